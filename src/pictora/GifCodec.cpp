@@ -1,0 +1,11 @@
+// Placeholder until the codec is written.
+#include "Codecs.h"
+
+#include <cstring>
+
+namespace pictora {
+
+bool DecodeGif(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
+bool EncodeGif(const DibRecord *, std::vector<uint8_t> &) { return false; }
+
+} // namespace pictora

@@ -1,0 +1,12 @@
+// Placeholder until the codec is written.
+#include "Codecs.h"
+
+#include <cstring>
+
+namespace pictora {
+
+bool DecodeIff(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
+bool EncodeIlbm(const DibRecord *, std::vector<uint8_t> &) { return false; }
+bool EncodeLbm(const DibRecord *, std::vector<uint8_t> &) { return false; }
+
+} // namespace pictora

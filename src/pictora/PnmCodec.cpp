@@ -1,0 +1,10 @@
+// Placeholder until the codec is written.
+#include "Codecs.h"
+
+#include <cstring>
+
+namespace pictora {
+
+bool DecodePnm(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
+
+} // namespace pictora

@@ -1,0 +1,20 @@
+// Entry point of every test program: an offscreen QApplication with the program's German
+// translations, then GoogleTest.
+#include "app/Translations.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_FONT_DPI");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InstallGermanTranslations(app);
+    return RUN_ALL_TESTS();
+}
