@@ -1,1 +1,17 @@
-int main() { return 0; }
+// Kartensetzer: starts the application with its German texts and the main window.
+#include "app/ProductInfo.h"
+#include "app/TSDIAppForm.h"
+#include "app/Translations.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
+    QApplication::setOrganizationName(QString::fromUtf8(kSettingsOrganisation));
+    InstallGermanTranslations(app);
+    TSDIAppForm mainWindow;
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,11 +1,322 @@
-// Placeholder until the codec is written.
+// JPEG through libjpeg-turbo. Reading: baseline, extended, progressive and arithmetic-coded
+// files; grey files become 8-bit pictures with a grey table, colour files 24 bits, CMYK and
+// YCCK (including Adobe's inverted CMYK) are converted to RGB; the EXIF orientation is applied.
+// Writing: JFIF, 4:2:0 colour or grey (palette pictures whose table is all grey).
+//
+// libjpeg reports fatal errors through error_exit, which here leaves by longjmp. The functions
+// that call setjmp (RunDecode, RunEncode) and everything between them and libjpeg hold only
+// plain data: all buffers live in the job structures and are released by the callers.
+//
+// Limits: besides the library-wide size limits, a file may not claim more than 1000 pixels per
+// byte of file for Huffman coding (a flat grey block costs at least two bits, so real files stay
+// far below 300) or 10000 for arithmetic coding, and at most 500 scans (progressive files are
+// decoded scan by scan over the whole picture, so each scan costs a full pass).
 #include "Codecs.h"
+#include "Orientation.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 namespace pictora {
 
-bool DecodeJpeg(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
+namespace {
 
-bool EncodeJpeg(const DibRecord *, std::vector<uint8_t> &, int) { return false; }
+constexpr uint64_t kMaxPixelsPerByteHuffman = 1000;
+constexpr uint64_t kMaxPixelsPerByteArithmetic = 10000;
+constexpr int kMaxScans = 500;
+
+struct ErrorManager {
+    jpeg_error_mgr pub; // first, so that the library's pointer converts back
+    jmp_buf jump;
+    bool reading = false; // scanlines are being produced
+    int eofRow = -1;      // output row at which the data ran out, -1 while it has not
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo)
+{
+    longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->jump, 1);
+}
+
+// Warnings are silent. Running out of data is remembered: before any scanline is produced it
+// ends the decode at once, later the caller decides (see RunDecode).
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (level >= 0 || err->pub.msg_code != JWRN_JPEG_EOF || err->eofRow >= 0) return;
+    if (!err->reading) ErrorExit(cinfo);
+    err->eofRow = int(reinterpret_cast<j_decompress_ptr>(cinfo)->output_scanline);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void LimitScans(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+        ErrorExit(cinfo);
+}
+
+void InstallErrorManager(ErrorManager &err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.emit_message = EmitMessage;
+    err.pub.output_message = OutputMessage;
+}
+
+inline uint8_t Mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+struct DecodeJob {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    jpeg_progress_mgr monitor;
+    DibRecord *rec;
+    ProgressRows *progress;
+    uint8_t *line; // CMYK scanline (malloc)
+    int orientation;
+    int exifPixelsPerMeter;
+};
+
+bool RunDecode(DecodeJob &job, const uint8_t *data, size_t size)
+{
+    if (setjmp(job.err.jump)) return false;
+    jpeg_decompress_struct &cinfo = job.cinfo;
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &job.monitor;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+
+    const uint64_t w = cinfo.image_width, h = cinfo.image_height;
+    if (!SizeAllowed(int64_t(w), int64_t(h))) return false;
+    const uint64_t perByte = cinfo.arith_code ? kMaxPixelsPerByteArithmetic : kMaxPixelsPerByteHuffman;
+    if (w * h > uint64_t(size) * perByte) return false;
+
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1) ReadExif(m->data, m->data_length, job.orientation, job.exifPixelsPerMeter);
+
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = grey ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&cinfo);
+
+    const int ow = int(cinfo.output_width), oh = int(cinfo.output_height);
+    if (!AllocDib(job.rec, ow, oh, grey ? 8 : 24)) return false;
+    if (grey)
+        for (int i = 0; i < 256; ++i) SetPaletteColor(job.rec, i, uint8_t(i), uint8_t(i), uint8_t(i));
+    if (cmyk && !(job.line = static_cast<uint8_t *>(std::malloc(size_t(ow) * 4)))) return false;
+    // Adobe's applications store CMYK inverted (0 = full ink) and mark such files with APP14.
+    const bool inverted = cinfo.saw_Adobe_marker;
+
+    job.err.reading = true;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        uint8_t *row = Row(job.rec, y);
+        JSAMPROW target = cmyk ? job.line : row;
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) return false;
+        if (cmyk) {
+            const uint8_t *s = job.line;
+            for (int x = 0; x < ow; ++x, s += 4, row += 3) {
+                unsigned c = s[0], m = s[1], ye = s[2], k = s[3];
+                if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+                row[0] = Mul255(ye, k);
+                row[1] = Mul255(m, k);
+                row[2] = Mul255(c, k);
+            }
+        }
+        job.progress->Row(y);
+    }
+    job.err.reading = false;
+    // Data that ends within the last two rows of MCUs is mostly a missing end marker; the
+    // picture is complete or nearly so. An earlier end would leave a grey remainder: refused.
+    if (job.err.eofRow >= 0) {
+        const int mcuRows = cinfo.max_v_samp_factor * DCTSIZE;
+        if (jpeg_has_multiple_scans(&cinfo) || job.err.eofRow + 2 * mcuRows < oh) return false;
+    }
+    jpeg_finish_decompress(&cinfo);
+
+    if (cinfo.density_unit == 1 || cinfo.density_unit == 2) {
+        const double f = cinfo.density_unit == 1 ? 1 / 0.0254 : 100.0;
+        SetPixelsPerMeter(job.rec, cinfo.X_density * f, cinfo.Y_density * f);
+    } else if (job.exifPixelsPerMeter > 0) {
+        SetPixelsPerMeter(job.rec, job.exifPixelsPerMeter, job.exifPixelsPerMeter);
+    }
+    return true;
+}
+
+// Destination manager that collects the compressed bytes in one malloc'd block.
+struct MemoryDestination {
+    jpeg_destination_mgr pub; // first
+    uint8_t *data;
+    size_t capacity;
+    size_t size;
+};
+
+void OutOfMemory(j_compress_ptr cinfo)
+{
+    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+    cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
+}
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    auto *d = reinterpret_cast<MemoryDestination *>(cinfo->dest);
+    d->capacity = 1 << 16;
+    d->data = static_cast<uint8_t *>(std::malloc(d->capacity));
+    if (!d->data) OutOfMemory(cinfo);
+    d->pub.next_output_byte = d->data;
+    d->pub.free_in_buffer = d->capacity;
+}
+
+boolean EmptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto *d = reinterpret_cast<MemoryDestination *>(cinfo->dest);
+    auto *grown = static_cast<uint8_t *>(std::realloc(d->data, d->capacity * 2));
+    if (!grown) OutOfMemory(cinfo);
+    d->data = grown;
+    d->pub.next_output_byte = grown + d->capacity;
+    d->pub.free_in_buffer = d->capacity;
+    d->capacity *= 2;
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    auto *d = reinterpret_cast<MemoryDestination *>(cinfo->dest);
+    d->size = d->capacity - d->pub.free_in_buffer;
+}
+
+struct EncodeJob {
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    MemoryDestination dest;
+    const DibRecord *rec;
+    ProgressRows *progress;
+    uint8_t *line; // palette pictures expanded to B, G, R (malloc)
+    int quality;
+};
+
+bool AllGrey(const DibRecord *rec)
+{
+    const int n = PaletteSize(rec);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t c = PaletteColor(rec, i);
+        if ((c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF)) return false;
+    }
+    return n > 0;
+}
+
+bool RunEncode(EncodeJob &job)
+{
+    if (setjmp(job.err.jump)) return false;
+    jpeg_compress_struct &cinfo = job.cinfo;
+    const DibRecord *rec = job.rec;
+    jpeg_create_compress(&cinfo);
+    cinfo.dest = &job.dest.pub;
+    job.dest.pub.init_destination = InitDestination;
+    job.dest.pub.empty_output_buffer = EmptyOutputBuffer;
+    job.dest.pub.term_destination = TermDestination;
+
+    const int w = rec->Width, h = rec->Height, bpp = rec->BitCount;
+    const bool palette = bpp <= 8;
+    const bool grey = palette && AllGrey(rec);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = grey ? 1 : (bpp == 32 ? 4 : 3);
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : (bpp == 32 ? JCS_EXT_BGRX : JCS_EXT_BGR);
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, job.quality, TRUE);
+    cinfo.optimize_coding = TRUE;
+    const auto *header = static_cast<const PictoraInfoHeader *>(rec->Info);
+    const long dpiX = std::lround(header->biXPelsPerMeter * 0.0254), dpiY = std::lround(header->biYPelsPerMeter * 0.0254);
+    if (dpiX >= 1 && dpiX <= 65535 && dpiY >= 1 && dpiY <= 65535) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = UINT16(dpiX);
+        cinfo.Y_density = UINT16(dpiY);
+    }
+    if (palette && !(job.line = static_cast<uint8_t *>(std::malloc(size_t(w) * 3)))) return false;
+    jpeg_start_compress(&cinfo, TRUE);
+
+    uint32_t table[256] = {};
+    for (int i = 0; i < PaletteSize(rec); ++i) table[i] = PaletteColor(rec, i);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        JSAMPROW row = Row(rec, y);
+        if (palette) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = table[getpixel(rec, x, y) & 0xFF];
+                if (grey) {
+                    job.line[x] = uint8_t(c);
+                } else {
+                    job.line[3 * x] = uint8_t(c >> 16);
+                    job.line[3 * x + 1] = uint8_t(c >> 8);
+                    job.line[3 * x + 2] = uint8_t(c);
+                }
+            }
+            row = job.line;
+        }
+        if (jpeg_write_scanlines(&cinfo, &row, 1) != 1) return false;
+        job.progress->Row(y);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+bool DecodeJpeg(const uint8_t *data, size_t size, DibRecord *rec)
+{
+    std::memset(rec, 0, sizeof(*rec));
+    if (!data || size < 4) return false;
+    ProgressRows progress(1);
+    DecodeJob job;
+    std::memset(&job, 0, sizeof job);
+    job.cinfo.err = &job.err.pub;
+    InstallErrorManager(job.err);
+    job.monitor.progress_monitor = LimitScans;
+    job.rec = rec;
+    job.progress = &progress;
+    job.orientation = 1;
+    // The row count is known only after the header; until then progress reports nothing.
+    bool ok = RunDecode(job, data, size);
+    if (ok) {
+        progress = ProgressRows(rec->Height);
+        ok = true;
+    }
+    jpeg_destroy_decompress(&job.cinfo);
+    std::free(job.line);
+    if (ok) ok = ApplyOrientation(rec, job.orientation);
+    if (!ok) {
+        deldib(rec);
+        std::memset(rec, 0, sizeof(*rec));
+    }
+    return ok;
+}
+
+bool EncodeJpeg(const DibRecord *rec, std::vector<uint8_t> &out, int quality)
+{
+    if (!rec || !rec->Bits || !rec->Info || rec->Width <= 0 || rec->Height <= 0) return false;
+    const int bpp = rec->BitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    ProgressRows progress(rec->Height);
+    EncodeJob job;
+    std::memset(&job, 0, sizeof job);
+    job.cinfo.err = &job.err.pub;
+    InstallErrorManager(job.err);
+    job.rec = rec;
+    job.progress = &progress;
+    job.quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    const bool ok = RunEncode(job);
+    jpeg_destroy_compress(&job.cinfo);
+    std::free(job.line);
+    if (ok) out.insert(out.end(), job.dest.data, job.dest.data + job.dest.size);
+    std::free(job.dest.data);
+    return ok;
+}
+
 } // namespace pictora

@@ -1,0 +1,47 @@
+// Commands of the main window that replace the document or change its format.
+#include "app/TSDIAppForm.h"
+
+#include "app/Modal.h"
+#include "app/TAboutBox.h"
+#include "document/ui/TNewETypForm.h"
+#include "document/ui/TneuForm.h"
+
+bool TSDIAppForm::AskSaveFirst(const QString &caption)
+{
+    const auto answer = ShowMessage(this, QStringLiteral("Wollen Sie vorher speichern?"), caption, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) return SaveItemClick();
+    return answer == QMessageBox::No;
+}
+
+bool TSDIAppForm::MayReplaceDocument(const QString &caption)
+{
+    return doc.IsEmpty() || AskSaveFirst(caption);
+}
+
+void TSDIAppForm::Neu1Click()
+{
+    // Before the start-up chooser has run once there is nothing to save.
+    if (StartDone && !AskSaveFirst(QStringLiteral("Neue Visitenkarte"))) return;
+    if (Modal().execForm(neuForm) != QDialog::Accepted) return;
+    clearall();
+    UpdateFormatDescription();
+    SizePasteboard();
+    RepaintEditor();
+    RepaintPreview();
+    CenterView();
+}
+
+void TSDIAppForm::Etikettenformat1Click()
+{
+    NewETypForm->Fill(FieldsFromEtt(doc.EttType));
+    if (Modal().execForm(NewETypForm) != QDialog::Accepted) return;
+    doc.EttType = EttFromFields(NewETypForm->Read());
+    UpdateFormatDescription();
+    // Objects keep their card-unit coordinates: they stay put relative to the pasteboard.
+    SizePasteboard();
+    RepaintEditor();
+    RepaintPreview();
+}
+
+void TSDIAppForm::About1Click() { Modal().execForm(AboutBox); }

@@ -1,0 +1,291 @@
+// Creating the main window and its start-up, activation and shutdown steps.
+#include "app/TSDIAppForm.h"
+
+#include "Pictora.h"
+#include "address/ui/AddressTab.h"
+#include "app/Cursors.h"
+#include "app/ProductInfo.h"
+#include "app/TAboutBox.h"
+#include "document/core/Mapping.h"
+#include "document/core/ProgramPaths.h"
+#include "document/ui/TNewETypForm.h"
+#include "document/ui/TneuForm.h"
+#include "editor/EditorSurface.h"
+#include "render/core/Progress.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+bool TSDIAppForm::ExitConfirmed = false;
+
+namespace {
+
+int PrimaryScreenDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? int(screen->logicalDotsPerInchX()) : 96;
+    return dpi > 0 ? dpi : 96;
+}
+
+// The image library reports progress from any thread: post it to the main window.
+void PostDibProgress(void *user, int percent)
+{
+    QCoreApplication::postEvent(static_cast<QObject *>(user), new ProgressEvent(percent));
+}
+
+} // namespace
+
+TSDIAppForm::TSDIAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(parent)
+{
+    FormCreate(options);
+    CreateForms();
+    if (options.restoreGeometry) RestoreWindowSettings();
+}
+
+TSDIAppForm::~TSDIAppForm() { FormDestroy(); }
+
+void TSDIAppForm::FormCreate(const AppOptions &options)
+{
+    setObjectName(QStringLiteral("TSDIAppForm"));
+    // The template wizard draws random layouts; QRandomGenerator::global() is seeded already.
+    (void)QRandomGenerator::global();
+    PreviewDPI = 35;
+    ProgPath = options.progPath.isEmpty() ? DefaultProgPath() : options.progPath;
+    if (!ProgPath.endsWith(QLatin1Char('/'))) ProgPath += QLatin1Char('/');
+
+    // The 10001 objects exist with the document; the built-in format is in force.
+    doc.EttType = DefaultEttType();
+    ScreenDpi = options.screenDpi > 0 ? options.screenDpi : PrimaryScreenDpi();
+    doc.Zoom = 1.0;
+    doc.ScreenDiv = ScreenDivFor(ScreenDpi);
+    doc.BkMode = -1;
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddressPage = new AddressTab(ProgPath, this);
+    PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
+    WizardPage = BuildWizardPage();
+    PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
+    EditorPage = BuildEditorPage();
+    PageControl1->addTab(EditorPage, QStringLiteral("Editor"));
+    PrintPage = BuildPrintPage();
+    PageControl1->addTab(PrintPage, QStringLiteral("Drucken"));
+    PageControl1->setCurrentIndex(0);
+    connect(AddressPage, &AddressTab::switchToWizard, this, [this] { PageControl1->setCurrentWidget(WizardPage); });
+    connect(AddressPage, &AddressTab::addressChanged, this, [this] {
+        RepaintEditor();
+        RepaintPreview();
+    });
+    setCentralWidget(PageControl1);
+
+    BuildMenus();
+    BuildInfoPanel();
+    UpdateFormatDescription();
+
+    clearall();
+    RegisterCursors();
+    SizePasteboard();
+    ConnectProgress();
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(100);
+    connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
+    resize(900, 680);
+}
+
+void TSDIAppForm::CreateForms()
+{
+    NewETypForm = new TNewETypForm(this);
+    neuForm = new TneuForm(CatalogueFile(), NewETypForm, &doc.EttType, this);
+    AboutBox = new TAboutBox(this);
+}
+
+void TSDIAppForm::ConnectProgress()
+{
+    SetProgressSink([this](int percent) { SetProgress(percent); });
+    SetDibProgressCallback(&PostDibProgress, this);
+}
+
+void TSDIAppForm::SetProgress(int percent)
+{
+    if (ProgressBar1) ProgressBar1->setValue(qBound(0, percent, 100));
+}
+
+void TSDIAppForm::BuildInfoPanel()
+{
+    InfoPanel = new QWidget(this);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    ProgressBar1 = new QProgressBar(InfoPanel);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximumWidth(160);
+    ProgressBar1->setTextVisible(false);
+    InfoLabel = new QLabel(InfoPanel);
+    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+    auto *row = new QHBoxLayout(InfoPanel);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->addWidget(ProgressBar1);
+    row->addWidget(InfoLabel, 1);
+
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    auto *bar = new QStatusBar(this);
+    bar->setSizeGripEnabled(true);
+    auto *bottom = new QWidget(bar);
+    auto *column = new QVBoxLayout(bottom);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(InfoPanel);
+    column->addWidget(StatusLine);
+    bar->addWidget(bottom, 1);
+    setStatusBar(bar);
+}
+
+void TSDIAppForm::UpdateFormatDescription()
+{
+    if (InfoLabel) InfoLabel->setText(EttDescription(doc.EttType));
+}
+
+void TSDIAppForm::UpdateCaption()
+{
+    const QString name = doc.CurFileName.isEmpty() ? QStringLiteral("NONAME01") : FileNamePart(doc.CurFileName);
+    setWindowTitle(QString::fromUtf8(kProductTitle) + QStringLiteral(" - ") + name);
+}
+
+void TSDIAppForm::clearall()
+{
+    doc.clearall();
+    UpdateCaption();
+}
+
+void TSDIAppForm::SizePasteboard()
+{
+    doc.ComputeCardSize();
+    if (PaintBox1) PaintBox1->setFixedSize(doc.PasteboardPixels());
+}
+
+void TSDIAppForm::CenterView()
+{
+    if (!ScrollBox1 || !PaintBox1) return;
+    const QSize viewport = ScrollBox1->viewport()->size();
+    ScrollBox1->horizontalScrollBar()->setValue((PaintBox1->width() - viewport.width()) / 2);
+    ScrollBox1->verticalScrollBar()->setValue((PaintBox1->height() - viewport.height()) / 2);
+}
+
+void TSDIAppForm::RepaintEditor()
+{
+    if (PaintBox1) PaintBox1->update();
+}
+
+void TSDIAppForm::RepaintPreview() {}
+
+void TSDIAppForm::ShowHint(const QString &hint)
+{
+    if (StatusLine) StatusLine->setText(hint);
+}
+
+bool TSDIAppForm::event(QEvent *e)
+{
+    switch (int(e->type())) {
+    case QEvent::StatusTip:
+        ShowHint(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    case WM_PROGRESS:
+        SetProgress(static_cast<ProgressEvent *>(e)->value);
+        return true;
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void TSDIAppForm::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!ShownOnce) {
+        ShownOnce = true;
+        FormShow();
+    }
+}
+
+void TSDIAppForm::FormShow()
+{
+    // The standard address becomes the current one.
+    AddressPage->ChangeAktName();
+}
+
+void TSDIAppForm::changeEvent(QEvent *e) { QMainWindow::changeEvent(e); }
+
+void TSDIAppForm::FormActivate()
+{
+    if (StartDone || Activated) return;
+    Activated = true;
+    Timer2->start();
+}
+
+void TSDIAppForm::Timer2Timer()
+{
+    Timer2->stop();
+    Neu1Click();
+    StartDone = true;
+}
+
+void TSDIAppForm::closeEvent(QCloseEvent *e)
+{
+    if (!ExitConfirmed && !AskSaveFirst(QStringLiteral("Programm beenden"))) {
+        e->ignore();
+        return;
+    }
+    StoreWindowSettings();
+    e->accept();
+}
+
+void TSDIAppForm::ExitItemClick()
+{
+    if (!AskSaveFirst(QStringLiteral("Programm beenden"))) return;
+    ExitConfirmed = true;
+    close();
+}
+
+void TSDIAppForm::FormDestroy()
+{
+    SetDibProgressCallback(nullptr, nullptr);
+    SetProgressSink(nullptr);
+    if (AddressPage) AddressPage->SaveAllNames();
+    // The objects and the background release their pictures with the document.
+    doc.clearall();
+    Buffer = QImage();
+}
+
+void TSDIAppForm::StoreWindowSettings()
+{
+    QSettings settings(QString::fromUtf8(kSettingsOrganisation), QString::fromUtf8(kSettingsApplication));
+    settings.setValue(QStringLiteral("MainWindow/geometry"), saveGeometry());
+}
+
+void TSDIAppForm::RestoreWindowSettings()
+{
+    QSettings settings(QString::fromUtf8(kSettingsOrganisation), QString::fromUtf8(kSettingsApplication));
+    const QByteArray geometry = settings.value(QStringLiteral("MainWindow/geometry")).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}

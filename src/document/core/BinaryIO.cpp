@@ -1,0 +1,95 @@
+#include "document/core/BinaryIO.h"
+
+#include <QSaveFile>
+
+#include <cstring>
+
+void BinaryWriter::I32(int32_t v)
+{
+    const uint32_t u = uint32_t(v);
+    const char b[4] = {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
+    bytes_.append(b, 4);
+}
+
+void BinaryWriter::F64(double v)
+{
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) bytes_.append(char(u >> (8 * i)));
+}
+
+bool BinaryReader::Need(qsizetype n)
+{
+    if (!ok_ || Left() < n) {
+        ok_ = false;
+        pos_ = bytes_.size();
+        return false;
+    }
+    return true;
+}
+
+int32_t BinaryReader::I32()
+{
+    if (!Need(4)) return 0;
+    const auto *p = reinterpret_cast<const uchar *>(bytes_.constData() + pos_);
+    pos_ += 4;
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+
+uint8_t BinaryReader::U8()
+{
+    if (!Need(1)) return 0;
+    return uint8_t(bytes_[pos_++]);
+}
+
+double BinaryReader::F64()
+{
+    if (!Need(8)) return 0;
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= uint64_t(uchar(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 8;
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
+QByteArray BinaryReader::CString()
+{
+    if (!ok_) return QByteArray();
+    const qsizetype end = bytes_.indexOf('\0', pos_);
+    if (end < 0) {
+        QByteArray rest = bytes_.mid(pos_);
+        ok_ = false;
+        pos_ = bytes_.size();
+        return rest;
+    }
+    QByteArray s = bytes_.mid(pos_, end - pos_);
+    pos_ = end + 1;
+    return s;
+}
+
+bool BinaryReader::Skip(qsizetype n)
+{
+    if (n < 0 || !Need(n)) return false;
+    pos_ += n;
+    return true;
+}
+
+bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *errorText)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (errorText) *errorText = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (errorText) *errorText = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (errorText) *errorText = f.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,136 @@
+#include "document/core/CardFormat.h"
+
+#include "document/core/AnsiText.h"
+#include "document/core/BinaryIO.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+TEttType DefaultEttType() { return TEttType{}; }
+
+QString LimitEttName(const QString &name) { return FromAnsi(ToAnsiLimited(name, kEttNameMaxChars, kEttNameMaxBytes)); }
+
+QByteArray EncodeEttType(const TEttType &t)
+{
+    BinaryWriter w;
+    w.F64(t.RL);
+    w.F64(t.RO);
+    w.F64(t.AH);
+    w.F64(t.AV);
+    w.F64(t.Br);
+    w.F64(t.Ho);
+    w.I32(t.AnzH);
+    w.I32(t.AnzV);
+    const QByteArray name = ToAnsiLimited(t.Name, kEttNameMaxChars, kEttNameMaxBytes);
+    QByteArray field(56, '\0');
+    field[0] = char(name.size());
+    std::memcpy(field.data() + 1, name.constData(), size_t(name.size()));
+    w.Raw(field);
+    return w.Bytes();
+}
+
+TEttType DecodeEttType(const char *bytes)
+{
+    BinaryReader r(QByteArray::fromRawData(bytes, kEttTypeBytes));
+    TEttType t;
+    t.RL = r.F64();
+    t.RO = r.F64();
+    t.AH = r.F64();
+    t.AV = r.F64();
+    t.Br = r.F64();
+    t.Ho = r.F64();
+    t.AnzH = r.I32();
+    t.AnzV = r.I32();
+    const int len = qMin(int(uchar(bytes[56])), kEttNameMaxBytes);
+    t.Name = FromAnsi(QByteArray(bytes + 57, len));
+    return t;
+}
+
+EttFields FieldsFromEtt(const TEttType &t)
+{
+    EttFields f;
+    f.Name = t.Name;
+    f.RL = t.RL;
+    f.RO = t.RO;
+    f.Br = t.Br;
+    f.Ho = t.Ho;
+    f.GapH = t.AH - t.Br;
+    f.GapV = t.AV - t.Ho;
+    f.AnzH = t.AnzH;
+    f.AnzV = t.AnzV;
+    return f;
+}
+
+TEttType EttFromFields(const EttFields &f)
+{
+    TEttType t;
+    t.RL = f.RL;
+    t.RO = f.RO;
+    t.AH = f.GapH + f.Br;
+    t.AV = f.GapV + f.Ho;
+    t.Br = f.Br;
+    t.Ho = f.Ho;
+    t.AnzH = int32_t(std::trunc(f.AnzH));
+    t.AnzV = int32_t(std::trunc(f.AnzV));
+    t.Name = LimitEttName(f.Name);
+    return t;
+}
+
+namespace {
+
+// Fixed point with two decimals after rounding to at most seven significant digits; numbers
+// too large for that are shown in scientific form.
+QString FormatLength(double v, const QLocale &locale)
+{
+    if (v == 0 || !std::isfinite(v)) return locale.toString(std::isfinite(v) ? 0.0 : v, 'f', 2);
+    const int magnitude = int(std::floor(std::log10(std::fabs(v)))) + 1;
+    if (magnitude > 7) return locale.toString(v, 'E', 6);
+    const double scale = std::pow(10.0, 7 - magnitude);
+    const double rounded = std::round(v * scale) / scale;
+    return locale.toString(rounded, 'f', 2);
+}
+
+} // namespace
+
+QString EttDescription(const TEttType &t, const QLocale &locale)
+{
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QString::number(t.AnzH) + QStringLiteral(" x ") + QString::number(t.AnzV) + QStringLiteral(" ")
+        + QStringLiteral("Visitenkarten") + QStringLiteral(" á ") + FormatLength(t.Br, l) + QStringLiteral("mm x ")
+        + FormatLength(t.Ho, l) + QStringLiteral("mm pro Blatt [Abstände ") + FormatLength(t.AH, l)
+        + QStringLiteral("mm ; ") + FormatLength(t.AV, l) + QStringLiteral("mm] [Ränder ") + FormatLength(t.RL, l)
+        + QStringLiteral("mm ; ") + FormatLength(t.RO, l) + QStringLiteral("mm]");
+}
+
+bool LoadEttCatalogue(const QString &fileName, std::vector<TEttType> &list)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    BinaryReader r(bytes);
+    if (r.I32() != kEttCatalogueId || !r.Ok()) return false;
+    const int32_t n = r.I32();
+    if (!r.Ok()) return false;
+    std::vector<TEttType> loaded;
+    // Only records that are present whole are taken; a count beyond the file is not trusted.
+    for (int32_t i = 0; i < n && r.Left() >= kEttTypeBytes; ++i) {
+        loaded.push_back(DecodeEttType(r.Here()));
+        r.Skip(kEttTypeBytes);
+    }
+    list = std::move(loaded);
+    return true;
+}
+
+bool SaveEttCatalogue(const QString &fileName, const std::vector<TEttType> &list)
+{
+    BinaryWriter w;
+    w.I32(kEttCatalogueId);
+    w.I32(int32_t(list.size()));
+    for (const TEttType &t : list) w.Raw(EncodeEttType(t));
+    return WriteWholeFile(fileName, w.Bytes());
+}

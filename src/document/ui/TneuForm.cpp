@@ -1,0 +1,135 @@
+#include "document/ui/TneuForm.h"
+
+#include "app/Modal.h"
+#include "document/ui/TNewETypForm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent)
+    : QDialog(parent), catalogueFile_(catalogueFile), editor_(editor), target_(target)
+{
+    setObjectName(QStringLiteral("TneuForm"));
+    setWindowTitle(QStringLiteral("Neue Visitenkarte erstellen"));
+    setModal(true);
+
+    auto *group = new QGroupBox(QStringLiteral("Visitenkartentyp"), this);
+    auto *label = new QLabel(QStringLiteral("Auswahl:"), group);
+    ComboBox1 = new QComboBox(group);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(280);
+    label->setBuddy(ComboBox1);
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(label);
+    row->addWidget(ComboBox1, 1);
+
+    auto makeButton = [this](const QString &caption, const char *name) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    NeuBtn = makeButton(QStringLiteral("&Neu"), "NeuBtn");
+    AendernBtn = makeButton(QStringLiteral("Ä&ndern"), "AendernBtn");
+    LoeschenBtn = makeButton(QStringLiteral("&Löschen"), "LoeschenBtn");
+    OkBtn = makeButton(QStringLiteral("&OK"), "OkBtn");
+    OkBtn->setDefault(true);
+    AbbrechenBtn = makeButton(QStringLiteral("&Abbrechen"), "AbbrechenBtn");
+
+    connect(NeuBtn, &QPushButton::clicked, this, &TneuForm::NeuBtnClick);
+    connect(AendernBtn, &QPushButton::clicked, this, &TneuForm::AendernBtnClick);
+    connect(LoeschenBtn, &QPushButton::clicked, this, &TneuForm::LoeschenBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, &TneuForm::OkBtnClick);
+    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(NeuBtn);
+    buttons->addWidget(AendernBtn);
+    buttons->addWidget(LoeschenBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(AbbrechenBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+}
+
+void TneuForm::LoadEttTypes() { LoadEttCatalogue(catalogueFile_, ettTypes_); }
+
+void TneuForm::SaveEttTypes() { SaveEttCatalogue(catalogueFile_, ettTypes_); }
+
+void TneuForm::FreeEttTypes() { std::vector<TEttType>().swap(ettTypes_); }
+
+void TneuForm::UpdateEttTypes()
+{
+    ComboBox1->clear();
+    for (const TEttType &t : ettTypes_) ComboBox1->addItem(t.Name);
+    if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+}
+
+void TneuForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    LoadEttTypes();
+    UpdateEttTypes();
+    if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+}
+
+void TneuForm::NeuBtnClick()
+{
+    editor_->SetName(QStringLiteral("Kein Name") + QString::number(ettTypes_.size()));
+    if (Modal().execForm(editor_) != QDialog::Accepted) return;
+    ettTypes_.push_back(EttFromFields(editor_->Read()));
+    UpdateEttTypes();
+    ComboBox1->setCurrentIndex(int(ettTypes_.size()) - 1);
+}
+
+void TneuForm::AendernBtnClick()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index < 0 || index >= int(ettTypes_.size())) return;
+    editor_->Fill(FieldsFromEtt(ettTypes_[size_t(index)]));
+    if (Modal().execForm(editor_) != QDialog::Accepted) return;
+    ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
+    UpdateEttTypes();
+    ComboBox1->setCurrentIndex(index);
+}
+
+void TneuForm::LoeschenBtnClick()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index < 0 || index >= int(ettTypes_.size())) return;
+    if (ShowMessage(this, QStringLiteral("Hiermit löschen Sie den Visitenkartentyp unwiederrufbar."),
+                    QStringLiteral("Hinweis"), QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    ettTypes_.erase(ettTypes_.begin() + index);
+    if (ettTypes_.empty()) FreeEttTypes();
+    UpdateEttTypes();
+}
+
+void TneuForm::OkBtnClick()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index < 0 || index >= int(ettTypes_.size())) {
+        ShowMessage(this, QStringLiteral("Sie haben keinen Visitenkartentyp ausgewählt."), QStringLiteral("Fehler"),
+                    QMessageBox::Critical);
+        return;
+    }
+    TEttType chosen = ettTypes_[size_t(index)];
+    chosen.Name = LimitEttName(chosen.Name);
+    *target_ = chosen;
+    accept();
+}
+
+void TneuForm::done(int result)
+{
+    // Whichever way the dialog closes, the catalogue as edited is kept.
+    SaveEttTypes();
+    FreeEttTypes();
+    QDialog::done(result);
+}

@@ -1,0 +1,53 @@
+// "Neue Visitenkarte erstellen": the card type chooser with the catalogue "Derizev.dat".
+// The catalogue is in memory only while the dialog is shown: loaded on show, saved and
+// released whenever the dialog closes, so additions, changes and deletions are kept even
+// when the dialog is cancelled.
+#pragma once
+
+#include "document/core/CardFormat.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+class TNewETypForm;
+
+class TneuForm : public QDialog {
+    Q_OBJECT
+public:
+    // catalogueFile: "Derizev.dat" in the program folder; editor: the card type editor;
+    // target: receives the chosen type on OK.
+    TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent = nullptr);
+
+    void LoadEttTypes();
+    void SaveEttTypes();
+    void FreeEttTypes();
+    void UpdateEttTypes();
+
+    void NeuBtnClick();
+    void AendernBtnClick();
+    void LoeschenBtnClick();
+    void OkBtnClick();
+
+    const std::vector<TEttType> &EttTypes() const { return ettTypes_; }
+
+    QComboBox *ComboBox1;
+    QPushButton *NeuBtn;
+    QPushButton *AendernBtn;
+    QPushButton *LoeschenBtn;
+    QPushButton *OkBtn;
+    QPushButton *AbbrechenBtn;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString catalogueFile_;
+    TNewETypForm *editor_;
+    TEttType *target_;
+    std::vector<TEttType> ettTypes_;
+};
