@@ -4,7 +4,7 @@
 // Writing: JFIF, 4:2:0 colour or grey (palette pictures whose table is all grey).
 //
 // libjpeg reports fatal errors through error_exit, which here leaves by longjmp. The functions
-// that call setjmp (RunDecode, RunEncode) and everything between them and libjpeg hold only
+// that call setjmp (RunHeader, RunBody, RunEncode) and everything between them and libjpeg hold only
 // plain data: all buffers live in the job structures and are released by the callers.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 1000 pixels per
@@ -14,6 +14,7 @@
 #include "Codecs.h"
 #include "Orientation.h"
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,8 @@ constexpr int kMaxScans = 500;
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so that the library's pointer converts back
     jmp_buf jump;
-    bool reading = false; // scanlines are being produced
-    int eofRow = -1;      // output row at which the data ran out, -1 while it has not
+    bool reading; // scanlines are being produced
+    int eofRow;   // output row at which the data ran out, -1 while it has not
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo)
@@ -43,7 +44,7 @@ struct ErrorManager {
 }
 
 // Warnings are silent. Running out of data is remembered: before any scanline is produced it
-// ends the decode at once, later the caller decides (see RunDecode).
+// ends the decode at once, later the caller decides (see RunBody).
 void EmitMessage(j_common_ptr cinfo, int level)
 {
     auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
@@ -66,6 +67,8 @@ void InstallErrorManager(ErrorManager &err)
     err.pub.error_exit = ErrorExit;
     err.pub.emit_message = EmitMessage;
     err.pub.output_message = OutputMessage;
+    err.reading = false;
+    err.eofRow = -1;
 }
 
 inline uint8_t Mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
@@ -81,7 +84,8 @@ struct DecodeJob {
     int exifPixelsPerMeter;
 };
 
-bool RunDecode(DecodeJob &job, const uint8_t *data, size_t size)
+// Reads the headers and chooses the output colour space.
+bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
 {
     if (setjmp(job.err.jump)) return false;
     jpeg_decompress_struct &cinfo = job.cinfo;
@@ -103,6 +107,16 @@ bool RunDecode(DecodeJob &job, const uint8_t *data, size_t size)
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_EXT_BGR);
     cinfo.dct_method = JDCT_ISLOW;
+    return true;
+}
+
+// Decodes the picture into job.rec.
+bool RunBody(DecodeJob &job)
+{
+    if (setjmp(job.err.jump)) return false;
+    jpeg_decompress_struct &cinfo = job.cinfo;
+    const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
     jpeg_start_decompress(&cinfo);
 
     const int ow = int(cinfo.output_width), oh = int(cinfo.output_height);
@@ -273,20 +287,18 @@ bool DecodeJpeg(const uint8_t *data, size_t size, DibRecord *rec)
 {
     std::memset(rec, 0, sizeof(*rec));
     if (!data || size < 4) return false;
-    ProgressRows progress(1);
     DecodeJob job;
     std::memset(&job, 0, sizeof job);
     job.cinfo.err = &job.err.pub;
     InstallErrorManager(job.err);
     job.monitor.progress_monitor = LimitScans;
     job.rec = rec;
-    job.progress = &progress;
     job.orientation = 1;
-    // The row count is known only after the header; until then progress reports nothing.
-    bool ok = RunDecode(job, data, size);
+    bool ok = RunHeader(job, data, size);
     if (ok) {
-        progress = ProgressRows(rec->Height);
-        ok = true;
+        ProgressRows progress(int(job.cinfo.image_height));
+        job.progress = &progress;
+        ok = RunBody(job);
     }
     jpeg_destroy_decompress(&job.cinfo);
     std::free(job.line);
