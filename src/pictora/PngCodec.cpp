@@ -1,11 +1,232 @@
-// Placeholder until the codec is written.
+// PNG through libpng.
+//
+// Reading: palette files of 1, 4 or 8 bits stay palette pictures; grey files of 1, 4, 8 or 16
+// bits become palette pictures with a grey table (16 bits scaled to 8); RGB becomes 24 bits;
+// anything with transparency (alpha channel or tRNS) becomes 32 bits with straight alpha;
+// 2-bit files become 24 bits. Interlaced files are read pass by pass into the picture.
+// Writing: palette pictures as palette PNG of the same depth, 24 bits as RGB, 32 bits as RGBA.
+//
+// libpng reports fatal errors by longjmp to the functions that called setjmp (RunReadHeader,
+// RunReadRows, RunWrite); those and everything between them and libpng hold only plain data.
+//
+// Limits: besides the library-wide size limits, the uncompressed rows may not exceed 1100
+// bytes per byte of file (deflate packs at most about 1032 bytes into one), and single
+// ancillary chunks may not exceed 8 MiB.
 #include "Codecs.h"
+#include "Orientation.h"
 
+#include <csetjmp>
 #include <cstring>
+
+#include <png.h>
 
 namespace pictora {
 
-bool DecodePng(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
-bool EncodePng(const DibRecord *, std::vector<uint8_t> &) { return false; }
+namespace {
+
+constexpr uint64_t kMaxInflation = 1100;
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Ignore(png_structp, png_const_charp) {}
+
+struct ReadJob {
+    png_structp png;
+    png_infop info;
+    const uint8_t *data;
+    size_t size;
+    size_t pos;
+    DibRecord *rec;
+    ProgressRows *progress;
+    int passes;
+};
+
+void ReadData(png_structp png, png_bytep out, size_t n)
+{
+    auto *job = static_cast<ReadJob *>(png_get_io_ptr(png));
+    if (n > job->size - job->pos) png_error(png, "unexpected end of file");
+    std::memcpy(out, job->data + job->pos, n);
+    job->pos += n;
+}
+
+void SetGreyTable(DibRecord *rec)
+{
+    const int n = PaletteSize(rec);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t v = uint8_t(i * 255 / (n - 1));
+        SetPaletteColor(rec, i, v, v, v);
+    }
+}
+
+// Reads the header, chooses the transformations and allocates the picture.
+bool RunReadHeader(ReadJob &job)
+{
+    png_structp png = job.png;
+    png_infop info = job.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &job, ReadData);
+    png_set_user_limits(png, PICTORA_MAX_SIDE, PICTORA_MAX_SIDE);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_read_info(png, info);
+
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+    const int channels = png_get_channels(png, info);
+    if (!SizeAllowed(w, h)) return false;
+    const uint64_t rawBytes = (((uint64_t(w) * channels * depth) + 7) / 8 + 1) * h;
+    if (rawBytes > uint64_t(job.size) * kMaxInflation) return false;
+
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    int bpp = 24;
+    if (type == PNG_COLOR_TYPE_PALETTE && !trns && depth != 2) {
+        bpp = depth;
+    } else if (type == PNG_COLOR_TYPE_GRAY && !trns && depth != 2) {
+        bpp = depth == 16 ? 8 : depth;
+        if (depth == 16) png_set_scale_16(png);
+    } else {
+        if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        if (trns) png_set_tRNS_to_alpha(png);
+        if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (depth == 16) png_set_scale_16(png);
+        png_set_bgr(png);
+        if (trns || (type & PNG_COLOR_MASK_ALPHA)) bpp = 32;
+    }
+    job.passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    if (!AllocDib(job.rec, int(w), int(h), bpp)) return false;
+    if (png_get_rowbytes(png, info) > size_t(job.rec->Stride)) return false;
+    if (type == PNG_COLOR_TYPE_GRAY && bpp <= 8) SetGreyTable(job.rec);
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (type == PNG_COLOR_TYPE_PALETTE && bpp <= 8 && png_get_PLTE(png, info, &palette, &count) == PNG_INFO_PLTE) {
+        for (int i = 0; i < count && i < PaletteSize(job.rec); ++i)
+            SetPaletteColor(job.rec, i, palette[i].red, palette[i].green, palette[i].blue);
+    }
+    png_uint_32 resX = 0, resY = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER)
+        SetPixelsPerMeter(job.rec, resX, resY);
+    return true;
+}
+
+bool RunReadRows(ReadJob &job)
+{
+    if (setjmp(png_jmpbuf(job.png))) return false;
+    const int h = job.rec->Height;
+    for (int pass = 0; pass < job.passes; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            png_read_row(job.png, Row(job.rec, y), nullptr);
+            job.progress->Row(pass * h + y);
+        }
+    }
+    return true;
+}
+
+struct WriteJob {
+    png_structp png;
+    png_infop info;
+    const DibRecord *rec;
+    std::vector<uint8_t> *out;
+    ProgressRows *progress;
+};
+
+void WriteData(png_structp png, png_bytep data, size_t n)
+{
+    auto *job = static_cast<WriteJob *>(png_get_io_ptr(png));
+    bool failed = false;
+    try {
+        job->out->insert(job->out->end(), data, data + n);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) png_error(png, "out of memory");
+}
+
+void Flush(png_structp) {}
+
+bool RunWrite(WriteJob &job)
+{
+    png_structp png = job.png;
+    png_infop info = job.info;
+    const DibRecord *rec = job.rec;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, &job, WriteData, Flush);
+    const int bpp = rec->BitCount;
+    const int type = bpp <= 8 ? PNG_COLOR_TYPE_PALETTE : (bpp == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    png_set_IHDR(png, info, png_uint_32(rec->Width), png_uint_32(rec->Height), bpp <= 8 ? bpp : 8, type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (bpp <= 8) {
+        png_color palette[256];
+        const int n = PaletteSize(rec);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = PaletteColor(rec, i);
+            palette[i].red = png_byte(c);
+            palette[i].green = png_byte(c >> 8);
+            palette[i].blue = png_byte(c >> 16);
+        }
+        png_set_PLTE(png, info, palette, n);
+    }
+    const auto *header = static_cast<const PictoraInfoHeader *>(rec->Info);
+    if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)
+        png_set_pHYs(png, info, png_uint_32(header->biXPelsPerMeter), png_uint_32(header->biYPelsPerMeter),
+                     PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    if (bpp > 8) png_set_bgr(png);
+    for (int y = 0; y < rec->Height; ++y) {
+        png_write_row(png, Row(rec, y));
+        job.progress->Row(y);
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool DecodePng(const uint8_t *data, size_t size, DibRecord *rec)
+{
+    std::memset(rec, 0, sizeof(*rec));
+    if (!data || size < 8) return false;
+    ReadJob job{};
+    job.data = data;
+    job.size = size;
+    job.rec = rec;
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    if (!job.png) return false;
+    job.info = png_create_info_struct(job.png);
+    bool ok = job.info && RunReadHeader(job);
+    if (ok) {
+        ProgressRows progress(rec->Height * job.passes);
+        job.progress = &progress;
+        ok = RunReadRows(job);
+    }
+    png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
+    if (!ok) {
+        deldib(rec);
+        std::memset(rec, 0, sizeof(*rec));
+    }
+    return ok;
+}
+
+bool EncodePng(const DibRecord *rec, std::vector<uint8_t> &out)
+{
+    if (!rec || !rec->Bits || !rec->Info || rec->Width <= 0 || rec->Height <= 0) return false;
+    const int bpp = rec->BitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    std::vector<uint8_t> bytes;
+    ProgressRows progress(rec->Height);
+    WriteJob job{};
+    job.rec = rec;
+    job.out = &bytes;
+    job.progress = &progress;
+    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    if (!job.png) return false;
+    job.info = png_create_info_struct(job.png);
+    const bool ok = job.info && RunWrite(job);
+    png_destroy_write_struct(&job.png, job.info ? &job.info : nullptr);
+    if (ok) out.insert(out.end(), bytes.begin(), bytes.end());
+    return ok;
+}
 
 } // namespace pictora
