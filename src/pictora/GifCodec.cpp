@@ -1,11 +1,510 @@
-// Placeholder until the codec is written.
+// GIF through giflib.
+//
+// Reading gives the first frame as a viewer shows it: the images up to and including the
+// first one with a display delay are painted onto the logical screen (disposal methods
+// honoured, frames clipped to the screen). A picture without any transparent pixel becomes an
+// 8-bit palette picture when one colour table served all painted images, otherwise 24 bits;
+// transparency (transparent index, uncovered screen) gives 32 bits with alpha.
+// Damaged files: data that runs out or breaks inside pixel data ends the decode and keeps what
+// was painted (the rest stays transparent); a file without any image, or whose image
+// descriptor is malformed (not merely cut off), is refused. Files without any colour table are
+// shown with black and white for indices 0 and 1 and greys for the others.
+//
+// Writing: pictures of up to 256 colours get an exact table (palette pictures keep theirs);
+// others are quantised with libimagequant. Pixels with alpha below 128 use a transparent index.
+//
+// Limits: besides the library-wide size limits, the logical screen may not exceed 1 Mi pixels
+// plus 4096 per byte of file (LZW yields at most about 2700 pixels per byte, and frames placed
+// far inside a huge empty screen are not worth gigabytes).
 #include "Codecs.h"
+#include "ExactPalette.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include <gif_lib.h>
+#include <libimagequant.h>
 
 namespace pictora {
 
-bool DecodeGif(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
-bool EncodeGif(const DibRecord *, std::vector<uint8_t> &) { return false; }
+namespace {
+
+constexpr uint64_t kScreenPixelsBase = 1u << 20;
+constexpr uint64_t kScreenPixelsPerByte = 4096;
+
+struct Input {
+    const uint8_t *data;
+    size_t size;
+    size_t pos;
+    bool Exhausted() const { return pos >= size; }
+};
+
+int ReadInput(GifFileType *gif, GifByteType *out, int n)
+{
+    auto *in = static_cast<Input *>(gif->UserData);
+    const size_t k = std::min(size_t(n > 0 ? n : 0), in->size - in->pos);
+    std::memcpy(out, in->data + in->pos, k);
+    in->pos += k;
+    return int(k);
+}
+
+struct GifCloser {
+    void operator()(GifFileType *g) const
+    {
+        int err = 0;
+        DGifCloseFile(g, &err);
+    }
+};
+
+struct ControlBlock {
+    int disposal = 0;
+    int delay = 0;
+    int transparent = -1;
+};
+
+using Table = std::vector<uint32_t>; // 256 entries 0x00BBGGRR
+
+Table TableOf(const ColorMapObject *map)
+{
+    Table t(256, 0);
+    if (!map || !map->Colors) {
+        for (int i = 0; i < 256; ++i) t[i] = i == 1 ? 0xFFFFFFu : uint32_t(i) * 0x010101u;
+        return t;
+    }
+    for (int i = 0; i < map->ColorCount && i < 256; ++i) {
+        const GifColorType &c = map->Colors[i];
+        t[i] = uint32_t(c.Red) | (uint32_t(c.Green) << 8) | (uint32_t(c.Blue) << 16);
+    }
+    return t;
+}
+
+// The logical screen being painted: colours with alpha, and the colour indices as long as
+// one table serves every painted image.
+struct Screen {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgba; // 0xAABBGGRR, 0 = transparent
+    std::vector<uint8_t> index;
+    Table table;
+    bool tableSet = false, oneTable = true;
+};
+
+void ClearRect(Screen &s, int left, int top, int w, int h)
+{
+    for (int y = std::max(top, 0); y < std::min(top + h, s.h); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + w, s.w); ++x) s.rgba[size_t(y) * s.w + x] = 0;
+}
+
+enum class Outcome { Done, Stop, Fail };
+
+// One image being painted: its place, its colour table and the row order.
+struct Painter {
+    Screen &s;
+    const GifImageDesc &d;
+    const ColorMapObject *map;
+    Table table;
+    int transparent;
+    int done = 0;
+
+    Painter(Screen &screen, const GifImageDesc &desc, const ColorMapObject *m, int transparentIndex)
+        : s(screen), d(desc), map(m), table(TableOf(m)), transparent(transparentIndex)
+    {
+        if (!s.tableSet) {
+            s.table = table;
+            s.tableSet = true;
+        } else if (table != s.table) {
+            s.oneTable = false;
+        }
+    }
+    int Rows() const { return d.Height; }
+    // Image row of the n-th decoded line (interlaced images come in four passes).
+    int RowOf(int n) const
+    {
+        if (!d.Interlace) return n;
+        const int h = d.Height;
+        const int p1 = (h + 7) / 8, p2 = (h + 3) / 8, p3 = (h + 1) / 4;
+        if (n < p1) return n * 8;
+        if ((n -= p1) < p2) return 4 + n * 8;
+        if ((n -= p2) < p3) return 2 + n * 4;
+        return 1 + (n - p3) * 2;
+    }
+    template <typename Pixel> void Paint(const Pixel *line)
+    {
+        const int y = d.Top + RowOf(done++);
+        if (y < 0 || y >= s.h) return;
+        const int colours = map ? map->ColorCount : 256;
+        uint32_t *dst = s.rgba.data() + size_t(y) * s.w;
+        uint8_t *idx = s.index.data() + size_t(y) * s.w;
+        for (int x = 0; x < d.Width && d.Left + x < s.w; ++x) {
+            const int v = line[x];
+            if (v == transparent || v >= colours) continue;
+            dst[d.Left + x] = table[size_t(v)] | 0xFF000000u;
+            idx[d.Left + x] = uint8_t(v);
+        }
+    }
+};
+
+// Decodes an image's pixel data through giflib; Stop means the data ended or broke inside it.
+Outcome PaintImage(GifFileType *gif, Painter &painter, ProgressRows &progress)
+{
+    const int fw = painter.d.Width, fh = painter.d.Height;
+    if (fw <= 0 || fh <= 0) {
+        // Nothing to paint; the (empty) pixel data is skipped.
+        int codeSize = 0;
+        GifByteType *block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return Outcome::Stop;
+        while (block)
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return Outcome::Stop;
+        return Outcome::Done;
+    }
+    std::vector<GifPixelType> line(static_cast<size_t>(fw));
+    for (int n = 0; n < fh; ++n) {
+        if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR) return Outcome::Stop;
+        painter.Paint(line.data());
+        progress.Row(n);
+    }
+    return Outcome::Done;
+}
+
+// LZW with a minimum code size of 9 to 11 bits, which the format allows (codes stay within
+// 12 bits) but giflib refuses. Decodes the sub-blocks starting at pos; ends quietly where the
+// data ends or breaks, like giflib's path.
+void PaintWideImage(const Input &in, size_t pos, int minCodeSize, Painter &painter, ProgressRows &progress)
+{
+    const int fw = painter.d.Width, fh = painter.d.Height;
+    if (fw <= 0 || fh <= 0) return;
+    std::vector<uint16_t> prefix(4096), suffix(4096), stack(4097), line(static_cast<size_t>(fw));
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    int width = minCodeSize + 1, next = clear + 2, prev = -1, first = 0;
+    size_t blockLeft = 0;
+    uint32_t bits = 0;
+    int bitCount = 0, x = 0;
+    for (;;) {
+        while (bitCount < width) {
+            if (blockLeft == 0) {
+                if (pos >= in.size || in.data[pos] == 0) return;
+                blockLeft = in.data[pos++];
+            }
+            if (pos >= in.size) return;
+            bits |= uint32_t(in.data[pos++]) << bitCount;
+            bitCount += 8;
+            --blockLeft;
+        }
+        int code = int(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount -= width;
+        if (code == clear) {
+            width = minCodeSize + 1, next = clear + 2, prev = -1;
+            continue;
+        }
+        if (code == end) return;
+        int depth = 0;
+        if (prev < 0) {
+            if (code > clear) return;
+            stack[depth++] = uint16_t(first = code);
+        } else {
+            const int current = code;
+            if (code > next || (code == next && next >= 4096)) return;
+            if (code == next) {
+                stack[depth++] = uint16_t(first);
+                code = prev;
+            }
+            while (code > end && depth < 4096) {
+                stack[depth++] = suffix[size_t(code)];
+                code = prefix[size_t(code)];
+            }
+            first = code;
+            stack[depth++] = uint16_t(first);
+            if (next < 4096) {
+                prefix[size_t(next)] = uint16_t(prev);
+                suffix[size_t(next)] = uint16_t(first);
+                if (++next == (1 << width) && width < 12) ++width;
+            }
+            code = current;
+        }
+        prev = code;
+        while (depth > 0) {
+            line[size_t(x++)] = stack[size_t(--depth)];
+            if (x == fw) {
+                painter.Paint(line.data());
+                progress.Row(painter.done);
+                if (painter.done == fh) return;
+                x = 0;
+            }
+        }
+    }
+}
+
+// Where the LZW code size byte of an image descriptor that starts at pos lies, or 0.
+size_t CodeSizeOffset(const Input &in, size_t pos)
+{
+    if (pos + 10 > in.size) return 0;
+    const uint8_t flags = in.data[pos + 8];
+    const size_t mapBytes = (flags & 0x80) ? 3u * (2u << (flags & 7)) : 0;
+    return pos + 9 + mapBytes < in.size ? pos + 9 + mapBytes : 0;
+}
+
+// Reads records until the first frame is complete.
+Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
+{
+    ControlBlock gce;
+    int images = 0;
+    std::vector<uint32_t> saved;
+    std::vector<uint8_t> savedIndex;
+    int prevDisposal = 0, prevLeft = 0, prevTop = 0, prevW = 0, prevH = 0;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return images ? Outcome::Stop : Outcome::Fail;
+        if (type == TERMINATE_RECORD_TYPE) return images ? Outcome::Done : Outcome::Fail;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return images ? Outcome::Stop : Outcome::Fail;
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
+                gce.disposal = (ext[1] >> 2) & 7;
+                gce.delay = ext[2] | (ext[3] << 8);
+                gce.transparent = (ext[1] & 1) ? ext[4] : -1;
+            }
+            while (ext)
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return images ? Outcome::Stop : Outcome::Fail;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) return images ? Outcome::Stop : Outcome::Fail;
+        ++images;
+        const size_t descriptor = in.pos;
+        bool wide = false;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            // A descriptor cut off by the end of the file is forgiven, a malformed one is not,
+            // except for code sizes of 9 to 11 bits, which are decoded here.
+            if (in.Exhausted()) return Outcome::Stop;
+            const size_t at = CodeSizeOffset(in, descriptor);
+            wide = at && in.pos == at + 1 && in.data[at] >= 9 && in.data[at] <= 11;
+            if (!wide) return Outcome::Fail;
+        }
+
+        // What the previous image asked to be done once it had been shown.
+        if (prevDisposal == 2) ClearRect(s, prevLeft, prevTop, prevW, prevH);
+        else if (prevDisposal == 3 && !saved.empty()) s.rgba = saved, s.index = savedIndex;
+        const GifImageDesc &d = gif->Image;
+        if (gce.disposal == 3) saved = s.rgba, savedIndex = s.index;
+        prevDisposal = gce.disposal;
+        prevLeft = d.Left, prevTop = d.Top, prevW = d.Width, prevH = d.Height;
+
+        Painter painter(s, d, d.ColorMap ? d.ColorMap : gif->SColorMap, gce.transparent);
+        ProgressRows progress(d.Height);
+        if (wide) {
+            // giflib cannot go on after refusing the image: it ends the frame.
+            PaintWideImage(in, in.pos, in.data[in.pos - 1], painter, progress);
+            return Outcome::Stop;
+        }
+        if (PaintImage(gif, painter, progress) == Outcome::Stop) return Outcome::Stop;
+        if (gce.delay > 0) return Outcome::Done;
+        gce = ControlBlock();
+    }
+}
+
+} // namespace
+
+bool DecodeGif(const uint8_t *data, size_t size, DibRecord *rec)
+{
+    std::memset(rec, 0, sizeof(*rec));
+    if (!data || size < 13) return false;
+    Input in{data, size, 0};
+    int err = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&in, ReadInput, &err));
+    if (!gif) return false;
+    Screen s;
+    s.w = gif->SWidth;
+    s.h = gif->SHeight;
+    if (!SizeAllowed(s.w, s.h)) return false;
+    if (uint64_t(s.w) * uint64_t(s.h) > kScreenPixelsBase + kScreenPixelsPerByte * size) return false;
+    try {
+        s.rgba.assign(size_t(s.w) * size_t(s.h), 0);
+        s.index.assign(size_t(s.w) * size_t(s.h), 0);
+        if (ReadFirstFrame(gif.get(), in, s) == Outcome::Fail) return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    gif.reset();
+
+    const bool opaque = std::all_of(s.rgba.begin(), s.rgba.end(), [](uint32_t c) { return (c >> 24) == 0xFF; });
+    const bool palette = opaque && s.oneTable;
+    if (!AllocDib(rec, s.w, s.h, palette ? 8 : (opaque ? 24 : 32))) return false;
+    if (palette)
+        for (int i = 0; i < 256; ++i)
+            SetPaletteColor(rec, i, uint8_t(s.table[i]), uint8_t(s.table[i] >> 8), uint8_t(s.table[i] >> 16));
+    for (int y = 0; y < s.h; ++y) {
+        uint8_t *row = Row(rec, y);
+        const size_t base = size_t(y) * s.w;
+        if (palette) {
+            std::memcpy(row, s.index.data() + base, size_t(s.w));
+            continue;
+        }
+        const int step = opaque ? 3 : 4;
+        for (int x = 0; x < s.w; ++x, row += step) {
+            const uint32_t c = s.rgba[base + x];
+            row[0] = uint8_t(c >> 16);
+            row[1] = uint8_t(c >> 8);
+            row[2] = uint8_t(c);
+            if (!opaque) row[3] = uint8_t(c >> 24);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+int WriteOutput(GifFileType *gif, const GifByteType *data, int n)
+{
+    auto *out = static_cast<std::vector<uint8_t> *>(gif->UserData);
+    try {
+        out->insert(out->end(), data, data + n);
+    } catch (...) {
+        return 0;
+    }
+    return n;
+}
+
+inline uint32_t PixelAt(const uint8_t *p) { return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16); }
+
+// Exact table for a 32-bit picture with transparent pixels: at most 255 colours plus one
+// transparent entry. False when there are more colours.
+bool ExactWithTransparency(const DibRecord *rec, Table &colours, std::vector<uint8_t> &indices, int &transparent)
+{
+    std::unordered_map<uint32_t, uint8_t> seen;
+    colours.assign(1, 0);
+    transparent = 0;
+    indices.assign(size_t(rec->Width) * size_t(rec->Height), 0);
+    for (int y = 0; y < rec->Height; ++y) {
+        const uint8_t *p = Row(rec, y);
+        uint8_t *out = indices.data() + size_t(y) * size_t(rec->Width);
+        for (int x = 0; x < rec->Width; ++x, p += 4) {
+            if (p[3] < 128) continue;
+            const uint32_t c = PixelAt(p);
+            auto it = seen.find(c);
+            if (it == seen.end()) {
+                if (colours.size() >= 256) return false;
+                it = seen.emplace(c, uint8_t(colours.size())).first;
+                colours.push_back(c);
+            }
+            out[x] = it->second;
+        }
+    }
+    return true;
+}
+
+// A quantised table of at most 256 colours, with dithering.
+bool Quantise(const DibRecord *rec, bool alpha, Table &colours, std::vector<uint8_t> &indices, int &transparent)
+{
+    const int w = rec->Width, h = rec->Height, step = rec->BitCount / 8;
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *p = Row(rec, y);
+        uint8_t *q = rgba.data() + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x, p += step, q += 4) {
+            const bool clear = alpha && p[3] < 128;
+            q[0] = clear ? 0 : p[2];
+            q[1] = clear ? 0 : p[1];
+            q[2] = clear ? 0 : p[0];
+            q[3] = clear ? 0 : 255;
+        }
+    }
+    liq_attr *attr = liq_attr_create();
+    if (!attr) return false;
+    liq_set_max_colors(attr, 256);
+    liq_image *image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+    liq_result *result = nullptr;
+    bool ok = image && liq_image_quantize(image, attr, &result) == LIQ_OK;
+    if (ok) {
+        liq_set_dithering_level(result, 1.0f);
+        indices.resize(size_t(w) * size_t(h));
+        ok = liq_write_remapped_image(result, image, indices.data(), indices.size()) == LIQ_OK;
+    }
+    if (ok) {
+        const liq_palette *pal = liq_get_palette(result);
+        colours.clear();
+        transparent = -1;
+        for (unsigned i = 0; i < pal->count; ++i) {
+            const liq_color &c = pal->entries[i];
+            colours.push_back(uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16));
+            if (c.a < 128 && transparent < 0) transparent = int(i);
+        }
+        // Every nearly clear entry shows as the one transparent index.
+        if (transparent >= 0)
+            for (uint8_t &v : indices)
+                if (pal->entries[v].a < 128) v = uint8_t(transparent);
+    }
+    if (result) liq_result_destroy(result);
+    if (image) liq_image_destroy(image);
+    liq_attr_destroy(attr);
+    return ok && !colours.empty();
+}
+
+bool HasClearPixels(const DibRecord *rec)
+{
+    for (int y = 0; y < rec->Height; ++y) {
+        const uint8_t *p = Row(rec, y) + 3;
+        for (int x = 0; x < rec->Width; ++x, p += 4)
+            if (*p < 128) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EncodeGif(const DibRecord *rec, std::vector<uint8_t> &out)
+{
+    if (!rec || !rec->Bits || !rec->Info || rec->Width <= 0 || rec->Height <= 0) return false;
+    const int bpp = rec->BitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    Table colours;
+    std::vector<uint8_t> indices;
+    int transparent = -1;
+    try {
+        const bool alpha = bpp == 32 && HasClearPixels(rec);
+        bool ok = alpha ? ExactWithTransparency(rec, colours, indices, transparent) : BuildExactPalette(rec, colours, indices);
+        if (!ok && bpp > 8) ok = Quantise(rec, alpha, colours, indices, transparent);
+        if (!ok) return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    int bits = 1;
+    while ((1u << bits) < colours.size()) ++bits;
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
+    if (!map) return false;
+    for (int i = 0; i < map->ColorCount; ++i) map->Colors[i] = GifColorType{0, 0, 0};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        map->Colors[i].Red = GifByteType(colours[i]);
+        map->Colors[i].Green = GifByteType(colours[i] >> 8);
+        map->Colors[i].Blue = GifByteType(colours[i] >> 16);
+    }
+
+    std::vector<uint8_t> bytes;
+    int err = 0;
+    GifFileType *gif = EGifOpen(&bytes, WriteOutput, &err);
+    bool ok = gif != nullptr;
+    if (ok) {
+        EGifSetGifVersion(gif, transparent >= 0);
+        ok = EGifPutScreenDesc(gif, rec->Width, rec->Height, bits, 0, map) == GIF_OK;
+        if (ok && transparent >= 0) {
+            const GifByteType gce[4] = {0x01, 0, 0, GifByteType(transparent)};
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_OK;
+        }
+        ok = ok && EGifPutImageDesc(gif, 0, 0, rec->Width, rec->Height, false, nullptr) == GIF_OK;
+        ProgressRows progress(rec->Height);
+        for (int y = 0; ok && y < rec->Height; ++y) {
+            ok = EGifPutLine(gif, indices.data() + size_t(y) * size_t(rec->Width), rec->Width) == GIF_OK;
+            progress.Row(y);
+        }
+        if (EGifCloseFile(gif, &err) == GIF_ERROR) ok = false;
+    }
+    GifFreeMapObject(map);
+    if (!ok) return false;
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+}
 
 } // namespace pictora
