@@ -1,11 +1,310 @@
-// Placeholder until the codec is written.
+// Truevision Targa: colour-mapped, true-colour (15/16/24/32 bits) and grey pictures, plain
+// or run-length encoded, from any of the four corners, with or without the version 2 footer.
+//
+// Results: colour-mapped and 8-bit grey pictures become 8-bit palette pictures; 15/16/24-bit
+// ones 24 bits; alpha (the 16-bit attribute bit, the fourth byte of 32-bit pixels or colour
+// map entries, the second byte of 16-bit grey) is kept only when the header declares
+// attribute bits or the extension area declares alpha, and the values actually vary (see
+// DropMeaninglessAlpha); an extension area saying "no alpha" wins over the header.
+//
+// Size limits: plain pictures must be wholly in the file; a run-length packet of 1 + b bytes
+// gives at most 128 pixels, so RLE pictures may not have more than 128 pixels for every
+// 1 + b bytes of data. Data ending before the last pixel makes the file unreadable.
+//
+// Writing: RLE (types 9 and 10), rows top-down, packets never cross rows, version 2 footer.
+// Palette pictures are written colour-mapped with 8-bit indices and a 24-bit map of 2, 16 or
+// 256 entries; 24-bit pictures as 24 bits; 32-bit ones as 32 bits with 8 attribute bits.
 #include "Codecs.h"
+#include "LegacyCodecUtil.h"
 
 #include <cstring>
 
 namespace pictora {
 
-bool DecodeTga(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
-bool EncodeTga(const DibRecord *, std::vector<uint8_t> &) { return false; }
+namespace {
+
+constexpr char kFooterSignature[] = "TRUEVISION-XFILE."; // followed by a zero byte
+
+struct TgaHeader {
+    uint8_t idLength, mapType, imageType;
+    uint16_t mapFirst, mapLength;
+    uint8_t mapBits;
+    uint16_t width, height;
+    uint8_t depth, descriptor;
+};
+
+// 0x00BBGGRR plus alpha in bits 24..31 from a 15/16/24/32-bit little-endian colour. Five-bit
+// channels are widened by repeating their top bits; a set attribute bit of a 16-bit colour
+// marks the pixel transparent (as GIMP and Pillow read it).
+uint32_t ColourFromBytes(const uint8_t *p, int bits)
+{
+    if (bits == 15 || bits == 16) {
+        const uint32_t v = uint32_t(p[0] | (p[1] << 8));
+        auto widen = [](uint32_t c) { return (c << 3) | (c >> 2); };
+        const uint32_t r = widen((v >> 10) & 31), g = widen((v >> 5) & 31), b = widen(v & 31);
+        return r | (g << 8) | (b << 16) | ((v & 0x8000) ? 0 : 0xFF000000u);
+    }
+    const uint32_t a = bits == 32 ? p[3] : 255;
+    return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16) | (a << 24);
+}
+
+// Whether values of the given size (16 or 32 bits) carry alpha: the extension area's attribute
+// type decides when there is one; otherwise 32-bit values always do (many writers leave the
+// attribute bits at 0), 16-bit ones only when the header declares attribute bits.
+bool AlphaDeclared(const uint8_t *data, size_t size, const TgaHeader &h, int bits)
+{
+    if (size >= 18 + 26 && std::memcmp(data + size - 18, kFooterSignature, 18) == 0) {
+        ByteReader f(data + size - 26, 4);
+        const uint32_t ext = f.U32LE();
+        if (ext >= 18 && uint64_t(ext) + 495 <= size - 26) {
+            ByteReader e(data + ext, 495);
+            if (e.U16LE() == 495) return data[ext + 494] == 3 || data[ext + 494] == 4;
+        }
+    }
+    return bits == 32 || (h.descriptor & 0x0F) != 0;
+}
+
+class PixelSink {
+public:
+    PixelSink(DibRecord *rec, const TgaHeader &h, bool alpha, const uint32_t *map)
+        : rec_(rec), w_(h.width), h_(h.height), bits_(h.depth), alpha_(alpha), map_(map),
+          grey_(h.imageType == 3 || h.imageType == 11), rightToLeft_(h.descriptor & 0x10),
+          topDown_(h.descriptor & 0x20), progress_(h.height) { StartRow(); }
+
+    // Stores the next pixel of the stream; false once the picture is full.
+    bool Put(const uint8_t *p)
+    {
+        if (row_ >= h_) return false;
+        const int x = rightToLeft_ ? w_ - 1 - col_ : col_;
+        if (rec_->BitCount == 8) {
+            out_[x] = p[0];
+        } else {
+            uint32_t c;
+            if (map_) c = map_[p[0]];
+            else if (grey_) c = p[0] * 0x010101u | (uint32_t(bits_ == 16 ? p[1] : 255) << 24);
+            else c = ColourFromBytes(p, bits_);
+            if (rec_->BitCount == 32) {
+                uint8_t *q = out_ + 4 * x;
+                q[0] = uint8_t(c >> 16);
+                q[1] = uint8_t(c >> 8);
+                q[2] = uint8_t(c);
+                q[3] = alpha_ ? uint8_t(c >> 24) : 255;
+            } else {
+                uint8_t *q = out_ + 3 * x;
+                q[0] = uint8_t(c >> 16);
+                q[1] = uint8_t(c >> 8);
+                q[2] = uint8_t(c);
+            }
+        }
+        if (++col_ == w_) {
+            col_ = 0;
+            ++row_;
+            StartRow();
+        }
+        return true;
+    }
+    bool Full() const { return row_ >= h_; }
+
+private:
+    void StartRow()
+    {
+        if (row_ >= h_) return;
+        progress_.Row(row_);
+        out_ = Row(rec_, topDown_ ? row_ : h_ - 1 - row_);
+    }
+    DibRecord *rec_;
+    int w_, h_, bits_;
+    bool alpha_;
+    const uint32_t *map_;
+    bool grey_, rightToLeft_, topDown_;
+    int row_ = 0, col_ = 0;
+    uint8_t *out_ = nullptr;
+    ProgressRows progress_;
+};
+
+bool ReadHeader(ByteReader &r, TgaHeader &h)
+{
+    h.idLength = r.U8();
+    h.mapType = r.U8();
+    h.imageType = r.U8();
+    h.mapFirst = r.U16LE();
+    h.mapLength = r.U16LE();
+    h.mapBits = r.U8();
+    r.Skip(4); // x and y origin on screen
+    h.width = r.U16LE();
+    h.height = r.U16LE();
+    h.depth = r.U8();
+    h.descriptor = r.U8();
+    if (!r.Ok() || h.mapType > 1) return false;
+    const int type = h.imageType & ~8;
+    if ((h.imageType & 8) && type == 0) return false;
+    if (type == 1) {
+        if (h.mapType != 1 || h.depth != 8 || h.mapLength == 0) return false;
+        if (h.mapBits != 15 && h.mapBits != 16 && h.mapBits != 24 && h.mapBits != 32) return false;
+    } else if (type == 2) {
+        if (h.depth != 15 && h.depth != 16 && h.depth != 24 && h.depth != 32) return false;
+    } else if (type == 3) {
+        if (h.depth != 8 && h.depth != 16) return false;
+    } else {
+        return false;
+    }
+    if (h.mapType == 1 && (h.mapBits == 0 || h.mapBits > 32)) return false;
+    return SizeAllowed(h.width, h.height);
+}
+
+} // namespace
+
+bool DecodeTga(const uint8_t *data, size_t size, DibRecord *rec)
+{
+    std::memset(rec, 0, sizeof(*rec));
+    ByteReader r(data, size);
+    TgaHeader h;
+    if (!ReadHeader(r, h) || !r.Skip(h.idLength)) return false;
+    const int type = h.imageType & 7;
+    const bool rle = h.imageType & 8;
+
+    // The colour map: entries from mapFirst on; other indices stay opaque black.
+    uint32_t map[256];
+    for (uint32_t &c : map) c = 0xFF000000u;
+    bool mapAlpha = false;
+    if (h.mapType == 1) {
+        const int entryBytes = (h.mapBits + 7) / 8;
+        if (r.Left() < size_t(h.mapLength) * entryBytes) return false;
+        for (int i = 0; i < h.mapLength; ++i) {
+            const int index = h.mapFirst + i;
+            if (type == 1 && index < 256) {
+                map[index] = ColourFromBytes(r.Here(), h.mapBits);
+                if (h.mapBits == 15 || h.mapBits == 24) map[index] |= 0xFF000000u;
+            }
+            r.Skip(entryBytes);
+        }
+        mapAlpha = type == 1 && (h.mapBits == 16 || h.mapBits == 32) && AlphaDeclared(data, size, h, h.mapBits);
+    }
+
+    // Depth of the result.
+    bool alpha = false;
+    int outBpp = 24;
+    if (type == 1) {
+        outBpp = mapAlpha ? 32 : 8;
+        alpha = mapAlpha;
+    } else if (type == 3) {
+        alpha = h.depth == 16 && AlphaDeclared(data, size, h, 16);
+        outBpp = alpha ? 32 : 8;
+    } else if ((h.depth == 16 || h.depth == 32) && AlphaDeclared(data, size, h, h.depth)) {
+        alpha = true;
+        outBpp = 32;
+    }
+
+    const int pixelBytes = (h.depth + 7) / 8;
+    const uint64_t pixels = uint64_t(h.width) * h.height;
+    if (!rle && r.Left() < pixels * pixelBytes) return false;
+    if (rle && pixels > 128 * (r.Left() / (1 + pixelBytes) + 1)) return false;
+    if (!AllocDib(rec, h.width, h.height, outBpp)) return false;
+    if (outBpp == 8) {
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t c = type == 1 ? map[i] : uint32_t(i) * 0x010101u;
+            SetPaletteColor(rec, i, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
+        }
+    }
+
+    bool ok = true;
+    {
+        PixelSink sink(rec, h, alpha, outBpp != 8 && type == 1 ? map : nullptr);
+        if (!rle) {
+            for (uint64_t i = 0; i < pixels; ++i) {
+                sink.Put(r.Here());
+                r.Skip(pixelBytes);
+            }
+        } else {
+            while (!sink.Full()) {
+                const uint8_t packet = r.U8();
+                const int n = (packet & 0x7F) + 1;
+                if (!r.Ok()) break;
+                if (packet & 0x80) {
+                    if (r.Left() < size_t(pixelBytes)) break;
+                    for (int i = 0; i < n && sink.Put(r.Here()); ++i) {}
+                    r.Skip(pixelBytes);
+                } else {
+                    if (r.Left() < size_t(n) * pixelBytes) break;
+                    for (int i = 0; i < n && sink.Put(r.Here()); ++i) r.Skip(pixelBytes);
+                }
+            }
+            ok = sink.Full();
+        }
+    }
+    if (!ok) return Fail(rec);
+    return DropMeaninglessAlpha(rec);
+}
+
+namespace {
+
+// Appends the run-length packets of one row of pixels of b bytes each.
+void EncodeTgaRow(const uint8_t *px, int w, int b, std::vector<uint8_t> &out)
+{
+    auto same = [&](int i, int j) { return std::memcmp(px + size_t(i) * b, px + size_t(j) * b, size_t(b)) == 0; };
+    int i = 0;
+    while (i < w) {
+        int run = 1;
+        while (i + run < w && run < 128 && same(i, i + run)) ++run;
+        if (run >= 2) {
+            out.push_back(uint8_t(0x80 | (run - 1)));
+            out.insert(out.end(), px + size_t(i) * b, px + size_t(i + 1) * b);
+            i += run;
+            continue;
+        }
+        int j = i + 1; // literal packet up to the next pair of equal pixels
+        while (j < w && j - i < 128 && !(j + 1 < w && same(j, j + 1))) ++j;
+        out.push_back(uint8_t(j - i - 1));
+        out.insert(out.end(), px + size_t(i) * b, px + size_t(j) * b);
+        i = j;
+    }
+}
+
+} // namespace
+
+bool EncodeTga(const DibRecord *rec, std::vector<uint8_t> &out)
+{
+    if (!rec || !rec->Bits || !rec->Info || rec->Width <= 0 || rec->Height <= 0) return false;
+    const int w = rec->Width, h = rec->Height, bpp = rec->BitCount;
+    if (w > 65535 || h > 65535) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    const bool mapped = bpp <= 8;
+    const int mapLength = mapped ? (1 << bpp) : 0;
+
+    PutU8(out, 0);                      // no image ID
+    PutU8(out, mapped ? 1 : 0);         // colour map present
+    PutU8(out, mapped ? 9 : 10);        // RLE colour-mapped / RLE true colour
+    PutU16LE(out, 0);                   // first map entry
+    PutU16LE(out, uint16_t(mapLength)); // map entries
+    PutU8(out, mapped ? 24 : 0);        // bits per map entry
+    PutU16LE(out, 0);                   // x origin
+    PutU16LE(out, 0);                   // y origin
+    PutU16LE(out, uint16_t(w));
+    PutU16LE(out, uint16_t(h));
+    PutU8(out, uint8_t(mapped ? 8 : bpp));
+    PutU8(out, uint8_t(0x20 | (bpp == 32 ? 8 : 0))); // top-down rows, attribute bits
+    for (int i = 0; i < mapLength; ++i) {
+        const uint32_t c = PaletteColor(rec, i);
+        PutU8(out, uint8_t(c >> 16));
+        PutU8(out, uint8_t(c >> 8));
+        PutU8(out, uint8_t(c));
+    }
+    std::vector<uint8_t> indices(mapped ? size_t(w) : 0);
+    ProgressRows progress(h);
+    for (int y = 0; y < h; ++y) {
+        progress.Row(y);
+        const uint8_t *row = Row(rec, y);
+        if (mapped) {
+            for (int x = 0; x < w; ++x) indices[x] = IndexAt(row, bpp, x);
+            EncodeTgaRow(indices.data(), w, 1, out);
+        } else {
+            EncodeTgaRow(row, w, bpp / 8, out);
+        }
+    }
+    PutU32LE(out, 0); // no extension area
+    PutU32LE(out, 0); // no developer directory
+    out.insert(out.end(), kFooterSignature, kFooterSignature + 18);
+    return true;
+}
 
 } // namespace pictora
