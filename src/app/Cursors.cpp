@@ -13,8 +13,12 @@ std::array<QCursor, kCursorCount + 1> &Table()
 bool gRegistered = false;
 } // namespace
 
+// The cursor images live in a resource of a static library, which must be registered by hand.
+static void LoadCursorResources() { Q_INIT_RESOURCE(cursors); }
+
 void RegisterCursors()
 {
+    LoadCursorResources();
     auto &t = Table();
     t[1] = t[4] = QCursor(Qt::SizeFDiagCursor);
     t[2] = t[3] = QCursor(Qt::SizeBDiagCursor);

@@ -1,0 +1,268 @@
+// The main window: caption, tabs, menus, tool bars, hints, progress, start-up and exit.
+#include "MainWindowFixture.h"
+#include "ScriptedModal.h"
+
+#include "app/Cursors.h"
+#include "app/TAboutBox.h"
+#include "document/ui/TneuForm.h"
+#include "editor/EditorSurface.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const auto kYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+
+TEST_F(MainWindowTest, StartsWithTheEmptyCardInTheBuiltInFormat)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - NONAME01"));
+    EXPECT_EQ(w->doc.EttType, DefaultEttType());
+    EXPECT_EQ(w->doc.ScreenDiv, 208);
+    EXPECT_EQ(w->doc.Zoom, 1.0);
+    EXPECT_TRUE(w->doc.IsEmpty());
+    EXPECT_EQ(w->PaintBox1->size(), QSize(1022, 624));
+    EXPECT_EQ(w->ProgPath, ProgPath());
+    EXPECT_EQ(w->PreviewDPI, 35);
+    EXPECT_EQ(w->InfoLabel->text(), EttDescription(DefaultEttType()));
+    EXPECT_EQ(w->ProgressBar1->minimum(), 0);
+    EXPECT_EQ(w->ProgressBar1->maximum(), 100);
+}
+
+TEST_F(MainWindowTest, HasTheFourTabsAndTheAddressSubTabs)
+{
+    QTabWidget *tabs = w->PageControl1;
+    ASSERT_EQ(tabs->count(), 4);
+    const char *names[] = {"Adressen", "Vorlagen Assistent", "Editor", "Drucken"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(names[i]));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto *addressTabs = qobject_cast<QTabWidget *>(tabs->widget(0));
+    ASSERT_NE(addressTabs, nullptr);
+    ASSERT_EQ(addressTabs->count(), 4);
+    const char *sub[] = {"Auswahl", "Bearbeiten", "Logo", "Beschriftung"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(addressTabs->tabText(i), QString::fromUtf8(sub[i]));
+}
+
+struct MenuEntry {
+    const char *name, *caption, *shortcut, *hint;
+    bool enabled;
+};
+
+TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
+{
+    const MenuEntry entries[] = {
+        {"Neu1", "&Neu...", "Ctrl+N", "Neue Visitenkarte erstellen", true},
+        {"OpenItem", "Ö&ffnen...", "Ctrl+O", "Visitenkarte öffnen", true},
+        {"SaveItem", "&Speichern", "Ctrl+S", "Aktuelle Visitenkarte speichern", true},
+        {"Speichernunter1", "Speichern &unter...", "Ctrl+U", "Aktuelle Visitenkarte unter speziellem Namen speichern", true},
+        {"Scannerauswhlen1", "Scanner auswählen...", "", "Läßt sie den aktiven Scanner auswählen", false},
+        {"Bildeinscanne1", "Bild einscannen...", "", "Läßt sie ein Bild einscannen und speichern", false},
+        {"Druckereinrichten1", "Drucker &einrichten...", "Ctrl+E", "Richtet den Drucker ein", false},
+        {"Druckerkalibrieren1", "Drucker &kalibrieren...", "", "", false},
+        {"Drucken1", "&Drucken...", "Ctrl+D", "Druckt die Visitenkarte", false},
+        {"ExitItem", "&Beenden", "Alt+X", "Anwendung verlassen", true},
+        {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", false},
+        {"Etikettenformat1", "&Visitenkartenformat...", "", "Verändert die Einstellungen der Größe und der Abstände", true},
+        {"About1", "Inf&o...", "Ctrl+I", "Informationen über das Programm", true},
+    };
+    for (const MenuEntry &e : entries) {
+        SCOPED_TRACE(e.name);
+        QAction *a = w->action(e.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut)));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(e.hint));
+        EXPECT_EQ(a->isEnabled(), e.enabled);
+    }
+    QStringList menus;
+    for (QAction *m : w->menuBar()->actions()) menus << m->text();
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Einstellungen"), QStringLiteral("&Hilfe")}));
+    EXPECT_EQ(w->menuBar()->actions().at(0)->menu()->actions().size(), 13); // ten items, three separators
+}
+
+TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
+{
+    const MenuEntry buttons[] = {
+        {"SpeedItem4", "Öffnen...", "", "Öffnet eine Visitenkarte", true},
+        {"SpeedItem5", "Speichern", "", "Speichert die Vistenkarte", true},
+        {"BkGndBtn", "Hintergrund", "", "Hintergrund auswählen", false},
+        {"NewBtn", "Neu...", "", "Neue Datei erstellen", true},
+        {"SpeedItem1", "Figur", "", "Fügt eine geometrische Figur ein", false},
+        {"SpeedItem2", "Text", "", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben", false},
+        {"SpeedItem3", "Zeiger", "", "Verändert Objekte", false},
+        {"SpeedItem10", "Bild", "", "Fügt ein Bild ein", false},
+        {"SpeedZoom", "Lupe", "", "Vergrößert oder Verkleinert", false},
+        {"SpeedHand", "Hand", "", "Verschiebt den sichtbaren Ausschnitt", false},
+        {"PrintSetupBtn", "Einrichten", "", "Richtet den Drucker ein", false},
+        {"PrintBtn", "Drucken", "", "Druckt die Vistenkarte", false},
+        {"KalibBtn", "Kalibrieren", "", "Kalibriert den Drucker", false},
+        {"FormatBtn", "Kartenformat", "", "Verändert die Einstellungen der Größe und der Abstände", true},
+        {"EMailBtn", "eMail Export", "", "Speichert die Visitenkarte als Bitmap", false},
+    };
+    for (const MenuEntry &b : buttons) {
+        SCOPED_TRACE(b.name);
+        QAction *a = w->action(b.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(b.hint));
+        EXPECT_EQ(a->isEnabled(), b.enabled);
+    }
+    EXPECT_TRUE(w->action("SpeedItem3")->isChecked()); // "Zeiger" is down at start
+}
+
+TEST_F(MainWindowTest, HintsOfMenuItemsAndButtonsGoToTheStatusLine)
+{
+    w->action("Neu1")->showStatusText(w.get());
+    EXPECT_EQ(w->StatusLine->text(), QStringLiteral("Neue Visitenkarte erstellen"));
+    auto *button = w->findChild<QToolBar *>(QStringLiteral("DocToolBar"))->widgetForAction(w->action("SpeedItem4"));
+    ASSERT_NE(button, nullptr);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(w->StatusLine->text(), QStringLiteral("Öffnet eine Visitenkarte"));
+}
+
+TEST_F(MainWindowTest, ProgressMessagesMoveTheProgressBar)
+{
+    QCoreApplication::postEvent(w.get(), new ProgressEvent(50));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->ProgressBar1->value(), 50);
+    QCoreApplication::postEvent(w.get(), new ProgressEvent(250));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->ProgressBar1->value(), 100);
+}
+
+TEST_F(MainWindowTest, CardTypeChooserComesUpOnceAbout100msAfterTheFirstActivation)
+{
+    ScriptedModal modal;
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    modal.form(QStringLiteral("TneuForm"), [&](QDialog *f) {
+        shownAfter = clock.elapsed();
+        Control<QPushButton>(f, "AbbrechenBtn")->click();
+        return f->result();
+    });
+    w->show();
+    clock.start();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartDone; }, 3000));
+    EXPECT_TRUE(w->Activated);
+    EXPECT_GE(shownAfter, 90);
+    EXPECT_LT(shownAfter, 2000);
+    // Later activations never bring it up again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTest::qWait(50);
+    w->activateWindow();
+    QTest::qWait(300);
+    EXPECT_EQ(modal.pending(), 0);
+    // Cancelling keeps the built-in format.
+    EXPECT_EQ(w->doc.EttType, DefaultEttType());
+}
+
+TEST_F(MainWindowTest, NewCardAfterStartUpAsksTheSaveQuestionFirst)
+{
+    w->StartDone = true;
+    ScriptedModal modal;
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Neue Visitenkarte"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
+    w->action("Neu1")->trigger();
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Neue Visitenkarte"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::No)
+        .form(QStringLiteral("TneuForm"), [](QDialog *f) {
+            Control<QPushButton>(f, "AbbrechenBtn")->click();
+            return f->result();
+        });
+    w->action("Neu1")->trigger();
+}
+
+TEST_F(MainWindowTest, ExitOnAnEmptyCardAsksOnceAndNoCloses)
+{
+    w->StartDone = true;
+    w->show();
+    ScriptedModal modal;
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
+    w->ExitItemClick();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(TSDIAppForm::ExitConfirmed);
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::No);
+    w->action("ExitItem")->trigger();
+    EXPECT_FALSE(w->isVisible()); // closed without a second question
+    EXPECT_TRUE(TSDIAppForm::ExitConfirmed);
+}
+
+TEST_F(MainWindowTest, CloseBoxAsksAndCancelKeepsTheWindowOpen)
+{
+    w->StartDone = true;
+    w->show();
+    ScriptedModal modal;
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::No);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainWindowTest, WindowPlacementIsStoredAndRestored)
+{
+    w->StartDone = true;
+    w->show();
+    w->resize(777, 555);
+    TSDIAppForm::ExitConfirmed = true;
+    w->close();
+    TSDIAppForm again(AppOptions{ProgPath(), 96, true});
+    EXPECT_EQ(again.size(), QSize(777, 555));
+    QSettings(QStringLiteral("Kartensetzer"), QStringLiteral("Kartensetzer")).clear();
+}
+
+TEST_F(MainWindowTest, AboutBoxNamesTheProductAndTheYear)
+{
+    ScriptedModal modal;
+    modal.form(QStringLiteral("TAboutBox"), [](QDialog *f) {
+        EXPECT_EQ(Control<QLabel>(f, "ProductName")->text(), QStringLiteral("Kartensetzer"));
+        EXPECT_TRUE(Control<QLabel>(f, "Copyright")->text().contains(QStringLiteral("2026")));
+        EXPECT_NE(Control<QPushButton>(f, "WebBtn"), nullptr);
+        Control<QPushButton>(f, "OkBtn")->click();
+        return f->result();
+    });
+    w->action("About1")->trigger();
+}
+
+TEST(Shell, QtsOwnButtonsSpeakGerman)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Nein"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+TEST(Shell, CursorTableHasTheProgramsOwnCursors)
+{
+    RegisterCursors();
+    const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeBDiagCursor,
+                                      Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeVerCursor,
+                                      Qt::SizeHorCursor,   Qt::SizeHorCursor};
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(CursorFor(i).shape(), shapes[i - 1]) << i;
+    EXPECT_EQ(CursorFor(9).shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(CursorFor(9).pixmap().isNull());
+    EXPECT_EQ(CursorFor(9).hotSpot(), QPoint(15, 16));
+    EXPECT_EQ(CursorFor(10).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(CursorFor(11).shape(), Qt::BitmapCursor);
+    EXPECT_EQ(CursorFor(11).hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(CursorFor(12).shape(), Qt::DragCopyCursor);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The card format record, its description, the catalogue file and text at the file boundary.
+#include "document/core/AnsiText.h"
+#include "document/core/CardFormat.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QByteArray ReadAll(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(EttDescription, BuiltInDefaultUnderGermanLocale)
+{
+    EXPECT_EQ(EttDescription(DefaultEttType(), QLocale(QLocale::German, QLocale::Germany)).toStdString(),
+              "2 x 5 Visitenkarten á 90,00mm x 55,00mm pro Blatt [Abstände 90,00mm ; 55,00mm] [Ränder 0,00mm ; 0,00mm]");
+}
+
+TEST(EttDescription, LengthsRoundToTwoDecimalsWithTheLocaleSeparator)
+{
+    TEttType t;
+    t.Br = 85.125;
+    t.Ho = 54.994999;
+    t.AH = 1234.5;
+    t.RL = 14.996583;
+    t.AnzH = 3;
+    t.AnzV = 8;
+    const QString de = EttDescription(t, QLocale(QLocale::German));
+    EXPECT_TRUE(de.startsWith(QStringLiteral("3 x 8 Visitenkarten á 85,13mm x 54,99mm pro Blatt [Abstände 1234,50mm ;")))
+        << de.toStdString();
+    EXPECT_TRUE(de.contains(QStringLiteral("[Ränder 15,00mm ; 0,00mm]"))) << de.toStdString();
+    const QString c = EttDescription(t, QLocale::c());
+    EXPECT_TRUE(c.contains(QStringLiteral("85.13mm x 54.99mm"))) << c.toStdString();
+}
+
+TEST(EttRecord, LayoutIs112LittleEndianBytes)
+{
+    TEttType t;
+    t.RL = 1.5;
+    t.AnzH = 3;
+    t.AnzV = 0x01020304;
+    t.Name = QStringLiteral("Zweckform 32010");
+    const QByteArray b = EncodeEttType(t);
+    ASSERT_EQ(b.size(), kEttTypeBytes);
+    double rl;
+    std::memcpy(&rl, b.constData(), 8);
+    EXPECT_EQ(rl, 1.5);
+    EXPECT_EQ(uchar(b[48]), 3);
+    EXPECT_EQ(uchar(b[52]), 0x04);
+    EXPECT_EQ(uchar(b[55]), 0x01);
+    EXPECT_EQ(uchar(b[56]), 15); // length byte of the name
+    EXPECT_EQ(b.mid(57, 15), QByteArray("Zweckform 32010"));
+    EXPECT_EQ(DecodeEttType(b.constData()), t);
+}
+
+TEST(EttRecord, NameIsLimitedToFiftyCharactersWithoutSplittingEscapes)
+{
+    TEttType t;
+    t.Name = QString(60, QLatin1Char('x'));
+    EXPECT_EQ(DecodeEttType(EncodeEttType(t).constData()).Name, QString(50, QLatin1Char('x')));
+
+    // "Ω" is not in Windows-1252 and takes 6 bytes as "&#937;"; 55 bytes hold 9 of them.
+    t.Name = QString(20, QChar(0x03A9));
+    const QByteArray b = EncodeEttType(t);
+    EXPECT_EQ(uchar(b[56]), 54);
+    EXPECT_EQ(DecodeEttType(b.constData()).Name, QString(9, QChar(0x03A9)));
+    EXPECT_EQ(LimitEttName(t.Name), QString(9, QChar(0x03A9)));
+}
+
+TEST(EttRecord, GapsConvertToPitchesAndBack)
+{
+    EttFields f;
+    f.Br = 85;
+    f.Ho = 55;
+    f.GapH = 5;
+    f.GapV = 0;
+    f.AnzH = 2.9;
+    f.AnzV = 5;
+    const TEttType t = EttFromFields(f);
+    EXPECT_EQ(t.AH, 90);
+    EXPECT_EQ(t.AV, 55);
+    EXPECT_EQ(t.AnzH, 2); // counts truncate
+    const EttFields back = FieldsFromEtt(t);
+    EXPECT_EQ(back.GapH, 5);
+    EXPECT_EQ(back.GapV, 0);
+}
+
+TEST(EttCatalogue, SavesIdentificationCountAndRecords)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Derizev.dat"));
+    std::vector<TEttType> list(2);
+    list[1].Name = QStringLiteral("Zweite");
+    ASSERT_TRUE(SaveEttCatalogue(file, list));
+    const QByteArray bytes = ReadAll(file);
+    ASSERT_EQ(bytes.size(), 8 + 2 * 112);
+    EXPECT_EQ(bytes.left(8), QByteArray("\xAF\xFC\x00\x00\x02\x00\x00\x00", 8));
+    std::vector<TEttType> loaded;
+    ASSERT_TRUE(LoadEttCatalogue(file, loaded));
+    EXPECT_EQ(loaded, list);
+
+    ASSERT_TRUE(SaveEttCatalogue(file, {}));
+    EXPECT_EQ(ReadAll(file).size(), 8);
+}
+
+TEST(EttCatalogue, WrongIdentificationOrMissingFileLeavesTheListAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Derizev.dat"));
+    std::vector<TEttType> list(1);
+    list[0].Name = QStringLiteral("bleibt");
+    EXPECT_FALSE(LoadEttCatalogue(file, list));
+    WriteAll(file, QByteArray("\xAE\xFC\x00\x00\x00\x00\x00\x00", 8));
+    EXPECT_FALSE(LoadEttCatalogue(file, list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Name, QStringLiteral("bleibt"));
+}
+
+TEST(EttCatalogue, CountBeyondTheFileKeepsOnlyWholeRecords)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Derizev.dat"));
+    QByteArray bytes("\xAF\xFC\x00\x00\xFF\xFF\xFF\x7F", 8);
+    bytes += EncodeEttType(TEttType{});
+    bytes += QByteArray(50, 'x'); // a record cut short
+    WriteAll(file, bytes);
+    std::vector<TEttType> list;
+    ASSERT_TRUE(LoadEttCatalogue(file, list));
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(EttCatalogue, FailedSaveKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    // A folder where the file should be cannot be replaced.
+    const QString file = dir.filePath(QStringLiteral("Derizev.dat"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Derizev.dat")));
+    EXPECT_FALSE(SaveEttCatalogue(file, {TEttType{}}));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+struct AnsiCase {
+    const char *name;
+    QString text;
+    QByteArray bytes;
+};
+
+TEST(AnsiText, WindowsCodePageWithEscapesForEverythingElse)
+{
+    const AnsiCase cases[] = {
+        {"ascii", QStringLiteral("Max Muster"), QByteArray("Max Muster")},
+        {"umlauts", QStringLiteral("Straße äöü"), QByteArray("Stra\xDF" "e \xE4\xF6\xFC")},
+        {"euro and quotes", QString::fromUtf8("€ „x“ …"), QByteArray("\x80 \x84x\x93 \x85")},
+        {"line breaks", QStringLiteral("a\r\nb"), QByteArray("a\r\nb")},
+        {"greek", QString::fromUtf8("Ωmega"), QByteArray("&#937;mega")},
+        {"outside the BMP", QString::fromUtf8("\U0001F600"), QByteArray("&#128512;")},
+        {"undefined byte", QString(QChar(0x81)), QByteArray("\x81")},
+        {"typed escape of a Windows character stays", QStringLiteral("&#65;"), QByteArray("&#65;")},
+    };
+    for (const AnsiCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToAnsi(c.text), c.bytes);
+        EXPECT_EQ(FromAnsi(c.bytes), c.text);
+    }
+    // Every byte survives a round trip.
+    QByteArray all;
+    for (int i = 1; i < 256; ++i) all.append(char(i));
+    EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
+}
+
+} // namespace
