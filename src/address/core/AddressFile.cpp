@@ -1,0 +1,110 @@
+#include "address/core/AddressFile.h"
+
+#include "document/core/AnsiText.h"
+#include "document/core/BinaryIO.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The smallest an address can be in the file: 30 empty strings of 4 + 1 bytes.
+constexpr qsizetype kMinAddressBytes = kAddressStrings * 5;
+
+bool ReadString(BinaryReader &r, QString &out)
+{
+    const int32_t len = r.I32();
+    if (!r.Ok() || len < 0 || len >= r.Left()) return false; // L bytes and the 0 byte
+    const char *text = r.Here();
+    if (text[len] != '\0') return false;
+    // The text ends at its first 0 byte, as a 0-terminated string does.
+    out = FromAnsi(QByteArray(text, qstrnlen(text, uint(len))));
+    return r.Skip(qsizetype(len) + 1);
+}
+
+void WriteString(BinaryWriter &w, const QString &text)
+{
+    QByteArray bytes = ToAnsi(text);
+    bytes.removeIf([](char c) { return c == '\0'; }); // a 0 byte would end the text early
+    w.I32(int32_t(bytes.size()));
+    w.CString(bytes);
+}
+
+} // namespace
+
+bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db)
+{
+    BinaryReader r(bytes);
+    const int32_t n = r.I32();
+    if (!r.Ok() || n < 0 || qint64(n) * kMinAddressBytes > r.Left()) return false;
+    AddressDatabase loaded;
+    loaded.Adrs.resize(size_t(n));
+    for (auto &address : loaded.Adrs)
+        for (QString &field : address)
+            if (!ReadString(r, field)) return false;
+    for (QString &label : loaded.Labels)
+        if (!ReadString(r, label)) return false;
+    loaded.StdAdr = r.I32();
+    if (!r.Ok() || r.Left() != 0) return false;
+    db = std::move(loaded);
+    return true;
+}
+
+QByteArray AddressBytes(const AddressDatabase &db)
+{
+    BinaryWriter w;
+    w.I32(int32_t(db.Adrs.size()));
+    for (const auto &address : db.Adrs)
+        for (const QString &field : address) WriteString(w, field);
+    for (int i = 0; i < kAddressFieldCount; ++i) WriteString(w, db.Labels[size_t(i)]);
+    WriteString(w, QString()); // entry 30 has no field
+    w.I32(db.StdAdr);
+    return w.Bytes();
+}
+
+bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *error)
+{
+    db = AddressDatabase();
+    const QFileInfo info(fileName);
+    if (!info.exists()) return true;
+    QFile f(fileName);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || !ReadAddressBytes(bytes, db)) {
+        if (error)
+            *error = QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
+                         .arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool SaveAddressFile(const QString &fileName, const AddressDatabase &db)
+{
+    return WriteWholeFile(fileName, AddressBytes(db));
+}
+
+AddressFields FieldsOf(const AddressDatabase &db, int index)
+{
+    AddressFields fields;
+    const bool valid = index >= 0 && size_t(index) < db.Adrs.size();
+    for (int i = 0; i < kAddressFieldCount; ++i) {
+        if (valid) fields.values[size_t(i)] = db.Adrs[size_t(index)][size_t(i)];
+        fields.labels[size_t(i)] = db.Labels[size_t(i)];
+    }
+    return fields;
+}
+
+QString SetAsideDamagedFile(const QString &fileName)
+{
+    for (int i = 1; i <= 99; ++i) {
+        const QString aside = fileName + QStringLiteral(".defekt") + (i > 1 ? QString::number(i) : QString());
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
+        if (QFile::rename(fileName, aside)) return aside;
+        return QString();
+    }
+    return QString();
+}

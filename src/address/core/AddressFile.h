@@ -1,0 +1,40 @@
+// "AdrDB.dat": the address database in the program folder. Little-endian, no identification:
+// int32 n; n addresses of 30 strings each; 30 label strings; int32 StdAdr. Every string is an
+// int32 length L, L bytes of Windows-1252 text and one 0 byte.
+#pragma once
+
+#include "address/core/Placeholders.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+inline constexpr int kAddressStrings = 30; // 29 field values, then the logo file name
+inline constexpr int kLogoField = 29;      // index of the logo file name in an address
+
+struct AddressDatabase {
+    std::vector<std::array<QString, 30>> Adrs; // 29 field values, then the logo file name
+    std::array<QString, 30> Labels;            // labels of fields 1..29, entry 30 empty
+    int32_t StdAdr = 0;
+};
+
+// A missing file is an empty database (true). false + German message in *error when the file
+// exists but cannot be read whole; db is then left empty.
+bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *error);
+// Writes the whole file or nothing: an existing file stays as it was when anything fails.
+bool SaveAddressFile(const QString &fileName, const AddressDatabase &db);
+// The values of address index (empty when index is out of range) and the labels.
+AddressFields FieldsOf(const AddressDatabase &db, int index);
+
+// The same format in memory. Reading succeeds only when the bytes hold exactly one whole
+// database (nothing missing, every string closed by its 0 byte, nothing after StdAdr).
+bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db);
+QByteArray AddressBytes(const AddressDatabase &db);
+
+// Renames a file that could not be read to "<name>.defekt" (or "<name>.defekt2", ... when
+// that exists already) so that nothing ever writes over it. Returns the new name, or an
+// empty string when the file could not be renamed.
+QString SetAsideDamagedFile(const QString &fileName);
