@@ -1,10 +1,57 @@
-// Placeholder until the codec is written.
+// WebP through libwebp (reading only): lossy and lossless still pictures; with alpha they
+// become 32 bits (straight alpha), without 24 bits. Animated files are refused (libwebp's
+// still-picture decoder does not read them). The decoder writes straight into the picture and
+// is fed the file in slices, so that progress can be reported row by row.
+//
+// Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
+// plus 4096 per byte of file: both codings can describe a flat area in almost no bytes, so
+// the bound is generous for real pictures and only stops tiny files claiming huge ones.
 #include "Codecs.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <webp/decode.h>
 
 namespace pictora {
 
-bool DecodeWebp(const uint8_t *, size_t, DibRecord *rec) { std::memset(rec, 0, sizeof(*rec)); return false; }
+namespace {
+constexpr uint64_t kBasePixels = 16u << 20;
+constexpr uint64_t kPixelsPerByte = 4096;
+constexpr size_t kSlice = 64 * 1024;
+} // namespace
+
+bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
+{
+    std::memset(rec, 0, sizeof(*rec));
+    if (!data || size < 12) return false;
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return false;
+    if (features.has_animation) return false;
+    const int w = features.width, h = features.height;
+    if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * size) return false;
+    const bool alpha = features.has_alpha != 0;
+    if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
+
+    WebPIDecoder *dec = WebPINewRGB(alpha ? MODE_BGRA : MODE_BGR, rec->Bits, size_t(rec->Stride) * size_t(h), rec->Stride);
+    bool ok = dec != nullptr;
+    if (ok) {
+        ProgressRows progress(h);
+        VP8StatusCode status = VP8_STATUS_SUSPENDED;
+        for (size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < size;) {
+            fed = std::min(size, fed + kSlice);
+            status = WebPIUpdate(dec, data, fed);
+            int lastRow = 0;
+            if (WebPIDecGetRGB(dec, &lastRow, nullptr, nullptr, nullptr) && lastRow > 0) progress.Row(lastRow - 1);
+        }
+        ok = status == VP8_STATUS_OK;
+        WebPIDelete(dec);
+    }
+    if (!ok) {
+        deldib(rec);
+        std::memset(rec, 0, sizeof(*rec));
+    }
+    return ok;
+}
 
 } // namespace pictora
