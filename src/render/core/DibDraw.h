@@ -6,11 +6,29 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QPainter;
 
+// Screens and bitmaps: the picture is scaled here, column by column and row by row
+// (destination column j shows source column srcX + srcWidth * j / width), and only the part
+// that can show on the target is built. Printers and PDF files: the source rectangle goes to
+// the device once and the device stretches it. A source rectangle reaching beyond the picture
+// is cut to it and the destination shrinks in proportion (rounded, halves to even). Pictures
+// with an alpha channel are blended onto the target. Nothing is drawn for a record without
+// picture or an empty rectangle.
 void DrawDib(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int srcX, int srcY,
              int srcWidth, int srcHeight, bool halftone = false);
 // Where the messages of a failed device stretch go (the program shows them in a message box).
 void SetDrawDibMessageSink(std::function<void(const QString &message)> sink);
+
+// The whole picture stretched to width x height with the same column and row tables as the
+// screen path, on every target, leaving out each pixel whose raw value (as getpixel gives it;
+// for 32-bit pictures the colour bytes 0x00BBGGRR) equals key: what lies below shows through
+// there. A negative key leaves nothing out.
+void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int64_t key);
+
+// Whether the painter draws for a printer or a PDF file (which cannot report a pixel and
+// scales pictures by itself).
+bool IsPrinterPainter(const QPainter &painter);

@@ -1,0 +1,237 @@
+#include "render/core/DibDraw.h"
+
+#include "render/core/DibView.h"
+
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScreen>
+#include <QtDebug>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const char *const kNoBitmap = "Konnte Bitmap nicht erzeugen!";
+const char *const kNoSetDibits = "Das Gerät unterstützt die Funtkion setdibits nicht!";
+const char *const kNoStretch = "Das Gerät unterstützt die Funktion StretchBlt nicht!";
+
+// Pixels per band when a picture is built for a screen or a bitmap: bounds the memory of one
+// pass whatever the size of the destination.
+constexpr int64_t kBandPixels = int64_t(1) << 20;
+
+std::function<void(const QString &)> &MessageSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+void Report(const char *message)
+{
+    const QString text = QString::fromUtf8(message);
+    if (MessageSink())
+        MessageSink()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+// num / den rounded to the nearest integer, halves to the even neighbour (den > 0, num >= 0).
+int64_t RoundHalfEven(int64_t num, int64_t den)
+{
+    const int64_t q = num / den;
+    const int64_t twice = 2 * (num % den);
+    if (twice > den || (twice == den && (q & 1))) return q + 1;
+    return q;
+}
+
+struct Blit {
+    QRect dst;
+    QRect src;
+};
+
+// The source rectangle cut to the picture; the destination loses what the cut parts covered,
+// in proportion to the requested stretch.
+std::optional<Blit> ClipToPicture(int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                                  int srcHeight, int pictureWidth, int pictureHeight)
+{
+    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return std::nullopt;
+    auto axis = [](int64_t pos, int64_t len, int64_t srcPos, int64_t srcLen, int64_t limit, int64_t &outPos,
+                   int64_t &outLen, int64_t &outSrcPos, int64_t &outSrcLen) {
+        const int64_t cutBefore = srcPos < 0 ? -srcPos : 0;
+        const int64_t end = srcPos + srcLen;
+        const int64_t cutAfter = end > limit ? end - limit : 0;
+        const int64_t removedBefore = RoundHalfEven(cutBefore * len, srcLen);
+        const int64_t removedAfter = RoundHalfEven(cutAfter * len, srcLen);
+        outPos = pos + removedBefore;
+        outLen = len - removedBefore - removedAfter;
+        outSrcPos = srcPos + cutBefore;
+        outSrcLen = srcLen - cutBefore - cutAfter;
+        return outLen > 0 && outSrcLen > 0;
+    };
+    int64_t dx, dw, sx, sw, dy, dh, sy, sh;
+    if (!axis(x, width, srcX, srcWidth, pictureWidth, dx, dw, sx, sw)) return std::nullopt;
+    if (!axis(y, height, srcY, srcHeight, pictureHeight, dy, dh, sy, sh)) return std::nullopt;
+    return Blit{QRect(int(dx), int(dy), int(dw), int(dh)), QRect(int(sx), int(sy), int(sw), int(sh))};
+}
+
+// The part of dst (relative to its top-left) that can show on a raster target: inside the
+// device and the current clip. Other targets get the whole rectangle.
+QRect VisiblePart(const QPainter &painter, const QRect &dst)
+{
+    const QRect whole(QPoint(0, 0), dst.size());
+    const QPaintEngine *engine = painter.paintEngine();
+    const QPaintDevice *device = painter.device();
+    if (!engine || !device || engine->type() != QPaintEngine::Raster) return whole;
+    const QTransform &toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate) return whole;
+    QRect area = dst & toDevice.inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+    return area.translated(-dst.topLeft());
+}
+
+// Builds and draws the visible part band by band.
+void DrawSampled(QPainter &painter, const DibView &view, const QRect &src, const QRect &dst, const QRect &part,
+                 const DibKey &key)
+{
+    if (part.isEmpty()) return;
+    const int bandRows = int(std::max<int64_t>(1, kBandPixels / part.width()));
+    for (int top = part.top(); top <= part.bottom(); top += bandRows) {
+        const QRect band(part.left(), top, part.width(), std::min(bandRows, part.bottom() + 1 - top));
+        const QImage image = SampleStretched(view, src, dst.size(), band, key);
+        if (image.isNull()) return; // out of memory: the rest stays undrawn
+        painter.drawImage(dst.topLeft() + band.topLeft(), image);
+    }
+}
+
+// The printer path: the source rectangle as one image, stretched by the device.
+void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit)
+{
+    const DibView view = DibView::Of(dib);
+    if (!view.Valid()) {
+        Report(kNoSetDibits);
+        return;
+    }
+    const QImage image = DibRectToImage(view, blit.src);
+    if (image.isNull()) {
+        Report(kNoBitmap);
+        return;
+    }
+    if (!painter.isActive()) {
+        Report(kNoStretch);
+        return;
+    }
+    painter.drawImage(QRectF(blit.dst), image, QRectF(image.rect()));
+}
+
+int DisplayDepth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 32;
+}
+
+// Displays of 256 colours or less show a true-colour picture through a halftoned copy.
+// Returns false when no copy could be made; the caller then draws the picture itself.
+bool DrawHalftoned(QPainter &painter, const DibRecord &dib, const Blit &blit, int pictureWidth, int pictureHeight)
+{
+    DibRecord copy{};
+    QRect src = blit.src;
+    int ok = 0;
+    if (blit.dst.width() < blit.src.width() || blit.dst.height() < blit.src.height()) {
+        const int copyWidth = int(RoundHalfEven(int64_t(pictureWidth) * blit.dst.width(), blit.src.width()));
+        const int copyHeight = int(RoundHalfEven(int64_t(pictureHeight) * blit.dst.height(), blit.src.height()));
+        ok = DIBHalftoneDIBXY(&copy, &dib, copyWidth, copyHeight);
+        src = QRect(int(RoundHalfEven(int64_t(blit.src.x()) * copyWidth, pictureWidth)),
+                    int(RoundHalfEven(int64_t(blit.src.y()) * copyHeight, pictureHeight)), blit.dst.width(),
+                    blit.dst.height());
+    } else {
+        ok = DIBHalftoneDIB(&copy, &dib);
+    }
+    const DibView view = DibView::Of(copy);
+    const bool drawn = ok && view.Valid() && QRect(0, 0, view.width, view.height).contains(src);
+    if (drawn) {
+        const QImage image = DibRectToImage(view, QRect(0, 0, view.width, view.height));
+        if (!image.isNull()) painter.drawImage(QRectF(blit.dst), image, QRectF(src));
+    }
+    if (copy.Bits || copy.Info) deldib(&copy);
+    return drawn;
+}
+
+// Keeps the painter from smoothing pictures while one is drawn.
+class NoSmoothing {
+public:
+    explicit NoSmoothing(QPainter &painter)
+        : painter_(painter), smooth_(painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    {
+        if (smooth_) painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    ~NoSmoothing()
+    {
+        if (smooth_) painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    NoSmoothing(const NoSmoothing &) = delete;
+    NoSmoothing &operator=(const NoSmoothing &) = delete;
+
+private:
+    QPainter &painter_;
+    bool smooth_;
+};
+
+} // namespace
+
+bool IsPrinterPainter(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    if (device && device->devType() == QInternal::Printer) return true;
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+void SetDrawDibMessageSink(std::function<void(const QString &message)> sink) { MessageSink() = std::move(sink); }
+
+void DrawDib(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int srcX, int srcY,
+             int srcWidth, int srcHeight, bool halftone)
+{
+    if (!dib.Bits) return;
+    const bool printer = IsPrinterPainter(painter);
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    if (!DibHeaderSize(dib, pictureWidth, pictureHeight)) {
+        if (printer) Report(kNoBitmap);
+        return;
+    }
+    const auto blit = ClipToPicture(x, y, width, height, srcX, srcY, srcWidth, srcHeight, pictureWidth, pictureHeight);
+    if (!blit) return;
+    NoSmoothing noSmoothing(painter);
+
+    const DibView view = DibView::Of(dib);
+    if (halftone && view.Valid() && view.bpp == 24 && DisplayDepth() <= 8
+        && DrawHalftoned(painter, dib, *blit, pictureWidth, pictureHeight))
+        return;
+    if (printer) {
+        DeviceStretch(painter, dib, *blit);
+        return;
+    }
+    if (!view.Valid()) return;
+    DrawSampled(painter, view, blit->src, blit->dst, VisiblePart(painter, blit->dst), DibKey());
+}
+
+void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int64_t key)
+{
+    const DibView view = DibView::Of(dib);
+    if (!view.Valid() || width <= 0 || height <= 0) return;
+    NoSmoothing noSmoothing(painter);
+    DibKey dibKey;
+    dibKey.active = key >= 0 && key <= int64_t(UINT32_MAX);
+    dibKey.value = dibKey.active ? uint32_t(key) : 0;
+    const QRect dst(x, y, width, height);
+    const QRect src(0, 0, view.width, view.height);
+    if (IsPrinterPainter(painter)) {
+        // One picture for the page: bands could show seams where a viewer smooths their edges.
+        const QImage image = SampleStretched(view, src, dst.size(), QRect(QPoint(0, 0), dst.size()), dibKey);
+        if (!image.isNull()) painter.drawImage(dst.topLeft(), image);
+        return;
+    }
+    DrawSampled(painter, view, src, dst, VisiblePart(painter, dst), dibKey);
+}

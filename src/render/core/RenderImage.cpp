@@ -1,0 +1,61 @@
+// Image objects: pictures with kept aspect and a transparent colour.
+#include "render/core/DibDraw.h"
+#include "render/core/DibView.h"
+#include "render/core/RenderParts.h"
+
+namespace {
+
+// The key a transparent image leaves out, as raw pixel value; negative = none.
+int64_t TransparentKey(Tobs &obj, const DibView &view)
+{
+    if (obj.AutoTransp) {
+        // The bottom-left pixel; it also becomes the object's transparent colour. A 32-bit
+        // picture's key is its colour, without the alpha byte.
+        uint32_t raw = getpixel(&obj.Dib, 0, view.height - 1);
+        if (view.bpp == 32) raw &= 0x00FFFFFFu;
+        obj.LineWidth = int32_t(raw);
+        return obj.LineWidth;
+    }
+    const int64_t key = obj.LineWidth;
+    if (key < 0 || view.bpp > 8) return key;
+    // A palette picture compares indices: the colour becomes the first entry that has it.
+    const int entries = 1 << view.bpp;
+    for (int i = 0; i < entries; ++i) {
+        const PictoraPaletteEntry &e = obj.Dib.Palette.palPalEntry[i];
+        const uint32_t colour = uint32_t(e.peRed) | (uint32_t(e.peGreen) << 8) | (uint32_t(e.peBlue) << 16);
+        if (colour == (uint32_t(key) & 0x00FFFFFFu)) return i;
+    }
+    return key;
+}
+
+} // namespace
+
+void DrawImageObject(RenderPass &pass, Tobs &obj)
+{
+    const DibView view = DibView::Of(obj.Dib);
+    if (!view.Valid()) return; // no picture (for example a missing file): nothing to draw
+    const int64_t pw = view.width;
+    const int64_t ph = view.height;
+    int64_t w = obj.GetX2();
+    int64_t h = obj.GetY2();
+    if (obj.KeepAspect) {
+        // The top-left corner stays; the picture is not centred.
+        const int64_t t = ph * w / pw;
+        if (t < h)
+            h = t;
+        else
+            w = pw * h / ph;
+    }
+    const int x = obj.GetX1() - pass.xOff;
+    const int y = obj.GetY1() - pass.yOff;
+    const int width = int(std::clamp<int64_t>(w - 1, INT32_MIN, INT32_MAX));
+    const int height = int(std::clamp<int64_t>(h - 1, INT32_MIN, INT32_MAX));
+    if (!obj.Transparent) {
+        DrawDib(pass.painter, x, y, width, height, obj.Dib, 0, 0, int(pw), int(ph), false);
+        return;
+    }
+    // Key-coloured pixels are not drawn at all, so whatever lies below shows through, on
+    // printers as on screens.
+    const int64_t key = TransparentKey(obj, view);
+    DrawDibTransparent(pass.painter, x, y, width, height, obj.Dib, key);
+}

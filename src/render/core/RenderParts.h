@@ -1,0 +1,49 @@
+// The pieces of one card drawing pass: background, figures, texts and images.
+#pragma once
+
+#include "render/core/CardRenderer.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QRect>
+
+class QPainter;
+
+// What one call of DrawVCart shares between its objects. Pen and brush behave like a canvas
+// that keeps them from one figure to the next: a figure with an unknown fill mode draws with
+// what the figure before it left.
+struct RenderPass {
+    RenderPass(CardDocument &d, QPainter &p, int x, int y, double s, const RenderContext &c)
+        : doc(d), painter(p), xOff(x), yOff(y), scale(s), context(c)
+    {
+    }
+
+    CardDocument &doc;
+    QPainter &painter;
+    int xOff;
+    int yOff;
+    double scale;
+    const RenderContext &context;
+
+    QColor penColor;
+    int penWidth = 1;
+    QColor brushColor;
+    bool brushHollow = false;
+
+    // Hands the pen and brush above to the painter (only when they changed).
+    void ApplyPenAndBrush();
+
+private:
+    bool applied_ = false;
+    QPen appliedPen_;
+    QBrush appliedBrush_;
+};
+
+// The background picture in the layout of doc.BkMode; card is the card rectangle (right and
+// bottom exclusive), w and h the renderer's W and H.
+void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w, int h);
+void DrawFigure(RenderPass &pass, const Tobs &obj);
+void DrawTextObject(RenderPass &pass, const Tobs &obj);
+// Automatic transparency stores the key it finds in obj.LineWidth.
+void DrawImageObject(RenderPass &pass, Tobs &obj);

@@ -1,0 +1,151 @@
+// Texts: word-wrapped blocks and rotated single lines, with shadow and outline.
+#include "document/core/Mapping.h"
+#include "render/core/Colors.h"
+#include "render/core/RenderParts.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace {
+
+// The character height in target pixels: the font size in points as the screen shows it,
+// taken to the target's scale.
+int CharacterHeight(const RenderPass &pass, const Tobs &obj)
+{
+    const long double dpi = pass.context.screenDpi > 0 ? pass.context.screenDpi : 96;
+    const long double ppi = pass.context.fontDialogPpi;
+    const int32_t h = TruncToInt32(static_cast<long double>(pass.scale) * (20000.0L / dpi) * obj.FontSize * ppi / dpi);
+    return std::max(1, h); // a zero height would mean "any size" to the font system
+}
+
+QFont TextFont(const RenderPass &pass, const Tobs &obj)
+{
+    QFont font(obj.FontName);
+    font.setPixelSize(CharacterHeight(pass, obj));
+    font.setWeight((obj.FontStyle & FontBold) ? QFont::Bold : QFont::Normal);
+    font.setItalic(obj.FontStyle & FontItalic);
+    font.setUnderline(obj.FontStyle & FontUnderline);
+    font.setStrikeOut(obj.FontStyle & FontStrikeOut);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+// The text as drawn: a rotated text is one line, each line break becoming a blank; then the
+// placeholders of the current address, when there is one.
+QString TextToDraw(const RenderPass &pass, const Tobs &obj)
+{
+    QString text = obj.Data;
+    if (obj.Rotation != 0) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    if (pass.context.address) text = GetRepStr(text, *pass.context.address);
+    return text;
+}
+
+// Line breaks of a word-wrapped text: a carriage return (alone or before a line feed).
+QString WithLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int AlignmentFlags(int32_t align)
+{
+    const int horizontal = align == 1 ? Qt::AlignHCenter : (align == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    return Qt::TextWordWrap | Qt::AlignTop | horizontal;
+}
+
+struct TextEffects {
+    long double sdx; // shadow offsets in target pixels (not yet truncated)
+    long double sdy;
+    int g;           // outline radius in target pixels
+};
+
+TextEffects Effects(const RenderPass &pass, const Tobs &obj)
+{
+    const long double scale = pass.scale;
+    TextEffects fx;
+    fx.sdx = scale * obj.ShadowDX * 2000.0L / MmPerInchX;
+    fx.sdy = scale * obj.ShadowDY * 2000.0L / MmPerInchY;
+    fx.g = std::max(1, int(TruncToInt32(scale * 4000.0L / MmPerInchX)));
+    return fx;
+}
+
+} // namespace
+
+void DrawTextObject(RenderPass &pass, const Tobs &obj)
+{
+    QPainter &painter = pass.painter;
+    const QFont previousFont = painter.font();
+    const QPen previousPen = painter.pen();
+    painter.setFont(TextFont(pass, obj));
+    const QString text = TextToDraw(pass, obj);
+    const TextEffects fx = Effects(pass, obj);
+    const QColor textColor = ColorFromRef(obj.Color);
+    const QColor shadowColor = ColorFromRef(uint32_t(obj.FillMode));
+    const QColor outlineColor = ColorFromRef(obj.Color2);
+    const int64_t x = obj.GetX1();
+    const int64_t y = obj.GetY1();
+    const int64_t wd = obj.GetX2();
+    const int64_t ht = obj.GetY2();
+    const int g = fx.g;
+
+    if (obj.Rotation == 0) {
+        const QString shown = WithLineBreaks(text);
+        const int flags = AlignmentFlags(obj.Align);
+        auto draw = [&](const QColor &color, const QRect &rect) {
+            painter.setPen(color);
+            painter.drawText(rect, flags, shown);
+        };
+        const QRect rect(int(x - pass.xOff), int(y - pass.yOff), int(wd), int(ht));
+        if (obj.Shadow) {
+            const int64_t left = TruncToInt32(x + fx.sdx);
+            const int64_t top = TruncToInt32(y + fx.sdy);
+            const int64_t right = TruncToInt32(x + wd + fx.sdx);
+            const int64_t bottom = TruncToInt32(y + ht + fx.sdy);
+            draw(shadowColor,
+                 QRect(int(left - pass.xOff), int(top - pass.yOff), int(right - left), int(bottom - top)));
+        }
+        if (obj.Outline) {
+            // Offsets on the two axes are left out: a radius of 1 draws the four diagonal neighbours.
+            for (int i = -g; i <= g; ++i)
+                for (int j = -g; j <= g; ++j)
+                    if (i != 0 && j != 0) draw(outlineColor, rect.translated(i, j));
+        }
+        draw(textColor, rect);
+    } else if (obj.Rotation >= 1 && obj.Rotation <= 3) {
+        // The baseline runs through the anchor; the text turns about it by quarter turns clockwise.
+        int64_t ax = x;
+        int64_t ay = y;
+        if (obj.Rotation == 2) ax = x + wd;
+        if (obj.Rotation == 3) {
+            ax = x + wd;
+            ay = y + ht;
+        }
+        ax -= pass.xOff;
+        ay -= pass.yOff;
+        const QTransform base = painter.worldTransform();
+        const qreal angle = 90.0 * obj.Rotation;
+        auto draw = [&](const QColor &color, int64_t px, int64_t py) {
+            painter.setPen(color);
+            painter.setWorldTransform(QTransform(base).translate(qreal(px), qreal(py)).rotate(angle));
+            painter.drawText(QPointF(0, 0), text);
+        };
+        if (obj.Shadow) draw(shadowColor, ax + TruncToInt32(fx.sdx), ay + TruncToInt32(fx.sdy));
+        if (obj.Outline) {
+            for (int i = -g; i <= g; ++i)
+                for (int j = -g; j <= g; ++j)
+                    if (i != 0 && j != 0) draw(outlineColor, ax + i, ay + j);
+        }
+        draw(textColor, ax, ay);
+        painter.setWorldTransform(base);
+    }
+    painter.setPen(previousPen);
+    painter.setFont(previousFont);
+}
