@@ -1,0 +1,184 @@
+// Helpers for the JPEG, PNG, GIF, TIFF, WebP, PNM, halftone and save tests: reading files,
+// pictures as QImages, comparisons with a tolerance, the reference files of the test data.
+#pragma once
+
+#include "Pictora.h"
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace libcodecs {
+
+// Frees the picture when the test ends, whatever happens.
+struct Picture {
+    DibRecord rec{};
+    Picture() = default;
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+    ~Picture() { deldib(&rec); }
+    DibRecord *operator->() { return &rec; }
+    DibRecord *get() { return &rec; }
+    int Bpp() const { return rec.Info ? static_cast<const PictoraInfoHeader *>(rec.Info)->biBitCount : 0; }
+    const PictoraInfoHeader *Header() const { return static_cast<const PictoraInfoHeader *>(rec.Info); }
+};
+
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool Decode(const QByteArray &bytes, Picture &pic) { return OpenDibMemory(&pic.rec, bytes.constData(), size_t(bytes.size())) == 1; }
+
+// Colour-table entry i as 0x00BBGGRR, read from the packed header as a program would.
+inline uint32_t TableColour(const DibRecord &rec, uint32_t i)
+{
+    const auto *h = static_cast<const PictoraInfoHeader *>(rec.Info);
+    const auto *t = reinterpret_cast<const PictoraRgbQuad *>(static_cast<const uint8_t *>(rec.Info) + h->biSize);
+    return uint32_t(t[i].rgbRed) | (uint32_t(t[i].rgbGreen) << 8) | (uint32_t(t[i].rgbBlue) << 16);
+}
+
+// Pixel as a QRgb (0xAARRGGBB), opaque unless the picture has 32 bits.
+inline QRgb PixelRgb(const DibRecord &rec, int x, int y)
+{
+    const uint32_t v = getpixel(&rec, x, y);
+    const int bpp = static_cast<const PictoraInfoHeader *>(rec.Info)->biBitCount;
+    const uint32_t c = bpp <= 8 ? TableColour(rec, v) : v;
+    const int a = bpp == 32 ? int(v >> 24) : 255;
+    return qRgba(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), a);
+}
+
+inline QImage ToImage(const DibRecord &rec)
+{
+    QImage img(rec.Width, rec.Height, QImage::Format_ARGB32);
+    for (int y = 0; y < rec.Height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < rec.Width; ++x) line[x] = PixelRgb(rec, x, y);
+    }
+    return img;
+}
+
+struct Difference {
+    bool sameSize = false;
+    double mean = 0; // mean absolute difference per colour channel
+    int max = 0;     // largest difference of any channel (alpha included when compared)
+    int alphaMax = 0;
+};
+
+// Compares colours (and alpha when withAlpha). Where both are fully transparent nothing else
+// counts; where only one is, the alpha difference counts.
+inline Difference Compare(const QImage &aIn, const QImage &bIn, bool withAlpha)
+{
+    Difference d;
+    if (aIn.size() != bIn.size() || aIn.isNull()) return d;
+    d.sameSize = true;
+    const QImage a = aIn.convertToFormat(QImage::Format_ARGB32), b = bIn.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = la[x], q = lb[x];
+            if (withAlpha) {
+                d.alphaMax = std::max(d.alphaMax, std::abs(qAlpha(p) - qAlpha(q)));
+                if (qAlpha(p) == 0 && qAlpha(q) == 0) continue;
+            }
+            const int dr = std::abs(qRed(p) - qRed(q)), dg = std::abs(qGreen(p) - qGreen(q)), db = std::abs(qBlue(p) - qBlue(q));
+            sum += dr + dg + db;
+            d.max = std::max({d.max, dr, dg, db});
+        }
+    }
+    d.max = std::max(d.max, d.alphaMax);
+    d.mean = sum / (3.0 * a.width() * a.height());
+    return d;
+}
+
+inline std::ostream &operator<<(std::ostream &os, const Difference &d)
+{
+    return os << (d.sameSize ? "" : "size differs, ") << "mean " << d.mean << ", max " << d.max << ", alpha max " << d.alphaMax;
+}
+
+// Inputs of a test-data folder that have at least one reference file beside them.
+inline QStringList InputsWithReference(const QString &folder)
+{
+    QStringList out;
+    const QDir dir(TestImagesDir() + "/" + folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (name.contains(".ref")) continue;
+        if (!dir.entryList({name + ".ref*"}, QDir::Files).isEmpty()) out << folder + "/" + name;
+    }
+    return out;
+}
+
+// The acceptable renderings of an input as images: <input>.ref.<ext> and <input>.ref-N.<ext>
+// picture files, or the first frame of a GIF conformance reference (.conf plus raw RGBA).
+// A .conf listing no frames yields no image: the input must be refused.
+struct Reference {
+    std::vector<QImage> images;
+    bool mustFail = false;
+};
+
+inline Reference LoadReference(const QString &input)
+{
+    Reference ref;
+    const QString path = TestImagesDir() + "/" + input;
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (const QString &name : dir.entryList({info.fileName() + ".ref*"}, QDir::Files, QDir::Name)) {
+        const QString full = dir.filePath(name);
+        if (name.endsWith(".conf")) {
+            const QString conf = QString::fromUtf8(ReadAll(full));
+            auto value = [&](const QString &key) {
+                const QRegularExpressionMatch m = QRegularExpression("^" + key + " = (.*)$", QRegularExpression::MultilineOption).match(conf);
+                return m.hasMatch() ? m.captured(1).trimmed() : QString();
+            };
+            const int w = value("width").toInt(), h = value("height").toInt();
+            const QString frames = value("frames");
+            if (frames.isEmpty()) {
+                ref.mustFail = true;
+                continue;
+            }
+            const QString first = frames.split(',').first().trimmed();
+            const QRegularExpressionMatch m =
+                QRegularExpression("\\[" + first + "\\]\\s*\\npixels = (\\S+)").match(conf);
+            if (!m.hasMatch()) continue;
+            const QByteArray raw = ReadAll(dir.filePath(info.fileName() + ".ref-" + m.captured(1)));
+            if (raw.size() != w * h * 4) continue;
+            QImage img(w, h, QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const auto *p = reinterpret_cast<const uchar *>(raw.constData()) + 4 * (y * w + x);
+                    img.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+                }
+            ref.images.push_back(img);
+        } else if (!name.endsWith(".rgba")) {
+            QImage img(full);
+            if (!img.isNull()) ref.images.push_back(img);
+        }
+    }
+    return ref;
+}
+
+// Test names from file names.
+inline std::string TestName(const QString &input)
+{
+    std::string s = input.toStdString();
+    for (char &c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return s;
+}
+
+} // namespace libcodecs
