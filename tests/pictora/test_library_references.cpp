@@ -133,8 +133,11 @@ TEST_P(InputDecode, RefusedOrDecodedAsExpected)
         EXPECT_EQ(pic->Bits, nullptr);
         EXPECT_EQ(pic->Info, nullptr);
     }
-    if (it == kSpecial.end()) EXPECT_TRUE(ok) << "a sound file was refused";
-    else if (it->second == Expect::Refused) EXPECT_FALSE(ok) << "a damaged file was accepted";
+    if (it == kSpecial.end()) {
+        EXPECT_TRUE(ok) << "a sound file was refused";
+    } else if (it->second == Expect::Refused) {
+        EXPECT_FALSE(ok) << "a damaged file was accepted";
+    }
 
     // Every prefix of a file is a damaged file too: refused or shown, never a crash.
     for (const qsizetype cut : {qsizetype(1), bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
