@@ -38,6 +38,13 @@ bool ByteRun1Reader::Fill(uint8_t *out, size_t n)
     return true;
 }
 
+void ByteRun1Reader::EndRow()
+{
+    r_.Skip(std::min(literalLeft_, r_.Left()));
+    literalLeft_ = 0;
+    repeatLeft_ = 0;
+}
+
 void PackByteRun1(const uint8_t *p, size_t n, std::vector<uint8_t> &out)
 {
     size_t i = 0;

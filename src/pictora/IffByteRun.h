@@ -16,6 +16,8 @@ public:
     ByteRun1Reader(ByteReader &r, bool packed) : r_(r), packed_(packed) {}
     // Fills n bytes; false when the data ends first.
     bool Fill(uint8_t *out, size_t n);
+    // Drops what is left of a run that went past the last Fill (rows that must not share runs).
+    void EndRow();
 
 private:
     ByteReader &r_;

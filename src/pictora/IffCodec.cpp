@@ -5,7 +5,9 @@
 // (CAMG 0x800, HAM6 and HAM8 and the rare 5/7-plane forms), 24- and 32-plane "deep" pictures
 // (8 bits of red, green, blue and alpha, lowest plane first); ByteRun1 or uncompressed; the
 // mask plane of masking type 1 is skipped, a transparent colour (type 2) is ignored. Line-by-
-// line palette changes (an uncompressed PCHG chunk) are applied.
+// line palette changes (an uncompressed PCHG chunk) are applied. PBM: packed rows hold exactly
+// the width (a run reaching past it is cut off, which also covers writers that pad), plain
+// rows are padded to an even length.
 //
 // Results: 1 plane -> 1-bit picture, 2..4 -> 4-bit, 5..8 (and EHB) -> 8-bit with the CMAP
 // colours (a grey ramp without CMAP); HAM, deep and palette-changing pictures -> 24 bits (32 for
@@ -150,7 +152,10 @@ public:
         : pic_(pic), body_(body), stream_(body, pic.compression == 1), planeBytes_(((pic.width + 15) / 16) * 2)
     {
         const int stored = pic.planes + (pic.masking == 1 ? 1 : 0);
-        line_.resize(pic.kind == IffPicture::Pbm ? size_t(pic.width + (pic.width & 1)) : planeBytes_ * stored);
+        // Chunky rows: packed ones hold exactly the width (a run past it is cut off), plain ones
+        // are padded to an even length.
+        if (pic.kind == IffPicture::Pbm) line_.resize(size_t(pic.width) + (pic.compression ? 0 : pic.width & 1));
+        else line_.resize(planeBytes_ * stored);
     }
     // Bytes the picture needs unpacked.
     uint64_t Needed() const
@@ -163,6 +168,7 @@ public:
         const int w = pic_.width;
         if (pic_.kind == IffPicture::Pbm) {
             if (!stream_.Fill(line_.data(), line_.size())) return false;
+            stream_.EndRow();
             for (int x = 0; x < w; ++x) values[x] = line_[x];
             return true;
         }

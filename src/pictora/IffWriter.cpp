@@ -7,12 +7,12 @@
 // EncodeLbm: FORM PBM (Deluxe Paint chunky 8-bit), ByteRun1. 1/4-bit pictures are widened to
 // 8-bit indices with the same colours (a CMAP of 2 or 16 entries); 24/32-bit pictures of at most
 // 256 colours get an exact CMAP, pictures with more colours are reduced to 256 colours with
-// libimagequant (dithered). Alpha is not kept.
+// libimagequant (dithered). Alpha is not kept. Each packed row holds exactly the width (no pad
+// byte), which is what netpbm and FFmpeg read.
 #include "Codecs.h"
 #include "IffByteRun.h"
 #include "LegacyCodecUtil.h"
 
-#include <cstring>
 
 namespace pictora {
 
@@ -134,12 +134,10 @@ bool EncodeLbm(const DibRecord *rec, std::vector<uint8_t> &out)
     PutBitmapHeader(out, w, h, 8);
     PutColourMap(out, colours);
     const size_t body = BeginChunk(out, "BODY");
-    std::vector<uint8_t> line(size_t(w + (w & 1)), 0);
     ProgressRows progress(h);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y) { // packed rows hold exactly the width, as readers expect
         progress.Row(y);
-        std::memcpy(line.data(), indices.data() + size_t(y) * size_t(w), size_t(w));
-        PackByteRun1(line.data(), line.size(), out);
+        PackByteRun1(indices.data() + size_t(y) * size_t(w), size_t(w), out);
     }
     EndChunk(out, body);
     return FinishForm(out, form);
