@@ -36,23 +36,30 @@ namespace {
 
 // Replaces every occurrence of placeholder by insertion; when skipBlank is set, one blank
 // right after an occurrence goes with it. The first search starts at the beginning of the
-// text, each further one right after the text just inserted.
+// text, each further one right after the text just inserted, so one pass over the text does.
 void ReplaceAll(QString &text, const QString &placeholder, const QString &insertion, bool skipBlank)
 {
+    qsizetype at = text.indexOf(placeholder, 0, Qt::CaseSensitive);
+    if (at < 0) return;
+    const QStringView source(text);
+    QString result;
+    qsizetype length = text.size(); // of the text as it stands after each insertion
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(placeholder, from, Qt::CaseSensitive);
-        if (at < 0) return;
+    for (; at >= 0; at = text.indexOf(placeholder, from, Qt::CaseSensitive)) {
         qsizetype end = at + placeholder.size();
         if (skipBlank && end < text.size() && text.at(end) == QLatin1Char(' ')) ++end;
-        const qsizetype grown = text.size() - (end - at) + insertion.size();
-        if (grown > text.size() && grown > kMaxRepStrLength) {
-            from = end; // this one stays as typed
-            continue;
+        result += source.mid(from, at - from);
+        const qsizetype grown = length - (end - at) + insertion.size();
+        if (grown > length && grown > kMaxRepStrLength) {
+            result += source.mid(at, end - at); // this one stays as typed
+        } else {
+            result += insertion;
+            length = grown;
         }
-        text.replace(at, end - at, insertion);
-        from = at + insertion.size();
+        from = end;
     }
+    result += source.mid(from);
+    text = std::move(result);
 }
 
 } // namespace

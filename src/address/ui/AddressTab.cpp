@@ -1,8 +1,267 @@
+// The "Adressen" tab: its pages and controls, the grids, the logo field and its preview.
 #include "address/ui/AddressTab.h"
 
-AddressTab::AddressTab(const QString &, QWidget *parent) : QTabWidget(parent)
+#include "address/core/LogoFit.h"
+#include "address/ui/TNewAdrForm.h"
+#include "app/Modal.h"
+#include "document/core/ProgramPaths.h"
+#include "render/core/DibDraw.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// A grid cell takes every keystroke at once, so placeholders on the card follow the typing
+// and nothing typed is left behind in an open editor.
+class LiveEditDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            auto *self = const_cast<LiveEditDelegate *>(this);
+            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+        }
+        return editor;
+    }
+    // The editor already holds what it just committed; setting it again would move the cursor.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && line->text() == index.data(Qt::EditRole).toString()) return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+// The logo preview: the tab paints it.
+class LogoPaintBox : public QWidget {
+public:
+    LogoPaintBox(std::function<void(QPainter &)> paint, QWidget *parent) : QWidget(parent), paint_(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter &)> paint_;
+};
+
+} // namespace
+
+AddressTab::AddressTab(const QString &progPath, QWidget *parent) : QTabWidget(parent), progPath_(progPath)
 {
     setObjectName(QStringLiteral("AddressTab"));
-    for (const char *name : {"Auswahl", "Bearbeiten", "Logo", "Beschriftung"})
-        addTab(new QWidget(this), QString::fromUtf8(name));
+    if (!progPath_.isEmpty() && !progPath_.endsWith(QLatin1Char('/'))) progPath_ += QLatin1Char('/');
+    addTab(BuildSelectPage(), QStringLiteral("Auswahl"));
+    addTab(BuildEditPage(), QStringLiteral("Bearbeiten"));
+    addTab(BuildLogoPage(), QStringLiteral("Logo"));
+    addTab(BuildLabelPage(), QStringLiteral("Beschriftung"));
+    NewAdrForm = new TNewAdrForm(this);
+
+    AktAdr = -1;
+    LoadAllNames();
+    SelectInLists(StdAdr);
+}
+
+AddressTab::~AddressTab() { deldib(&LogoDib); }
+
+QTableWidget *AddressTab::NewFieldGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new QTableWidget(kAddressFieldCount, 2, parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Feld"), QStringLiteral("Inhalt")});
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setColumnWidth(0, 200);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grid->setItemDelegate(new LiveEditDelegate(grid));
+    for (int row = 0; row < kAddressFieldCount; ++row) {
+        auto *fieldName = new QTableWidgetItem(AdrFieldNames[size_t(row)]);
+        fieldName->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->setItem(row, 0, fieldName);
+        grid->setItem(row, 1, new QTableWidgetItem);
+    }
+    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!loadingGrid_ && item->column() == 1) emit addressChanged();
+    });
+    return grid;
+}
+
+QWidget *AddressTab::BuildSelectPage()
+{
+    TabSheet4 = new QWidget(this);
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    AdrList = new QListWidget(TabSheet4);
+    AdrList->setObjectName(QStringLiteral("AdrList"));
+    StdAdrCheck = new QCheckBox(QStringLiteral("Standartadresse"), TabSheet4);
+    StdAdrCheck->setObjectName(QStringLiteral("StdAdrCheck"));
+    auto *layout = new QVBoxLayout(TabSheet4);
+    layout->addWidget(AdrList, 1);
+    layout->addWidget(StdAdrCheck);
+
+    connect(AdrList, &QListWidget::currentRowChanged, this, &AddressTab::AdrListClick);
+    connect(AdrList, &QListWidget::itemDoubleClicked, this, &AddressTab::AdrListDblClick);
+    connect(StdAdrCheck, &QCheckBox::toggled, this, &AddressTab::StdAdrCheckClick);
+    return TabSheet4;
+}
+
+QWidget *AddressTab::BuildEditPage()
+{
+    TabSheet5 = new QWidget(this);
+    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+    AdrCombo1 = new QComboBox(TabSheet5);
+    AdrCombo1->setObjectName(QStringLiteral("AdrCombo1"));
+    AdrGrid = NewFieldGrid(TabSheet5, "AdrGrid");
+    NewAdrBtn = new QPushButton(QStringLiteral("&Neue Adresse"), TabSheet5);
+    NewAdrBtn->setObjectName(QStringLiteral("NewAdrBtn"));
+    NewAdrBtn->setToolTip(QStringLiteral("Fügt der Datenbank eine Adresse hinzu"));
+    NewAdrBtn->setStatusTip(NewAdrBtn->toolTip());
+    DelAdrBtn = new QPushButton(QStringLiteral("&Adresse löschen"), TabSheet5);
+    DelAdrBtn->setObjectName(QStringLiteral("DelAdrBtn"));
+    DelAdrBtn->setToolTip(QStringLiteral("Löscht eine Adresse aus der Datenbank"));
+    DelAdrBtn->setStatusTip(DelAdrBtn->toolTip());
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(NewAdrBtn);
+    buttons->addWidget(DelAdrBtn);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(TabSheet5);
+    layout->addWidget(AdrCombo1);
+    layout->addWidget(AdrGrid, 1);
+    layout->addLayout(buttons);
+
+    connect(AdrCombo1, &QComboBox::currentIndexChanged, this, &AddressTab::AdrCombo1Change);
+    connect(NewAdrBtn, &QPushButton::clicked, this, &AddressTab::NewAdrBtnClick);
+    connect(DelAdrBtn, &QPushButton::clicked, this, &AddressTab::DelAdrBtnClick);
+    TabSheet5->installEventFilter(this);
+    return TabSheet5;
+}
+
+QWidget *AddressTab::BuildLogoPage()
+{
+    TabSheet6 = new QWidget(this);
+    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
+    AdrCombo2 = new QComboBox(TabSheet6);
+    AdrCombo2->setObjectName(QStringLiteral("AdrCombo2"));
+    auto *label = new QLabel(QStringLiteral("Dateiname:"), TabSheet6);
+    FilenameEdit1 = new QLineEdit(TabSheet6);
+    FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
+    label->setBuddy(FilenameEdit1);
+    FilenameBtn = new QToolButton(TabSheet6);
+    FilenameBtn->setObjectName(QStringLiteral("FilenameBtn"));
+    FilenameBtn->setText(QStringLiteral("..."));
+    PaintBox3 = new LogoPaintBox([this](QPainter &p) { PaintBox3Paint(p); }, TabSheet6);
+    PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
+    PaintBox3->setMinimumSize(64, 64);
+
+    auto *file = new QHBoxLayout;
+    file->addWidget(label);
+    file->addWidget(FilenameEdit1, 1);
+    file->addWidget(FilenameBtn);
+    auto *layout = new QVBoxLayout(TabSheet6);
+    layout->addWidget(AdrCombo2);
+    layout->addLayout(file);
+    layout->addWidget(PaintBox3, 1);
+
+    connect(AdrCombo2, &QComboBox::currentIndexChanged, this, &AddressTab::AdrCombo2Change);
+    connect(FilenameEdit1, &QLineEdit::textChanged, this, &AddressTab::FilenameEdit1Change);
+    connect(FilenameBtn, &QToolButton::clicked, this, &AddressTab::FilenameBtnClick);
+    return TabSheet6;
+}
+
+QWidget *AddressTab::BuildLabelPage()
+{
+    TabSheet7 = new QWidget(this);
+    TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
+    LabelGrid = NewFieldGrid(TabSheet7, "LabelGrid");
+    auto *layout = new QVBoxLayout(TabSheet7);
+    layout->addWidget(LabelGrid);
+    TabSheet7->installEventFilter(this);
+    return TabSheet7;
+}
+
+bool AddressTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == TabSheet5) TabSheet5Resize();
+        if (watched == TabSheet7) TabSheet7Resize();
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+// Column "Feld" keeps 200 pixels; "Inhalt" stretches over the rest of the grid.
+void AddressTab::TabSheet5Resize() { AdrGrid->setColumnWidth(0, 200); }
+
+void AddressTab::TabSheet7Resize() { LabelGrid->setColumnWidth(0, 200); }
+
+void AddressTab::SetGridValue(QTableWidget *grid, int field, const QString &text)
+{
+    grid->item(field, 1)->setText(text);
+}
+
+QString AddressTab::GridValue(const QTableWidget *grid, int field) const { return grid->item(field, 1)->text(); }
+
+void AddressTab::FilenameEdit1Change()
+{
+    QString name = FilenameEdit1->text();
+    if (name.startsWith(QLatin1Char('"'))) name.remove(0, 1);
+    if (name.endsWith(QLatin1Char('"'))) name.chop(1);
+    name = SubProgPath(name, progPath_);
+    if (name != FilenameEdit1->text()) {
+        const QSignalBlocker block(FilenameEdit1);
+        FilenameEdit1->setText(name);
+    }
+    LogoDirty = true;
+    PaintBox3->update(); // paints only while the "Logo" page shows
+}
+
+void AddressTab::FilenameBtnClick()
+{
+    FileRequest request;
+    request.caption = QStringLiteral("Logo auswählen");
+    request.directory = progPath_;
+    request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBOpenFilter()));
+    const QString chosen = Modal().openFile(this, request);
+    if (!chosen.isEmpty()) FilenameEdit1->setText(chosen);
+}
+
+void AddressTab::PaintBox3Paint(QPainter &canvas)
+{
+    if (LogoDirty) {
+        LogoDirty = false;
+        deldib(&LogoDib);
+        const QString name = FilenameEdit1->text();
+        if (!name.isEmpty()) {
+            const QByteArray file = ResolveProgFile(name, progPath_).toUtf8();
+            if (!OpenDib(&LogoDib, file.constData(), 0, nullptr)) deldib(&LogoDib);
+        }
+    }
+    if (!LogoDib.Bits || !LogoDib.Info) return;
+    const auto *info = static_cast<const PictoraInfoHeader *>(LogoDib.Info);
+    const int width = info->biWidth;
+    const int height = int(qAbs(qint64(info->biHeight)));
+    const QRect to = FitLogo(width, height, PaintBox3->width(), PaintBox3->height());
+    if (!to.isEmpty()) DrawDib(canvas, to.x(), to.y(), to.width(), to.height(), LogoDib, 0, 0, width, height);
 }

@@ -1,19 +1,127 @@
-// The "Adressen" tab: placeholder until the address book is written.
+// The "Adressen" tab: the address database "AdrDB.dat" of the program folder with its four
+// sub-tabs "Auswahl", "Bearbeiten", "Logo" and "Beschriftung".
+//
+// The grid of "Bearbeiten" is the editing buffer of the current address: edits reach Adrs when
+// the address is stored back (another address becomes current, and at shutdown). The file is
+// written whole whenever an address is stored back, added or deleted, the standard address
+// changes, and at shutdown, so a program that is killed keeps everything stored back so far.
 #pragma once
 
+#include "address/core/AddressFile.h"
 #include "address/core/Placeholders.h"
 
+#include "Pictora.h"
+
 #include <QTabWidget>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class TNewAdrForm;
 
 class AddressTab : public QTabWidget {
     Q_OBJECT
 public:
     explicit AddressTab(const QString &progPath, QWidget *parent = nullptr);
-    void ChangeAktName() {}
-    void SaveAllNames() {}
-    // The current address's values and the labels; false when there is no current address.
-    bool CurrentFields(AddressFields &) const { return false; }
+    ~AddressTab() override;
+
+    // The database in memory.
+    std::vector<std::array<QString, kAddressStrings>> Adrs;
+    int32_t AdrCount = 0;
+    int32_t AktAdr = -1; // index of the address in the grid, -1 = none
+    int32_t StdAdr = 0;  // index of the standard address
+    DibRecord LogoDib{};
+    bool LogoDirty = false;
+    // Set when a damaged "AdrDB.dat" could not be set aside: nothing is written over it.
+    bool WriteBlocked = false;
+
+    QString AdrFileName() const { return progPath_ + QStringLiteral("AdrDB.dat"); }
+
+    void LoadAllNames();
+    void SaveAllNames();
+    void FreeAllNames();
+    void ListAllNames();
+    void LoadFromDB(int index);
+    void SaveToDB(int index);
+    void ChangeAktName();
+    // Writes "AdrDB.dat" whole from Adrs, the labels and StdAdr; false when it could not.
+    bool WriteAddressFile();
+
+    // The current address's values and the labels, as the grids show them; false when there
+    // is no current address.
+    bool CurrentFields(AddressFields &fields) const;
+    // The list entry of an address: first name, a blank, name.
+    QString EntryText(int index) const;
+
+    // Handlers.
+    void AdrListClick();
+    void AdrCombo1Change();
+    void AdrCombo2Change();
+    void AdrListDblClick();
+    void StdAdrCheckClick();
+    void NewAdrBtnClick();
+    void DelAdrBtnClick();
+    void FilenameEdit1Change();
+    void FilenameBtnClick();
+    void PaintBox3Paint(QPainter &canvas);
+    void TabSheet5Resize();
+    void TabSheet7Resize();
+
+    // "Auswahl".
+    QWidget *TabSheet4;
+    QListWidget *AdrList;
+    QCheckBox *StdAdrCheck;
+    // "Bearbeiten".
+    QWidget *TabSheet5;
+    QComboBox *AdrCombo1;
+    QTableWidget *AdrGrid;
+    QPushButton *NewAdrBtn;
+    QPushButton *DelAdrBtn;
+    // "Logo".
+    QWidget *TabSheet6;
+    QComboBox *AdrCombo2;
+    QLineEdit *FilenameEdit1;
+    QToolButton *FilenameBtn;
+    QWidget *PaintBox3;
+    // "Beschriftung".
+    QWidget *TabSheet7;
+    QTableWidget *LabelGrid;
+
+    TNewAdrForm *NewAdrForm;
+
 signals:
     void switchToWizard();
     void addressChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *BuildSelectPage();
+    QWidget *BuildEditPage();
+    QWidget *BuildLogoPage();
+    QWidget *BuildLabelPage();
+    QTableWidget *NewFieldGrid(QWidget *parent, const char *name);
+    // Selects index in all three lists without running their handlers.
+    void SelectInLists(int index);
+    void SelectAndChange(int index);
+    // Stores the grid back into the old current address and loads the one selected in
+    // AdrCombo1; true when an address was stored back.
+    bool ChangeCurrent();
+    void SetGridValue(QTableWidget *grid, int field, const QString &text);
+    QString GridValue(const QTableWidget *grid, int field) const;
+    bool ValidIndex(int index) const { return index >= 0 && index < AdrCount; }
+    void ReportDamagedFile(const QString &error);
+
+    QString progPath_;
+    bool loadingGrid_ = false;
 };

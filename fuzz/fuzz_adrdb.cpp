@@ -1,0 +1,25 @@
+// "AdrDB.dat" from any bytes: never a crash, a hang or an allocation the bytes cannot justify;
+// whatever is read whole is written back and reads the same again.
+#include "address/core/AddressFile.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    AddressDatabase db;
+    if (!ReadAddressBytes(bytes, db)) {
+        if (!db.Adrs.empty()) __builtin_trap(); // a refused file leaves nothing half read
+        return 0;
+    }
+    db.Labels[29].clear(); // entry 30 is always written empty
+    AddressDatabase again;
+    if (!ReadAddressBytes(AddressBytes(db), again)) __builtin_trap();
+    if (again.Adrs != db.Adrs || again.Labels != db.Labels || again.StdAdr != db.StdAdr) __builtin_trap();
+    const AddressFields fields = FieldsOf(db, 0);
+    (void)GetRepStr(QStringLiteral("<Vorname> [Vorname] [Name] [Ort]"), fields);
+    return 0;
+}

@@ -1,0 +1,227 @@
+// The address database behind the "Adressen" tab: loading and saving "AdrDB.dat", choosing
+// the current address, adding and deleting addresses, the standard address.
+#include "address/ui/AddressTab.h"
+
+#include "address/ui/TNewAdrForm.h"
+#include "app/Modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+void AddressTab::LoadAllNames()
+{
+    AddressDatabase db;
+    QString error;
+    const bool whole = LoadAddressFile(AdrFileName(), db, &error);
+    FreeAllNames();
+    WriteBlocked = false;
+    if (!whole) ReportDamagedFile(error);
+    Adrs = std::move(db.Adrs);
+    AdrCount = int32_t(Adrs.size());
+    loadingGrid_ = true;
+    for (int field = 0; field < kAddressFieldCount; ++field)
+        SetGridValue(LabelGrid, field, db.Labels[size_t(field)]);
+    loadingGrid_ = false;
+    // Older files may name a standard address that was deleted since.
+    StdAdr = ValidIndex(db.StdAdr) ? db.StdAdr : 0;
+    ListAllNames();
+}
+
+void AddressTab::ReportDamagedFile(const QString &error)
+{
+    const QString aside = SetAsideDamagedFile(AdrFileName());
+    QString text = error + QStringLiteral("\n\n");
+    if (!aside.isEmpty()) {
+        text += QStringLiteral("Sie wurde unverändert als \"%1\" aufbewahrt; die Adressliste beginnt leer.")
+                    .arg(QFileInfo(aside).fileName());
+    } else {
+        WriteBlocked = true;
+        text += QStringLiteral("Sie konnte nicht beiseitegelegt werden und wird deshalb nicht überschrieben: "
+                               "Änderungen an den Adressen werden bis zum nächsten Start nicht gespeichert.");
+    }
+    ShowMessage(this, text, QStringLiteral("Adressdatenbank"), QMessageBox::Warning);
+}
+
+void AddressTab::SaveAllNames()
+{
+    if (ValidIndex(AktAdr)) SaveToDB(AktAdr);
+    WriteAddressFile();
+}
+
+bool AddressTab::WriteAddressFile()
+{
+    if (WriteBlocked) return false;
+    AddressDatabase db;
+    db.Adrs = Adrs;
+    for (int field = 0; field < kAddressFieldCount; ++field) db.Labels[size_t(field)] = GridValue(LabelGrid, field);
+    db.StdAdr = StdAdr;
+    return SaveAddressFile(AdrFileName(), db);
+}
+
+void AddressTab::FreeAllNames()
+{
+    std::vector<std::array<QString, kAddressStrings>>().swap(Adrs);
+    AdrCount = 0;
+    AktAdr = -1;
+}
+
+QString AddressTab::EntryText(int index) const
+{
+    if (!ValidIndex(index)) return QString();
+    return Adrs[size_t(index)][1] + QLatin1Char(' ') + Adrs[size_t(index)][2];
+}
+
+void AddressTab::ListAllNames()
+{
+    {
+        const QSignalBlocker b1(AdrList), b2(AdrCombo1), b3(AdrCombo2);
+        AdrList->clear();
+        AdrCombo1->clear();
+        AdrCombo2->clear();
+        for (int i = 0; i < AdrCount; ++i) {
+            const QString entry = EntryText(i);
+            AdrList->addItem(entry);
+            AdrCombo1->addItem(entry);
+            AdrCombo2->addItem(entry);
+        }
+    }
+    SelectInLists(AktAdr);
+}
+
+void AddressTab::SelectInLists(int index)
+{
+    const QSignalBlocker b1(AdrList), b2(AdrCombo1), b3(AdrCombo2);
+    if (!ValidIndex(index)) index = -1;
+    AdrList->setCurrentRow(index);
+    AdrCombo1->setCurrentIndex(index);
+    AdrCombo2->setCurrentIndex(index);
+}
+
+void AddressTab::LoadFromDB(int index)
+{
+    if (!ValidIndex(index)) return;
+    const auto &address = Adrs[size_t(index)];
+    loadingGrid_ = true;
+    for (int field = 0; field < kAddressFieldCount; ++field) SetGridValue(AdrGrid, field, address[size_t(field)]);
+    loadingGrid_ = false;
+    FilenameEdit1->setText(address[kLogoField]);
+}
+
+void AddressTab::SaveToDB(int index)
+{
+    if (!ValidIndex(index)) return;
+    auto &address = Adrs[size_t(index)];
+    for (int field = 0; field < kAddressFieldCount; ++field) address[size_t(field)] = GridValue(AdrGrid, field);
+    address[kLogoField] = FilenameEdit1->text();
+}
+
+bool AddressTab::ChangeCurrent()
+{
+    const int index = AdrCombo1->currentIndex();
+    bool stored = false;
+    if (index != AktAdr) {
+        if (ValidIndex(AktAdr)) {
+            SaveToDB(AktAdr);
+            // The entry shows the name as stored.
+            const QString entry = EntryText(AktAdr);
+            AdrList->item(AktAdr)->setText(entry);
+            AdrCombo1->setItemText(AktAdr, entry);
+            AdrCombo2->setItemText(AktAdr, entry);
+            stored = true;
+        }
+        AktAdr = ValidIndex(index) ? index : -1;
+        LoadFromDB(AktAdr);
+        emit addressChanged();
+    }
+    const QSignalBlocker block(StdAdrCheck);
+    StdAdrCheck->setChecked(index >= 0 && index == StdAdr);
+    return stored;
+}
+
+void AddressTab::ChangeAktName()
+{
+    if (ChangeCurrent()) WriteAddressFile();
+}
+
+void AddressTab::SelectAndChange(int index)
+{
+    SelectInLists(index);
+    ChangeAktName();
+}
+
+void AddressTab::AdrListClick() { SelectAndChange(AdrList->currentRow()); }
+
+void AddressTab::AdrCombo1Change() { SelectAndChange(AdrCombo1->currentIndex()); }
+
+void AddressTab::AdrCombo2Change() { SelectAndChange(AdrCombo2->currentIndex()); }
+
+void AddressTab::AdrListDblClick() { emit switchToWizard(); }
+
+// Ticking makes the selected address the standard address; unticking changes nothing.
+void AddressTab::StdAdrCheckClick()
+{
+    const int index = AdrCombo1->currentIndex();
+    if (!StdAdrCheck->isChecked() || !ValidIndex(index) || index == StdAdr) return;
+    StdAdr = index;
+    WriteAddressFile();
+}
+
+void AddressTab::NewAdrBtnClick()
+{
+    NewAdrForm->Clear();
+    if (Modal().execForm(NewAdrForm) != QDialog::Accepted) return;
+    std::array<QString, kAddressStrings> address;
+    if (NewAdrForm->CopyCheck->isChecked()) {
+        for (int field = 0; field < kAddressFieldCount; ++field) address[size_t(field)] = GridValue(AdrGrid, field);
+        address[kLogoField] = FilenameEdit1->text();
+    }
+    address[1] = NewAdrForm->VornameEdit->text();
+    address[2] = NewAdrForm->NameEdit->text();
+    Adrs.push_back(std::move(address));
+    AdrCount = int32_t(Adrs.size());
+    ListAllNames();
+    // The previous address is stored back from the grid, then the new one is loaded.
+    SelectInLists(AdrCount - 1);
+    ChangeCurrent();
+    WriteAddressFile();
+}
+
+void AddressTab::DelAdrBtnClick()
+{
+    if (!ValidIndex(AktAdr)) return;
+    const QString question = QStringLiteral("Wollen Sie die Adresse \"") + AdrList->item(AktAdr)->text()
+        + QStringLiteral("\" wirklich löschen?");
+    if (ShowMessage(this, question, QStringLiteral("Adresse löschen"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int deleted = AktAdr;
+    Adrs.erase(Adrs.begin() + deleted);
+    if (Adrs.empty()) std::vector<std::array<QString, kAddressStrings>>().swap(Adrs);
+    AdrCount = int32_t(Adrs.size());
+    // The standard address stays with its person; when that person is gone, the first one.
+    if (StdAdr == deleted)
+        StdAdr = 0;
+    else if (StdAdr > deleted)
+        --StdAdr;
+    AktAdr = -1; // the edits of the deleted address are discarded
+    ListAllNames();
+    SelectInLists(0);
+    ChangeCurrent();
+    WriteAddressFile();
+    if (AktAdr < 0) emit addressChanged(); // placeholders are drawn as typed again
+}
+
+bool AddressTab::CurrentFields(AddressFields &fields) const
+{
+    if (AktAdr < 0 || AdrCount <= 0) return false;
+    for (int field = 0; field < kAddressFieldCount; ++field) {
+        fields.values[size_t(field)] = GridValue(AdrGrid, field);
+        fields.labels[size_t(field)] = GridValue(LabelGrid, field);
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+// "AdrDB.dat" byte for byte, and what happens to files that cannot be read whole.
+#include "AddressTestUtil.h"
+
+#include "document/core/BinaryIO.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray Str(const QByteArray &text)
+{
+    BinaryWriter w;
+    w.I32(int32_t(text.size()));
+    w.CString(text);
+    return w.Bytes();
+}
+
+QByteArray I32(int32_t v)
+{
+    BinaryWriter w;
+    w.I32(v);
+    return w.Bytes();
+}
+
+// One address with text Windows-1252 can hold and text it cannot, a logo and a label.
+AddressDatabase Sample()
+{
+    AddressDatabase db;
+    db.Adrs.push_back(Person(QStringLiteral("Jörg"), QStringLiteral("Łukasiewicz")));
+    db.Adrs[0][kAddressFieldCount - 1] = QStringLiteral("Preise in € – fair");
+    db.Adrs[0][kLogoField] = QStringLiteral("logo.png");
+    db.Labels[kTelefon1 - 1] = QStringLiteral("Tel. ");
+    db.StdAdr = 0;
+    return db;
+}
+
+QByteArray SampleBytes()
+{
+    QByteArray b = I32(1);
+    for (int i = 1; i <= kAddressStrings; ++i) {
+        if (i == kVorname) b += Str("J\xF6rg");
+        else if (i == kName) b += Str("&#321;ukasiewicz");
+        else if (i == kOrt) b += Str("Ort von J\xF6rg");
+        else if (i == 29) b += Str("Preise in \x80 \x96 fair");
+        else if (i == 30) b += Str("logo.png");
+        else b += Str("");
+    }
+    for (int i = 1; i <= 30; ++i) b += Str(i == kTelefon1 ? "Tel. " : "");
+    return b + I32(0);
+}
+
+void ExpectSame(const AddressDatabase &a, const AddressDatabase &b)
+{
+    EXPECT_EQ(a.Adrs, b.Adrs);
+    EXPECT_EQ(a.Labels, b.Labels);
+    EXPECT_EQ(a.StdAdr, b.StdAdr);
+}
+
+} // namespace
+
+TEST(AddressFileBytes, EmptyDatabaseIs158Bytes)
+{
+    QByteArray expected = I32(0);
+    for (int i = 0; i < 30; ++i) expected += Str("");
+    expected += I32(0);
+    ASSERT_EQ(expected.size(), 158);
+    EXPECT_EQ(AddressBytes(AddressDatabase()), expected);
+}
+
+TEST(AddressFileBytes, LaidOutFieldByFieldInWindows1252)
+{
+    EXPECT_EQ(AddressBytes(Sample()).toHex(' ').toStdString(), SampleBytes().toHex(' ').toStdString());
+    AddressDatabase read;
+    ASSERT_TRUE(ReadAddressBytes(SampleBytes(), read));
+    ExpectSame(read, Sample());
+}
+
+TEST(AddressFileBytes, Label30IsAlwaysWrittenEmpty)
+{
+    AddressDatabase db = Sample();
+    db.Labels[29] = QStringLiteral("kein Feld");
+    EXPECT_EQ(AddressBytes(db), SampleBytes());
+}
+
+TEST_F(AddressFolder, SavedAndLoadedAgainUnchanged)
+{
+    AddressDatabase db = Sample();
+    db.Adrs.push_back(Person(QStringLiteral("Zoë 😀"), QStringLiteral("O'Neill")));
+    db.Labels[0] = QStringLiteral("Ärztin");
+    db.StdAdr = 1;
+    ASSERT_TRUE(SaveAddressFile(AdrFile(), db));
+    ExpectSame(ReadBack(), db);
+}
+
+TEST_F(AddressFolder, MissingFileIsAnEmptyDatabase)
+{
+    AddressDatabase db = Sample();
+    QString error;
+    EXPECT_TRUE(LoadAddressFile(AdrFile(), db, &error));
+    EXPECT_TRUE(db.Adrs.empty());
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
+{
+    const QByteArray good = SampleBytes();
+    const qsizetype firstString = 4;     // after n
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty file", QByteArray()},
+        {"count only", I32(0)},
+        {"trailing byte", good + 'x'},
+        {"negative count", I32(-1) + good.mid(4)},
+        {"count beyond the file", I32(2) + good.mid(4)},
+        {"count far beyond the file", I32(0x7FFFFFFF) + good.mid(4)},
+        {"negative length", good.left(firstString) + I32(-5) + good.mid(firstString + 4)},
+        {"length beyond the file", good.left(firstString) + I32(0x7FFFFFF0) + good.mid(firstString + 4)},
+        {"terminator missing", good.left(firstString) + I32(1) + good.mid(firstString + 4)},
+        {"standard address missing", good.chopped(4)},
+        {"standard address cut", good.chopped(2)},
+    };
+    for (qsizetype cut = 1; cut < good.size(); cut += 7) cases.push_back({"truncated", good.left(cut)});
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.bytes.size()) + " bytes");
+        QFile f(AdrFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        AddressDatabase db = Sample();
+        QString error;
+        EXPECT_FALSE(LoadAddressFile(AdrFile(), db, &error));
+        EXPECT_TRUE(db.Adrs.empty());
+        EXPECT_EQ(error.toStdString(),
+                  QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
+                      .arg(AdrFile())
+                      .toStdString());
+    }
+}
+
+TEST(AddressFileBytes, TextEndsAtItsFirstZeroByte)
+{
+    QByteArray bytes = I32(0);
+    bytes += I32(5) + QByteArray("ab\0cd", 5) + '\0';
+    for (int i = 1; i < 30; ++i) bytes += Str("");
+    bytes += I32(0);
+    AddressDatabase db;
+    ASSERT_TRUE(ReadAddressBytes(bytes, db));
+    EXPECT_EQ(db.Labels[0], QStringLiteral("ab"));
+}
+
+TEST(AddressFileBytes, FieldsOfGivesValuesAndLabels)
+{
+    const AddressDatabase db = Sample();
+    const AddressFields f = FieldsOf(db, 0);
+    EXPECT_EQ(f.values[kVorname - 1], QStringLiteral("Jörg"));
+    EXPECT_EQ(f.labels[kTelefon1 - 1], QStringLiteral("Tel. "));
+    for (int index : {-1, 1}) {
+        const AddressFields none = FieldsOf(db, index);
+        EXPECT_TRUE(none.values[kVorname - 1].isEmpty());
+        EXPECT_EQ(none.labels[kTelefon1 - 1], QStringLiteral("Tel. "));
+    }
+}

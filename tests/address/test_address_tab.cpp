@@ -1,0 +1,347 @@
+// The "Adressen" tab: editing, adding and deleting addresses, the standard address, and what
+// "AdrDB.dat" holds afterwards.
+#include "AddressTestUtil.h"
+
+#include "address/ui/TNewAdrForm.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <tuple>
+
+TEST_F(AddressFolder, EmptyDatabaseIsWrittenAs158Bytes)
+{
+    auto tab = Start();
+    EXPECT_EQ(tab->AdrCount, 0);
+    EXPECT_EQ(tab->AktAdr, -1);
+    AddressFields fields;
+    EXPECT_FALSE(tab->CurrentFields(fields));
+    tab->SaveAllNames();
+    EXPECT_EQ(QFileInfo(AdrFile()).size(), 158);
+}
+
+TEST_F(AddressFolder, TypedValueSurvivesSwitchingAway)
+{
+    WritePeople({{"Max", "Muster"}, {"Erika", "Beispiel"}});
+    auto tab = Start();
+    tab->show();
+    tab->setCurrentWidget(tab->TabSheet5);
+    QSignalSpy changed(tab.get(), &AddressTab::addressChanged);
+
+    // Typed into the cell: the card follows every keystroke.
+    tab->AdrGrid->setCurrentCell(kOrt - 1, 1);
+    tab->AdrGrid->editItem(tab->AdrGrid->item(kOrt - 1, 1));
+    auto *editor = tab->AdrGrid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    for (QChar c : QStringLiteral("Köln")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(editor, &key);
+    }
+    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Köln"));
+    EXPECT_GE(changed.count(), 4);
+    AddressFields fields;
+    ASSERT_TRUE(tab->CurrentFields(fields));
+    EXPECT_EQ(GetRepStr(QStringLiteral("[Ort]"), fields), QStringLiteral("Köln"));
+
+    tab->AdrCombo1->setCurrentIndex(1);
+    EXPECT_EQ(tab->AktAdr, 1);
+    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Ort von Erika"));
+    EXPECT_EQ(tab->AdrList->currentRow(), 1);
+    EXPECT_EQ(tab->AdrCombo2->currentIndex(), 1);
+    tab->AdrList->setCurrentRow(0);
+    EXPECT_EQ(tab->AktAdr, 0);
+    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Köln"));
+    EXPECT_EQ(ReadBack().Adrs[0][kOrt - 1], QStringLiteral("Köln"));
+}
+
+TEST_F(AddressFolder, NewAddressStartsAsCopyOrEmpty)
+{
+    for (bool copyRest : {true, false}) {
+        SCOPED_TRACE(copyRest ? "copied" : "empty");
+        AddressDatabase db;
+        db.Adrs.resize(1);
+        for (int i = 0; i < kAddressStrings; ++i) db.Adrs[0][size_t(i)] = QStringLiteral("Feld %1").arg(i + 1);
+        ASSERT_TRUE(SaveAddressFile(AdrFile(), db));
+        auto tab = Start();
+        SetCell(tab->AdrGrid, kOrt, QStringLiteral("neu getippt"));
+
+        AddAddress(*tab, QStringLiteral("Erika"), QStringLiteral("Beispiel"), copyRest);
+
+        ASSERT_EQ(tab->AdrCount, 2);
+        EXPECT_EQ(tab->AktAdr, 1);
+        std::array<QString, kAddressStrings> expected;
+        for (int i = 0; i < kAddressStrings; ++i)
+            expected[size_t(i)] = copyRest ? QStringLiteral("Feld %1").arg(i + 1) : QString();
+        if (copyRest) expected[kOrt - 1] = QStringLiteral("neu getippt");
+        expected[kVorname - 1] = QStringLiteral("Erika");
+        expected[kName - 1] = QStringLiteral("Beispiel");
+        EXPECT_EQ(tab->Adrs[1], expected);
+        EXPECT_EQ(tab->Adrs[0][kOrt - 1], QStringLiteral("neu getippt")); // stored back first
+        EXPECT_EQ(Cell(tab->AdrGrid, kVorname), QStringLiteral("Erika"));
+        EXPECT_EQ(tab->FilenameEdit1->text(), expected[kLogoField]);
+        EXPECT_EQ(tab->AdrList->item(1)->text(), QStringLiteral("Erika Beispiel"));
+        EXPECT_EQ(ReadBack().Adrs, tab->Adrs);
+    }
+}
+
+TEST_F(AddressFolder, NewAddressFormAsksForBothNames)
+{
+    auto tab = Start();
+    const std::vector<std::tuple<QString, QString, bool>> cases = {
+        {"", "", false}, {"Max", "", false}, {"", "Muster", false}, {"Max", "Muster", true}, {" ", "M", true}};
+    modal.form(QStringLiteral("TNewAdrForm"), [&](QDialog *f) {
+        auto *vorname = Control<QLineEdit>(f, "VornameEdit");
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Neue Adresse anlegen"));
+        EXPECT_EQ(f->focusWidget(), vorname);
+        for (const auto &[v, n, ok] : cases) {
+            vorname->setText(v);
+            Control<QLineEdit>(f, "NameEdit")->setText(n);
+            EXPECT_EQ(Control<QPushButton>(f, "OkBtn")->isEnabled(), ok) << v.toStdString() << "|" << n.toStdString();
+        }
+        Control<QCheckBox>(f, "CopyCheck")->setChecked(true);
+        Control<QPushButton>(f, "AbbrechenBtn")->click();
+        return f->result();
+    });
+    tab->NewAdrBtn->click();
+    EXPECT_EQ(tab->AdrCount, 0);
+    EXPECT_FALSE(QFileInfo::exists(AdrFile()));
+
+    // Shown again: emptied and unticked.
+    modal.form(QStringLiteral("TNewAdrForm"), [](QDialog *f) {
+        EXPECT_TRUE(Control<QLineEdit>(f, "VornameEdit")->text().isEmpty());
+        EXPECT_TRUE(Control<QLineEdit>(f, "NameEdit")->text().isEmpty());
+        EXPECT_FALSE(Control<QCheckBox>(f, "CopyCheck")->isChecked());
+        EXPECT_FALSE(Control<QPushButton>(f, "OkBtn")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    tab->NewAdrBtn->click();
+}
+
+TEST_F(AddressFolder, DeletingKeepsTheStandardPerson)
+{
+    struct Case {
+        int stdAdr, deleted;
+        QString standardAfter; // first name of the standard address afterwards
+    };
+    const std::vector<Case> cases = {
+        {2, 0, "Cleo"}, // in front of the standard address
+        {1, 2, "Bert"}, // behind it
+        {1, 1, "Anna"}, // the standard address itself: the first one becomes standard
+        {0, 0, "Bert"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("standard " + std::to_string(c.stdAdr) + ", deleted " + std::to_string(c.deleted));
+        WritePeople({{"Anna", "A"}, {"Bert", "B"}, {"Cleo", "C"}}, c.stdAdr);
+        auto tab = Start();
+        ASSERT_EQ(tab->AktAdr, c.stdAdr);
+        DeleteAddress(*tab, c.deleted);
+        ASSERT_EQ(tab->AdrCount, 2);
+        EXPECT_EQ(tab->Adrs[size_t(tab->StdAdr)][kVorname - 1], c.standardAfter);
+        EXPECT_EQ(tab->AktAdr, 0);
+        EXPECT_EQ(Cell(tab->AdrGrid, kVorname), tab->Adrs[0][kVorname - 1]);
+        EXPECT_EQ(tab->StdAdrCheck->isChecked(), tab->StdAdr == 0);
+        const AddressDatabase file = ReadBack();
+        EXPECT_EQ(file.Adrs, tab->Adrs);
+        EXPECT_EQ(file.StdAdr, tab->StdAdr);
+    }
+}
+
+TEST_F(AddressFolder, DeleteAnsweredNoKeepsEverything)
+{
+    WritePeople({{"Anna", "A"}, {"Bert", "B"}});
+    auto tab = Start();
+    tab->AdrCombo1->setCurrentIndex(1);
+    modal.message(QStringLiteral("Wollen Sie die Adresse \"Bert B\" wirklich löschen?"),
+                  QStringLiteral("Adresse löschen"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::No);
+    tab->DelAdrBtn->click();
+    EXPECT_EQ(tab->AdrCount, 2);
+    EXPECT_EQ(tab->AktAdr, 1);
+}
+
+TEST_F(AddressFolder, DeletingTheLastAddressLeavesNoCurrentAddress)
+{
+    WritePeople({{"Anna", "A"}});
+    auto tab = Start();
+    DeleteAddress(*tab, 0);
+    EXPECT_EQ(tab->AdrCount, 0);
+    EXPECT_EQ(tab->AktAdr, -1);
+    AddressFields fields;
+    EXPECT_FALSE(tab->CurrentFields(fields));
+    EXPECT_EQ(tab->AdrList->count(), 0);
+    EXPECT_TRUE(ReadBack().Adrs.empty());
+}
+
+TEST_F(AddressFolder, StandardAddressKeptAcrossRestart)
+{
+    WritePeople({{"Anna", "A"}, {"Bert", "B"}, {"Cleo", "C"}}, 1);
+    {
+        auto tab = Start();
+        EXPECT_EQ(tab->AdrList->currentRow(), 1);
+        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
+        tab->StdAdrCheck->click(); // unticked: the standard address stays
+        EXPECT_EQ(tab->StdAdr, 1);
+        tab->AdrList->setCurrentRow(2);
+        EXPECT_FALSE(tab->StdAdrCheck->isChecked());
+        tab->AdrList->setCurrentRow(1);
+        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
+        tab->StdAdrCheck->click();
+        tab->SaveAllNames();
+    }
+    {
+        auto tab = Start();
+        EXPECT_EQ(tab->StdAdr, 1);
+        EXPECT_EQ(tab->AktAdr, 1);
+        EXPECT_EQ(tab->AdrCombo1->currentIndex(), 1);
+        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
+        // Ticking another address moves the standard address, and the file knows at once.
+        tab->AdrCombo2->setCurrentIndex(2);
+        tab->StdAdrCheck->click();
+        EXPECT_EQ(tab->StdAdr, 2);
+        EXPECT_EQ(ReadBack().StdAdr, 2);
+    }
+}
+
+TEST_F(AddressFolder, StandardAddressBeyondTheListSelectsTheFirst)
+{
+    WritePeople({{"Anna", "A"}, {"Bert", "B"}}, 5);
+    auto tab = Start();
+    EXPECT_EQ(tab->StdAdr, 0);
+    EXPECT_EQ(tab->AktAdr, 0);
+}
+
+TEST_F(AddressFolder, KilledProgramKeepsWhatWasStoredBack)
+{
+    auto first = Start(); // never saved at shutdown
+    AddAddress(*first, QStringLiteral("Max"), QStringLiteral("Muster"));
+    SetCell(first->AdrGrid, kOrt, QStringLiteral("Köln"));
+    AddAddress(*first, QStringLiteral("Erika"), QStringLiteral("Beispiel"));
+    SetCell(first->AdrGrid, kOrt, QStringLiteral("Berlin")); // not stored back yet
+    {
+        auto second = std::make_unique<AddressTab>(ProgPath());
+        ASSERT_EQ(second->AdrCount, 2);
+        EXPECT_EQ(second->Adrs[0][kOrt - 1], QStringLiteral("Köln"));
+        EXPECT_EQ(second->Adrs[1][kVorname - 1], QStringLiteral("Erika"));
+        EXPECT_TRUE(second->Adrs[1][kOrt - 1].isEmpty());
+    }
+    DeleteAddress(*first, 0);
+    auto third = std::make_unique<AddressTab>(ProgPath());
+    ASSERT_EQ(third->AdrCount, 1);
+    EXPECT_EQ(third->Adrs[0][kVorname - 1], QStringLiteral("Erika"));
+}
+
+TEST_F(AddressFolder, DamagedFileIsSetAsideAndReported)
+{
+    QByteArray damaged;
+    {
+        WritePeople({{"Anna", "A"}, {"Bert", "B"}});
+        QFile f(AdrFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        damaged = f.readAll().chopped(1);
+    }
+    const auto writeDamaged = [&] {
+        QFile f(AdrFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    };
+    const auto expectMessage = [&](const QString &aside) {
+        modal.message(QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen "
+                                     "werden.\n\nSie wurde unverändert als \"%2\" aufbewahrt; die Adressliste beginnt "
+                                     "leer.")
+                          .arg(AdrFile(), aside),
+                      QStringLiteral("Adressdatenbank"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+    };
+    const auto fileBytes = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    writeDamaged();
+    expectMessage(QStringLiteral("AdrDB.dat.defekt"));
+    auto tab = Start();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(tab->AdrCount, 0);
+    EXPECT_FALSE(QFileInfo::exists(AdrFile()));
+    EXPECT_EQ(fileBytes(AdrFile() + QStringLiteral(".defekt")), damaged);
+    AddAddress(*tab, QStringLiteral("Neu"), QStringLiteral("Anfang"));
+    EXPECT_EQ(ReadBack().Adrs.size(), 1u);
+    EXPECT_EQ(fileBytes(AdrFile() + QStringLiteral(".defekt")), damaged);
+
+    // Damaged again: the first copy set aside stays, the new one goes beside it.
+    writeDamaged();
+    expectMessage(QStringLiteral("AdrDB.dat.defekt2"));
+    tab = Start();
+    EXPECT_EQ(fileBytes(AdrFile() + QStringLiteral(".defekt")), damaged);
+    EXPECT_EQ(fileBytes(AdrFile() + QStringLiteral(".defekt2")), damaged);
+}
+
+TEST_F(AddressFolder, DamagedFileThatCannotBeSetAsideIsNeverOverwritten)
+{
+    const QByteArray damaged("\x01\x00\x00\x00garbage", 11);
+    {
+        QFile f(AdrFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    // Every name it could be set aside under is taken.
+    for (int i = 1; i <= 99; ++i) {
+        QFile f(AdrFile() + QStringLiteral(".defekt") + (i > 1 ? QString::number(i) : QString()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    modal.message(QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden."
+                                 "\n\nSie konnte nicht beiseitegelegt werden und wird deshalb nicht überschrieben: "
+                                 "Änderungen an den Adressen werden bis zum nächsten Start nicht gespeichert.")
+                      .arg(AdrFile()),
+                  QStringLiteral("Adressdatenbank"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+    auto tab = Start();
+    AddAddress(*tab, QStringLiteral("Max"), QStringLiteral("Muster"));
+    tab->SaveAllNames();
+    QFile f(AdrFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+}
+
+TEST_F(AddressFolder, GridKeepsFieldColumnAt200Pixels)
+{
+    auto tab = Start();
+    tab->show();
+    tab->setCurrentWidget(tab->TabSheet5);
+    for (QTableWidget *grid : {tab->AdrGrid, tab->LabelGrid}) {
+        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Feld"));
+        EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Inhalt"));
+        ASSERT_EQ(grid->rowCount(), kAddressFieldCount);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Titel"));
+        EXPECT_EQ(grid->item(28, 0)->text(), QStringLiteral("Firmenslogan"));
+        EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
+    }
+    for (QSize size : {QSize(700, 500), QSize(420, 300), QSize(900, 600)}) {
+        tab->AdrGrid->setColumnWidth(0, 50); // dragged by the user
+        tab->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tab->AdrGrid->columnWidth(0), 200);
+        EXPECT_EQ(tab->AdrGrid->columnWidth(0) + tab->AdrGrid->columnWidth(1), tab->AdrGrid->viewport()->width());
+    }
+}
+
+TEST_F(AddressFolder, DoubleClickInListSwitchesToTheWizard)
+{
+    WritePeople({{"Anna", "A"}, {"Bert", "B"}});
+    auto tab = Start();
+    tab->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+    QSignalSpy toWizard(tab.get(), &AddressTab::switchToWizard);
+    const QRect entry = tab->AdrList->visualItemRect(tab->AdrList->item(1));
+    QTest::mouseClick(tab->AdrList->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_EQ(tab->AktAdr, 1);
+    EXPECT_EQ(toWizard.count(), 0);
+    QTest::mouseDClick(tab->AdrList->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_EQ(toWizard.count(), 1);
+    EXPECT_EQ(tab->AktAdr, 1);
+}
