@@ -1,0 +1,9 @@
+// Fuzzes the Targa reader.
+#include "Codecs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    DibRecord rec;
+    if (pictora::DecodeTga(data, size, &rec)) deldib(&rec);
+    return 0;
+}
