@@ -158,24 +158,26 @@ bool DrawHalftoned(QPainter &painter, const DibRecord &dib, const Blit &blit, in
     return drawn;
 }
 
-// Keeps the painter from smoothing pictures while one is drawn.
+// Keeps the painter from smoothing pictures while one is drawn, and PDF output from storing
+// them with lossy compression (which blends colours just like smoothing).
 class NoSmoothing {
 public:
-    explicit NoSmoothing(QPainter &painter)
-        : painter_(painter), smooth_(painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    explicit NoSmoothing(QPainter &painter) : painter_(painter), hints_(painter.renderHints())
     {
-        if (smooth_) painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     }
     ~NoSmoothing()
     {
-        if (smooth_) painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, hints_.testFlag(QPainter::SmoothPixmapTransform));
+        painter_.setRenderHint(QPainter::LosslessImageRendering, hints_.testFlag(QPainter::LosslessImageRendering));
     }
     NoSmoothing(const NoSmoothing &) = delete;
     NoSmoothing &operator=(const NoSmoothing &) = delete;
 
 private:
     QPainter &painter_;
-    bool smooth_;
+    QPainter::RenderHints hints_;
 };
 
 } // namespace
