@@ -96,6 +96,7 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     BuildInfoPanel();
     UpdateFormatDescription();
 
+    PaintBox1->paintRoutine = [this](QPainter &p, const QRect &dirty) { PaintBox1Paint(p, dirty); };
     clearall();
     RegisterCursors();
     SizePasteboard();

@@ -2,6 +2,7 @@
 // Each subsystem defines its own part of this class in its own folder.
 #pragma once
 
+#include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@
 class AddressTab;
 class QAction;
 class QLabel;
+class QPainter;
 class QProgressBar;
 class QScrollArea;
 class QTabWidget;
@@ -82,6 +84,10 @@ public:
     // Whether the document may be replaced: the save question only when it holds an object.
     bool MayReplaceDocument(const QString &caption);
     void SetProgress(int percent);
+    // Paints the editor surface: the pasteboard, the card and every object.
+    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
+    // What placeholders are filled from right now (null: no current address).
+    const AddressFields *CurrentAddress(AddressFields &storage) const;
     QString CatalogueFile() const { return ProgPath + QStringLiteral("Derizev.dat"); }
 
     // Widgets other parts and tests reach by these names.

@@ -13,5 +13,8 @@ int main(int argc, char **argv)
     InstallGermanTranslations(app);
     TSDIAppForm mainWindow;
     mainWindow.show();
+    // Without a window manager nobody activates a new window; ask for it so the start-up
+    // card type chooser comes up everywhere.
+    mainWindow.activateWindow();
     return app.exec();
 }
