@@ -308,6 +308,26 @@ TEST_F(AddressFolder, DamagedFileThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_EQ(f.readAll(), damaged);
 }
 
+TEST_F(AddressFolder, ControlsAsTheUserSeesThem)
+{
+    auto tab = Start();
+    EXPECT_EQ(tab->NewAdrBtn->text(), QStringLiteral("&Neue Adresse"));
+    EXPECT_EQ(tab->NewAdrBtn->statusTip(), QStringLiteral("Fügt der Datenbank eine Adresse hinzu"));
+    EXPECT_EQ(tab->NewAdrBtn->toolTip(), tab->NewAdrBtn->statusTip());
+    EXPECT_EQ(tab->DelAdrBtn->text(), QStringLiteral("&Adresse löschen"));
+    EXPECT_EQ(tab->DelAdrBtn->statusTip(), QStringLiteral("Löscht eine Adresse aus der Datenbank"));
+    EXPECT_EQ(tab->DelAdrBtn->toolTip(), tab->DelAdrBtn->statusTip());
+    EXPECT_EQ(tab->StdAdrCheck->text(), QStringLiteral("Standartadresse"));
+    const QStringList pages = {tab->tabText(0), tab->tabText(1), tab->tabText(2), tab->tabText(3)};
+    EXPECT_EQ(pages, QStringList({"Auswahl", "Bearbeiten", "Logo", "Beschriftung"}));
+
+    // Without an address there is nothing to delete and nothing to make standard.
+    tab->DelAdrBtn->click();
+    tab->StdAdrCheck->click();
+    EXPECT_FALSE(tab->StdAdrCheck->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(AdrFile()));
+}
+
 TEST_F(AddressFolder, GridKeepsFieldColumnAt200Pixels)
 {
     auto tab = Start();

@@ -166,7 +166,13 @@ void AddressTab::AdrListDblClick() { emit switchToWizard(); }
 void AddressTab::StdAdrCheckClick()
 {
     const int index = AdrCombo1->currentIndex();
-    if (!StdAdrCheck->isChecked() || !ValidIndex(index) || index == StdAdr) return;
+    if (!StdAdrCheck->isChecked()) return;
+    if (!ValidIndex(index)) { // no address to make standard
+        const QSignalBlocker block(StdAdrCheck);
+        StdAdrCheck->setChecked(false);
+        return;
+    }
+    if (index == StdAdr) return;
     StdAdr = index;
     WriteAddressFile();
 }
