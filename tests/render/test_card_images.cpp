@@ -1,0 +1,191 @@
+// Image objects: size and kept aspect, and the transparent colour on screens and on paper.
+#include "CardFixture.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kKey = 0xFF00FF; // magenta, 0x00BBGGRR
+const QRgb kGround = qRgb(0, 160, 0);
+
+// 8 x 6 true-colour picture; the pixels with x + y divisible by 3 carry the key colour.
+bool IsKeyPixel(int x, int y) { return (x + y) % 3 == 0; }
+uint32_t KeyedPattern(int x, int y) { return IsKeyPixel(x, y) ? kKey : PatternColour(x, y); }
+
+struct AspectCase {
+    const char *name;
+    QSize picture;
+    bool keepAspect;
+    QRect drawn; // object (100, 50, 41, 41): size handed to the blit is (w - 1) x (h - 1)
+};
+
+class ImageSize : public CardFixture, public ::testing::WithParamInterface<AspectCase> {};
+
+TEST_P(ImageSize, StretchedToTheObjectOrKeptInAspectFromTheTopLeft)
+{
+    const AspectCase c = GetParam();
+    Picture picture(c.picture.width(), c.picture.height(), 24);
+    picture.Fill(PatternColour);
+    Image(1, {100, 50, 41, 41}, picture).KeepAspect = c.keepAspect;
+    QImage expected = WhiteImage(200, 120);
+    PaintExpectedStretch(expected, c.drawn, c.picture.width(), c.picture.height(),
+                         [](int x, int y) { return RgbOf(PatternColour(x, y)); });
+    EXPECT_TRUE(SameImage(RenderPasteboard({200, 120}, 0.03), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aspect, ImageSize,
+    ::testing::Values(AspectCase{"stretched", {4, 2}, false, {100, 50, 40, 40}},
+                      AspectCase{"wideKept", {4, 2}, true, {100, 50, 40, 19}},  // t = 2 * 41 / 4 = 20 < 41
+                      AspectCase{"tallKept", {2, 4}, true, {100, 50, 19, 40}}), // w = 2 * 41 / 4 = 20
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CardFixture, ImageWithoutPictureDrawsNothing)
+{
+    Add(1, KindImage, 10, 10, 50, 50).Transparent = true;
+    Add(2, KindImage, 10, 10, 50, 50);
+    EXPECT_TRUE(InkBounds(RenderPasteboard({80, 80}, 0.03)).isNull());
+}
+
+class Transparency : public CardFixture {
+protected:
+    // A green figure below, then the image over it.
+    Tobs &Over(Picture &picture, QRect object)
+    {
+        Figure(1, ShapeRectangle, 0, {0, 0, 200, 200}, 0x00A000);
+        Tobs &image = Image(2, object, picture);
+        image.Transparent = true;
+        return image;
+    }
+    // The picture stretched into (x, y, w-1, h-1) with the pixels for which keyed(x, y) holds
+    // showing the ground.
+    QImage Expected(QRect object, int pw, int ph, const std::function<bool(int, int)> &keyed,
+                    const std::function<QRgb(int, int)> &colour)
+    {
+        QImage expected = WhiteImage(120, 100);
+        expected.fill(kGround);
+        const QRect dst(object.x(), object.y(), object.width() - 1, object.height() - 1);
+        PaintExpectedStretch(expected, dst, pw, ph, [&](int x, int y) { return keyed(x, y) ? kGround : colour(x, y); });
+        return expected;
+    }
+};
+
+TEST_F(Transparency, GivenKeyOnATrueColourPictureLetsTheGroundShowThrough)
+{
+    for (const QRect object : {QRect(10, 20, 9, 7), QRect(10, 20, 17, 13), QRect(30, 5, 6, 20)}) {
+        doc.clearall();
+        Picture picture(8, 6, 24);
+        picture.Fill(KeyedPattern);
+        Over(picture, object).LineWidth = int32_t(kKey);
+        EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03),
+                              Expected(object, 8, 6, IsKeyPixel, [](int x, int y) { return RgbOf(PatternColour(x, y)); })))
+            << object.width() << "x" << object.height();
+    }
+}
+
+TEST_F(Transparency, KeyMissingFromThePictureOrNegativeDrawsItOpaque)
+{
+    const QRect object(10, 20, 17, 13);
+    auto opaque = [&] {
+        return Expected(object, 8, 6, [](int, int) { return false; },
+                        [](int x, int y) { return RgbOf(KeyedPattern(x, y)); });
+    };
+    for (int32_t key : {int32_t(0x123456), int32_t(-1), int32_t(0xFF00FF | 0x01000000)}) {
+        doc.clearall();
+        Picture picture(8, 6, 24);
+        picture.Fill(KeyedPattern);
+        Over(picture, object).LineWidth = key;
+        EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), opaque())) << std::hex << key;
+    }
+}
+
+// A palette picture compares indices: the key colour becomes the first index that has it
+// (a later index of the same colour stays visible); a colour no entry has is compared with
+// the indices as it is; a negative key matches nothing, not even a white entry.
+TEST_F(Transparency, PalettePictureTranslatesTheKeyToTheFirstMatchingIndex)
+{
+    const std::vector<QRgb> palette = {qRgb(255, 255, 255), qRgb(10, 20, 30), qRgb(40, 50, 60), qRgb(255, 0, 255),
+                                       qRgb(70, 80, 90), qRgb(255, 0, 255), qRgb(1, 2, 3), qRgb(4, 5, 6)};
+    auto index = [](int x, int y) { return uint32_t((x + 2 * y) % 8); };
+    struct Case {
+        int32_t key;
+        int transparentIndex; // -1: none
+    };
+    const QRect object(10, 20, 9, 7);
+    for (const Case c : {Case{int32_t(kKey), 3}, Case{2, 2}, Case{-1, -1}}) {
+        doc.clearall();
+        Picture picture(8, 6, 8, palette);
+        picture.Fill(index);
+        Over(picture, object).LineWidth = c.key;
+        const QImage expected = Expected(
+            object, 8, 6, [&](int x, int y) { return int(index(x, y)) == c.transparentIndex; },
+            [&](int x, int y) { return palette[index(x, y)]; });
+        EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected)) << "key " << c.key;
+    }
+}
+
+// The automatic key is the bottom-left pixel's raw value, and it is kept as the object's
+// transparent colour.
+TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
+{
+    const QRect object(10, 20, 9, 7);
+    Picture picture(8, 6, 24);
+    const uint32_t corner = PatternColour(0, 5);
+    picture.Fill([&](int x, int y) { return (x * y) % 4 == 1 ? corner : PatternColour(x, y); });
+    Tobs &image = Over(picture, object);
+    image.AutoTransp = true;
+    image.LineWidth = int32_t(kKey);
+    const QImage expected = Expected(
+        object, 8, 6, [](int x, int y) { return (x == 0 && y == 5) || (x * y) % 4 == 1; },
+        [](int x, int y) { return RgbOf(PatternColour(x, y)); });
+    EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
+    EXPECT_EQ(uint32_t(doc.Obj(2).LineWidth), corner);
+
+    doc.clearall();
+    Picture indexed(4, 3, 4, {qRgb(0, 0, 0), qRgb(9, 9, 9), qRgb(200, 0, 0), qRgb(0, 0, 200)});
+    indexed.Fill([](int x, int y) { return uint32_t(y == 2 && x < 2 ? 3 : 1 + (x % 2)); });
+    Over(indexed, object).AutoTransp = true;
+    RenderPasteboard({120, 100}, 0.03);
+    EXPECT_EQ(doc.Obj(2).LineWidth, 3) << "a palette picture keeps the index";
+}
+
+// On paper the key-coloured pixels are left out as well: the ground shows, not white paper.
+TEST_F(Transparency, PrinterShowsWhatLiesBelow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("card.pdf"));
+    Picture picture(2, 2, 24);
+    picture.Fill([](int x, int y) { return x == y ? kKey : 0x0000FFu; });
+    // One pixel per card unit at 600 dpi: an inch-wide ground, the picture 600 x 600 on it.
+    Figure(1, ShapeRectangle, 0, {600, 600, 1200, 1200}, 0x00A000);
+    Tobs &image = Image(2, {900, 900, 601, 601}, picture);
+    image.Transparent = true;
+    image.LineWidth = int32_t(kKey);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(600);
+        printer.setFullPage(true);
+        QPainter painter(&printer);
+        DrawVCart(doc, painter, 4000, 4000, 0, 0, 0.03, true);
+    }
+    const QImage page = RasterisePdf(file, 60); // a tenth: the picture covers (90, 90)..(150, 150)
+    ASSERT_FALSE(page.isNull());
+    // PDF blending of a picture with a mask may move a channel by a step or two.
+    auto near = [&](QPoint p, QRgb want) {
+        const QRgb got = page.pixel(p);
+        return std::abs(qRed(got) - qRed(want)) <= 3 && std::abs(qGreen(got) - qGreen(want)) <= 3
+            && std::abs(qBlue(got) - qBlue(want)) <= 3;
+    };
+    EXPECT_TRUE(near({75, 75}, kGround));
+    EXPECT_TRUE(near({100, 100}, kGround)) << "key pixel (0, 0)";
+    EXPECT_TRUE(near({140, 100}, qRgb(255, 0, 0)));
+    EXPECT_TRUE(near({100, 140}, qRgb(255, 0, 0)));
+    EXPECT_TRUE(near({140, 140}, kGround)) << "key pixel (1, 1)";
+}
+
+} // namespace
