@@ -3,6 +3,7 @@
 
 #include "document/core/BinaryIO.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -139,6 +140,15 @@ TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
                       .arg(AdrFile())
                       .toStdString());
     }
+}
+
+TEST_F(AddressFolder, UnopenableFileIsReported)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("AdrDB.dat")));
+    AddressDatabase db;
+    QString error;
+    EXPECT_FALSE(LoadAddressFile(AdrFile(), db, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(AdrFile()));
 }
 
 TEST(AddressFileBytes, TextEndsAtItsFirstZeroByte)

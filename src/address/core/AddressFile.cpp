@@ -10,6 +10,8 @@ namespace {
 
 // The smallest an address can be in the file: 30 empty strings of 4 + 1 bytes.
 constexpr qsizetype kMinAddressBytes = kAddressStrings * 5;
+// Far beyond any real address book; a larger file is not one of ours and is not read in.
+constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 
 bool ReadString(BinaryReader &r, QString &out)
 {
@@ -72,8 +74,9 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
         if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || !ReadAddressBytes(bytes, db)) {
+    const bool tooLarge = f.size() > kMaxFileBytes;
+    const QByteArray bytes = tooLarge ? QByteArray() : f.readAll();
+    if (tooLarge || f.error() != QFileDevice::NoError || !ReadAddressBytes(bytes, db)) {
         if (error)
             *error = QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
                          .arg(fileName);
