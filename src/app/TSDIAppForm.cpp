@@ -185,6 +185,9 @@ void TSDIAppForm::SizePasteboard()
 void TSDIAppForm::CenterView()
 {
     if (!ScrollBox1 || !PaintBox1) return;
+    // A hidden editor has no client size yet: centre when it is first shown.
+    centerPending_ = !ScrollBox1->isVisible();
+    if (centerPending_) return;
     const QSize viewport = ScrollBox1->viewport()->size();
     ScrollBox1->horizontalScrollBar()->setValue((PaintBox1->width() - viewport.width()) / 2);
     ScrollBox1->verticalScrollBar()->setValue((PaintBox1->height() - viewport.height()) / 2);

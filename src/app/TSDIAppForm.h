@@ -117,6 +117,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+    // Set when the view should be centred but the editor was hidden; the first paint of the
+    // surface, when its scroll box is laid out, centres it.
+    bool centerPending_ = false;
+
 private:
     void FormCreate(const AppOptions &options);
     void CreateForms();

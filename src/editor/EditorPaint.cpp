@@ -7,6 +7,7 @@
 #include "render/core/CardRenderer.h"
 
 #include <QPainter>
+#include <QTimer>
 
 const AddressFields *TSDIAppForm::CurrentAddress(AddressFields &storage) const
 {
@@ -16,6 +17,7 @@ const AddressFields *TSDIAppForm::CurrentAddress(AddressFields &storage) const
 void TSDIAppForm::PaintBox1Paint(QPainter &painter, const QRect &dirty)
 {
     if (doc.Painting) return;
+    if (centerPending_) QTimer::singleShot(0, this, [this] { CenterView(); });
     const QSize size = doc.PasteboardPixels();
     painter.fillRect(dirty, QColor(0x80, 0x80, 0x80));
     const QRect card(size.width() / 3, size.height() / 3, size.width() / 3, size.height() / 3);

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -263,6 +265,26 @@ TEST(Shell, CursorTableHasTheProgramsOwnCursors)
     EXPECT_EQ(CursorFor(11).shape(), Qt::BitmapCursor);
     EXPECT_EQ(CursorFor(11).hotSpot(), QPoint(0, 0));
     EXPECT_EQ(CursorFor(12).shape(), Qt::DragCopyCursor);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, EditorViewIsCentredOnTheCardOnceTheEditorIsShown)
+{
+    w->StartDone = true;
+    w->resize(800, 600);
+    w->show();
+    w->CenterView(); // the editor tab is hidden: centring waits for it
+    w->PageControl1->setCurrentWidget(w->EditorPage);
+    QScrollArea *box = w->ScrollBox1;
+    auto centreX = [&] { return (w->PaintBox1->width() - box->viewport()->width()) / 2; };
+    auto centreY = [&] { return (w->PaintBox1->height() - box->viewport()->height()) / 2; };
+    QTest::qWait(100);
+    EXPECT_GT(centreX(), 0);
+    EXPECT_EQ(box->horizontalScrollBar()->value(), centreX());
+    EXPECT_EQ(box->verticalScrollBar()->value(), qMax(0, centreY()));
 }
 
 } // namespace
