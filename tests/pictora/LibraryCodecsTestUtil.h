@@ -41,7 +41,12 @@ inline QByteArray ReadAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool Decode(const QByteArray &bytes, Picture &pic) { return OpenDibMemory(&pic.rec, bytes.constData(), size_t(bytes.size())) == 1; }
+// Decodes into pic, releasing what it held before.
+inline bool Decode(const QByteArray &bytes, Picture &pic)
+{
+    deldib(&pic.rec);
+    return OpenDibMemory(&pic.rec, bytes.constData(), size_t(bytes.size())) == 1;
+}
 
 // Colour-table entry i as 0x00BBGGRR, read from the packed header as a program would.
 inline uint32_t TableColour(const DibRecord &rec, uint32_t i)
@@ -106,19 +111,34 @@ inline Difference Compare(const QImage &aIn, const QImage &bIn, bool withAlpha)
     return d;
 }
 
+// The colours as they look: premultiplied by alpha, then opaque. Compares pictures whose
+// readers disagree on what transparent pixels hold.
+inline QImage Flattened(const QImage &img)
+{
+    QImage out = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            line[x] = qRgb(qRed(line[x]) * a / 255, qGreen(line[x]) * a / 255, qBlue(line[x]) * a / 255);
+        }
+    }
+    return out;
+}
+
 inline std::ostream &operator<<(std::ostream &os, const Difference &d)
 {
     return os << (d.sameSize ? "" : "size differs, ") << "mean " << d.mean << ", max " << d.max << ", alpha max " << d.alphaMax;
 }
 
 // Inputs of a test-data folder that have at least one reference file beside them.
-inline QStringList InputsWithReference(const QString &folder)
+inline std::vector<std::string> InputsWithReference(const QString &folder)
 {
-    QStringList out;
+    std::vector<std::string> out;
     const QDir dir(TestImagesDir() + "/" + folder);
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
         if (name.contains(".ref")) continue;
-        if (!dir.entryList({name + ".ref*"}, QDir::Files).isEmpty()) out << folder + "/" + name;
+        if (!dir.entryList({name + ".ref*"}, QDir::Files).isEmpty()) out.push_back((folder + "/" + name).toStdString());
     }
     return out;
 }
@@ -172,10 +192,26 @@ inline Reference LoadReference(const QString &input)
     return ref;
 }
 
-// Test names from file names.
-inline std::string TestName(const QString &input)
+// Inputs of a test-data folder (not the references), filtered by a predicate on the path.
+template <typename Keep> std::vector<std::string> Inputs(const QString &folder, Keep keep)
 {
-    std::string s = input.toStdString();
+    std::vector<std::string> out;
+    const QDir dir(TestImagesDir() + "/" + folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        if (!name.contains(".ref") && keep(dir.filePath(name))) out.push_back((folder + "/" + name).toStdString());
+    return out;
+}
+inline std::vector<std::string> Inputs(const QString &folder)
+{
+    return Inputs(folder, [](const QString &) { return true; });
+}
+
+inline QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// Test names from file names.
+inline std::string TestName(const std::string &input)
+{
+    std::string s = input;
     for (char &c : s)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return s;

@@ -21,24 +21,20 @@ QImage QtDecode(const QByteArray &bytes)
     return reader.read();
 }
 
-QStringList JpegInputs()
+std::vector<std::string> JpegInputs()
 {
-    QStringList out;
-    for (const QString folder : {"jpg", "jif"}) {
-        const QDir dir(TestImagesDir() + "/" + folder);
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-            if (!name.contains(".ref")) out << folder + "/" + name;
-    }
+    std::vector<std::string> out = Inputs("jpg"), jif = Inputs("jif");
+    out.insert(out.end(), jif.begin(), jif.end());
     return out;
 }
 
-class JpegAgainstQt : public ::testing::TestWithParam<QString> {};
+class JpegAgainstQt : public ::testing::TestWithParam<std::string> {};
 
 // Both use libjpeg-turbo with the same settings, so colours agree to rounding; orientation,
 // colour order, CMYK inversion and grey tables must agree exactly in effect.
 TEST_P(JpegAgainstQt, SamePicture)
 {
-    const QByteArray bytes = ReadAll(TestImagesDir() + "/" + GetParam());
+    const QByteArray bytes = ReadAll(TestImagesDir() + "/" + Q(GetParam()));
     const QImage qt = QtDecode(bytes);
     Picture pic;
     const bool ok = Decode(bytes, pic);

@@ -37,11 +37,11 @@ Tolerance ToleranceFor(const QString &input)
     return it == kLossy.end() ? Tolerance{0, 0} : it->second;
 }
 
-class ReferenceDecode : public ::testing::TestWithParam<QString> {};
+class ReferenceDecode : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceDecode, MatchesOneReference)
 {
-    const QString input = GetParam();
+    const QString input = Q(GetParam());
     const Reference ref = LoadReference(input);
     Picture pic;
     const bool ok = Decode(ReadAll(TestImagesDir() + "/" + input), pic);
@@ -65,10 +65,13 @@ TEST_P(ReferenceDecode, MatchesOneReference)
     ADD_FAILURE() << "ours " << pic->Width << "x" << pic->Height << ", references: " << report;
 }
 
-QStringList AllReferencedInputs()
+std::vector<std::string> AllReferencedInputs()
 {
-    QStringList all;
-    for (const QString &f : kFolders) all << InputsWithReference(f);
+    std::vector<std::string> all;
+    for (const QString &f : kFolders) {
+        const std::vector<std::string> some = InputsWithReference(f);
+        all.insert(all.end(), some.begin(), some.end());
+    }
     return all;
 }
 
@@ -96,22 +99,21 @@ const std::map<QString, Expect> kSpecial = {
     {"tif/pillow-hopper_bigtiff.tif", Expect::Either},
 };
 
-QStringList AllInputs()
+std::vector<std::string> AllInputs()
 {
-    QStringList out;
+    std::vector<std::string> all;
     for (const QString &f : kFolders) {
-        const QDir dir(TestImagesDir() + "/" + f);
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-            if (!name.contains(".ref")) out << f + "/" + name;
+        const std::vector<std::string> some = Inputs(f);
+        all.insert(all.end(), some.begin(), some.end());
     }
-    return out;
+    return all;
 }
 
-class InputDecode : public ::testing::TestWithParam<QString> {};
+class InputDecode : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(InputDecode, RefusedOrDecodedAsExpected)
 {
-    const QString input = GetParam();
+    const QString input = Q(GetParam());
     const QByteArray bytes = ReadAll(TestImagesDir() + "/" + input);
     ASSERT_FALSE(bytes.isEmpty());
     Picture pic;

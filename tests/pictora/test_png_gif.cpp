@@ -8,23 +8,12 @@ namespace {
 
 using namespace libcodecs;
 
-QStringList ReadableInputs(const QString &folder)
-{
-    QStringList out;
-    const QDir dir(TestImagesDir() + "/" + folder);
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-        if (name.contains(".ref")) continue;
-        if (!QImage(dir.filePath(name)).isNull()) out << folder + "/" + name;
-    }
-    return out;
-}
-
-class PngAgainstQt : public ::testing::TestWithParam<QString> {};
+class PngAgainstQt : public ::testing::TestWithParam<std::string> {};
 
 // Lossless: the same pixels, except that 16-bit samples may round to 8 bits differently.
 TEST_P(PngAgainstQt, SamePixels)
 {
-    const QString path = TestImagesDir() + "/" + GetParam();
+    const QString path = TestImagesDir() + "/" + Q(GetParam());
     Picture pic;
     ASSERT_TRUE(Decode(ReadAll(path), pic));
     const QImage qt(path);
@@ -33,7 +22,7 @@ TEST_P(PngAgainstQt, SamePixels)
     EXPECT_LE(d.max, qt.depth() == 64 ? 1 : 0) << d;
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdParty, PngAgainstQt, ::testing::ValuesIn(ReadableInputs("png")),
+INSTANTIATE_TEST_SUITE_P(ThirdParty, PngAgainstQt, ::testing::ValuesIn(Inputs("png", [](const QString &path) { return !QImage(path).isNull(); })),
                          [](const auto &info) { return TestName(info.param); });
 
 struct DepthCase {
