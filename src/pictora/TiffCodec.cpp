@@ -266,6 +266,7 @@ bool ReadRgba(TIFF *tif, const Layout &L, DibRecord *rec)
         ok = false;
     }
     ProgressRows progress(int(L.h));
+    progress.Row(0);
     for (uint32_t y0 = 0; ok && y0 < L.h; y0 += band) {
         const uint32_t rows = std::min(band, L.h - y0);
         img.row_offset = int(y0);

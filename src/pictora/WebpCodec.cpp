@@ -18,7 +18,7 @@ namespace pictora {
 namespace {
 constexpr uint64_t kBasePixels = 16u << 20;
 constexpr uint64_t kPixelsPerByte = 4096;
-constexpr size_t kSlice = 64 * 1024;
+constexpr size_t kSlice = 16 * 1024;
 } // namespace
 
 bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
@@ -37,6 +37,7 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
     bool ok = dec != nullptr;
     if (ok) {
         ProgressRows progress(h);
+        progress.Row(0);
         VP8StatusCode status = VP8_STATUS_SUSPENDED;
         for (size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < size;) {
             fed = std::min(size, fed + kSlice);
