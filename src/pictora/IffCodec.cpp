@@ -19,8 +19,10 @@
 // file unreadable.
 #include "Codecs.h"
 #include "IffByteRun.h"
+#include "IffPlanes.h"
 #include "LegacyCodecUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pictora {
@@ -145,7 +147,8 @@ std::vector<PaletteChange> ReadPaletteChanges(const Span &s)
     return changes;
 }
 
-// Supplies rows of chunky pixel values (palette indices, HAM codes or 24/32-bit colours).
+// Supplies rows as chunky bytes: group g holds planes 8g..8g+7 of each pixel (one group for
+// palette and HAM pictures, red, green, blue and alpha groups for deep ones).
 class RowSource {
 public:
     RowSource(const IffPicture &pic, ByteReader &body)
@@ -156,6 +159,7 @@ public:
         // are padded to an even length.
         if (pic.kind == IffPicture::Pbm) line_.resize(size_t(pic.width) + (pic.compression ? 0 : pic.width & 1));
         else line_.resize(planeBytes_ * stored);
+        for (int g = 0; g < (pic.planes + 7) / 8; ++g) groups_[g].resize(planeBytes_ * 8);
     }
     // Bytes the picture needs unpacked.
     uint64_t Needed() const
@@ -163,13 +167,12 @@ public:
         if (pic_.kind == IffPicture::Acbm) return uint64_t(planeBytes_) * pic_.planes * pic_.height;
         return uint64_t(line_.size()) * pic_.height;
     }
-    bool Next(int y, std::vector<uint32_t> &values)
+    const uint8_t *Group(int g) const { return pic_.kind == IffPicture::Pbm ? line_.data() : groups_[g].data(); }
+    bool Next(int y)
     {
-        const int w = pic_.width;
         if (pic_.kind == IffPicture::Pbm) {
             if (!stream_.Fill(line_.data(), line_.size())) return false;
             stream_.EndRow();
-            for (int x = 0; x < w; ++x) values[x] = line_[x];
             return true;
         }
         if (pic_.kind == IffPicture::Acbm) { // plane p of row y lies at (p * height + y) rows
@@ -179,12 +182,11 @@ public:
         } else if (!stream_.Fill(line_.data(), line_.size())) {
             return false;
         }
-        std::fill(values.begin(), values.end(), 0);
-        for (int p = 0; p < pic_.planes; ++p) {
-            const uint8_t *plane = line_.data() + size_t(p) * planeBytes_;
-            const uint32_t bit = 1u << p;
-            for (int x = 0; x < w; ++x)
-                if ((plane[x >> 3] >> (7 - (x & 7))) & 1) values[x] |= bit;
+        const uint8_t *planes[8];
+        for (int g = 0; g * 8 < pic_.planes; ++g) {
+            const int count = std::min(8, pic_.planes - 8 * g);
+            for (int i = 0; i < count; ++i) planes[i] = line_.data() + size_t(8 * g + i) * planeBytes_;
+            PlanesToChunky(planes, count, planeBytes_, groups_[g].data());
         }
         return true;
     }
@@ -195,6 +197,7 @@ private:
     ByteRun1Reader stream_;
     size_t planeBytes_;
     std::vector<uint8_t> line_;
+    std::vector<uint8_t> groups_[4];
 };
 
 // The colour a HAM modifier of `bits` bits sets a channel to.
@@ -237,12 +240,12 @@ bool DecodePicture(const IffPicture &pic, DibRecord *rec)
         for (int i = 0; i < PaletteSize(rec); ++i) SetPaletteColor(rec, i, uint8_t(regs[i]), uint8_t(regs[i] >> 8), uint8_t(regs[i] >> 16));
 
     const int hamBits = planes - 2 >= 6 ? planes - 2 : 4;
-    std::vector<uint32_t> values(static_cast<size_t>(w));
     size_t nextChange = 0;
     ProgressRows progress(h);
     for (int y = 0; y < h; ++y) {
         progress.Row(y);
-        if (!rows.Next(y, values)) return Fail(rec);
+        if (!rows.Next(y)) return Fail(rec);
+        const uint8_t *index = rows.Group(0);
         bool changed = false;
         for (; nextChange < changes.size() && changes[nextChange].row <= y; ++nextChange) {
             regs[changes[nextChange].reg] = changes[nextChange].rgb;
@@ -251,20 +254,21 @@ bool DecodePicture(const IffPicture &pic, DibRecord *rec)
         if (changed && ehb) halfBright();
         uint8_t *out = Row(rec, y);
         if (outBpp <= 8) {
-            for (int x = 0; x < w; ++x) OrIndex(out, outBpp, x, uint8_t(values[x]));
+            if (outBpp == 8) std::memcpy(out, index, size_t(w));
+            else for (int x = 0; x < w; ++x) OrIndex(out, outBpp, x, index[x]);
         } else if (deep) {
             const int step = outBpp / 8;
+            const uint8_t *red = rows.Group(0), *green = rows.Group(1), *blue = rows.Group(2), *alpha = rows.Group(3);
             for (int x = 0; x < w; ++x, out += step) {
-                const uint32_t v = values[x];
-                out[0] = uint8_t(v >> 16);
-                out[1] = uint8_t(v >> 8);
-                out[2] = uint8_t(v);
-                if (step == 4) out[3] = uint8_t(v >> 24);
+                out[0] = blue[x];
+                out[1] = green[x];
+                out[2] = red[x];
+                if (step == 4) out[3] = alpha[x];
             }
         } else {
             uint32_t c = regs[0];
             for (int x = 0; x < w; ++x, out += 3) {
-                const uint32_t v = values[x];
+                const uint32_t v = index[x];
                 if (!ham) {
                     c = regs[v & 0xFF];
                 } else {

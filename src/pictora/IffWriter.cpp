@@ -11,6 +11,7 @@
 // byte), which is what netpbm and FFmpeg read.
 #include "Codecs.h"
 #include "IffByteRun.h"
+#include "IffPlanes.h"
 #include "LegacyCodecUtil.h"
 
 
@@ -96,25 +97,29 @@ bool EncodeIlbm(const DibRecord *rec, std::vector<uint8_t> &out)
         PutColourMap(out, colours);
     }
     const size_t body = BeginChunk(out, "BODY");
-    std::vector<uint8_t> plane(planeBytes * size_t(planes));
-    std::vector<uint32_t> values(static_cast<size_t>(w));
+    // Chunky bytes per group of eight planes (indices, or red, green and blue), padded to whole
+    // plane bytes, then one plane at a time.
+    const int groups = (planes + 7) / 8;
+    std::vector<uint8_t> chunky[3];
+    for (int g = 0; g < groups; ++g) chunky[g].assign(planeBytes * 8, 0);
+    std::vector<uint8_t> plane(planeBytes);
     ProgressRows progress(h);
     for (int y = 0; y < h; ++y) {
         progress.Row(y);
         const uint8_t *row = Row(rec, y);
-        for (int x = 0; x < w; ++x) {
-            if (bpp <= 8) values[x] = IndexAt(row, bpp, x);
-            else {
-                const uint8_t *p = row + size_t(x) * (bpp / 8);
-                values[x] = uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
+        if (bpp <= 8) {
+            for (int x = 0; x < w; ++x) chunky[0][x] = IndexAt(row, bpp, x);
+        } else {
+            const int step = bpp / 8;
+            for (int x = 0; x < w; ++x, row += step) {
+                chunky[0][x] = row[2];
+                chunky[1][x] = row[1];
+                chunky[2][x] = row[0];
             }
         }
-        std::fill(plane.begin(), plane.end(), 0);
         for (int p = 0; p < planes; ++p) {
-            uint8_t *bits = plane.data() + size_t(p) * planeBytes;
-            for (int x = 0; x < w; ++x)
-                if ((values[x] >> p) & 1) bits[x >> 3] |= uint8_t(0x80 >> (x & 7));
-            PackByteRun1(bits, planeBytes, out);
+            ChunkyToPlane(chunky[p / 8].data(), p % 8, planeBytes, plane.data());
+            PackByteRun1(plane.data(), planeBytes, out);
         }
     }
     EndChunk(out, body);

@@ -17,6 +17,7 @@
 #include "Codecs.h"
 #include "LegacyCodecUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pictora {
@@ -64,63 +65,88 @@ bool AlphaDeclared(const uint8_t *data, size_t size, const TgaHeader &h, int bit
     return bits == 32 || (h.descriptor & 0x0F) != 0;
 }
 
-class PixelSink {
+// Hands out the stored pixels row by row, expanding run-length packets (which may run on
+// from one row into the next).
+class RowReader {
 public:
-    PixelSink(DibRecord *rec, const TgaHeader &h, bool alpha, const uint32_t *map)
-        : rec_(rec), w_(h.width), h_(h.height), bits_(h.depth), alpha_(alpha), map_(map),
-          grey_(h.imageType == 3 || h.imageType == 11), rightToLeft_(h.descriptor & 0x10),
-          topDown_(h.descriptor & 0x20), progress_(h.height) { StartRow(); }
-
-    // Stores the next pixel of the stream; false once the picture is full.
-    bool Put(const uint8_t *p)
+    RowReader(ByteReader &r, bool rle, int pixelBytes) : r_(r), rle_(rle), b_(size_t(pixelBytes)) {}
+    // Fills n pixels; false when the data ends first.
+    bool Fill(uint8_t *out, size_t n)
     {
-        if (row_ >= h_) return false;
-        const int x = rightToLeft_ ? w_ - 1 - col_ : col_;
-        if (rec_->BitCount == 8) {
-            out_[x] = p[0];
-        } else {
-            uint32_t c;
-            if (map_) c = map_[p[0]];
-            else if (grey_) c = p[0] * 0x010101u | (uint32_t(bits_ == 16 ? p[1] : 255) << 24);
-            else c = ColourFromBytes(p, bits_);
-            if (rec_->BitCount == 32) {
-                uint8_t *q = out_ + 4 * x;
-                q[0] = uint8_t(c >> 16);
-                q[1] = uint8_t(c >> 8);
-                q[2] = uint8_t(c);
-                q[3] = alpha_ ? uint8_t(c >> 24) : 255;
-            } else {
-                uint8_t *q = out_ + 3 * x;
-                q[0] = uint8_t(c >> 16);
-                q[1] = uint8_t(c >> 8);
-                q[2] = uint8_t(c);
+        if (!rle_) return r_.Bytes(out, n * b_);
+        while (n > 0) {
+            if (repeat_ == 0 && literal_ == 0) {
+                const uint8_t packet = r_.U8();
+                if (!r_.Ok()) return false;
+                if (packet & 0x80) {
+                    if (!r_.Bytes(value_, b_)) return false;
+                    repeat_ = (packet & 0x7F) + 1u;
+                } else {
+                    literal_ = packet + 1u;
+                }
             }
-        }
-        if (++col_ == w_) {
-            col_ = 0;
-            ++row_;
-            StartRow();
+            if (repeat_) {
+                const size_t k = std::min(repeat_, n);
+                for (size_t i = 0; i < k; ++i, out += b_) std::memcpy(out, value_, b_);
+                repeat_ -= k;
+                n -= k;
+            } else {
+                const size_t k = std::min(literal_, n);
+                if (!r_.Bytes(out, k * b_)) return false;
+                out += k * b_;
+                literal_ -= k;
+                n -= k;
+            }
         }
         return true;
     }
-    bool Full() const { return row_ >= h_; }
 
 private:
-    void StartRow()
-    {
-        if (row_ >= h_) return;
-        progress_.Row(row_);
-        out_ = Row(rec_, topDown_ ? row_ : h_ - 1 - row_);
-    }
-    DibRecord *rec_;
-    int w_, h_, bits_;
-    bool alpha_;
-    const uint32_t *map_;
-    bool grey_, rightToLeft_, topDown_;
-    int row_ = 0, col_ = 0;
-    uint8_t *out_ = nullptr;
-    ProgressRows progress_;
+    ByteReader &r_;
+    bool rle_;
+    size_t b_;
+    size_t repeat_ = 0, literal_ = 0;
+    uint8_t value_[4] = {};
 };
+
+// Converts one row of stored pixels (left to right) into the picture's row.
+void ConvertRow(const uint8_t *in, uint8_t *out, int w, int bits, int type, int outBpp, bool alpha, const uint32_t *map)
+{
+    if (outBpp == 8) { // indices or grey levels: the first byte of each pixel
+        const int step = (bits + 7) / 8;
+        for (int x = 0; x < w; ++x) out[x] = in[size_t(x) * step];
+        return;
+    }
+    if (bits == 24 && outBpp == 24) { // stored as blue, green, red already
+        std::memcpy(out, in, size_t(w) * 3);
+        return;
+    }
+    const int outStep = outBpp / 8;
+    for (int x = 0; x < w; ++x, out += outStep) {
+        uint32_t c;
+        if (type == 1) {
+            c = map[in[x]];
+        } else if (type == 3) {
+            c = in[2 * x] * 0x010101u | (uint32_t(in[2 * x + 1]) << 24);
+        } else if (bits == 24) {
+            out[0] = in[3 * x];
+            out[1] = in[3 * x + 1];
+            out[2] = in[3 * x + 2];
+            if (outStep == 4) out[3] = 255;
+            continue;
+        } else if (bits == 32) {
+            std::memcpy(out, in + 4 * x, 3);
+            if (outStep == 4) out[3] = alpha ? in[4 * x + 3] : 255;
+            continue;
+        } else {
+            c = ColourFromBytes(in + 2 * x, bits);
+        }
+        out[0] = uint8_t(c >> 16);
+        out[1] = uint8_t(c >> 8);
+        out[2] = uint8_t(c);
+        if (outStep == 4) out[3] = alpha ? uint8_t(c >> 24) : 255;
+    }
+}
 
 bool ReadHeader(ByteReader &r, TgaHeader &h)
 {
@@ -207,32 +233,19 @@ bool DecodeTga(const uint8_t *data, size_t size, DibRecord *rec)
         }
     }
 
-    bool ok = true;
-    {
-        PixelSink sink(rec, h, alpha, outBpp != 8 && type == 1 ? map : nullptr);
-        if (!rle) {
-            for (uint64_t i = 0; i < pixels; ++i) {
-                sink.Put(r.Here());
-                r.Skip(pixelBytes);
-            }
-        } else {
-            while (!sink.Full()) {
-                const uint8_t packet = r.U8();
-                const int n = (packet & 0x7F) + 1;
-                if (!r.Ok()) break;
-                if (packet & 0x80) {
-                    if (r.Left() < size_t(pixelBytes)) break;
-                    for (int i = 0; i < n && sink.Put(r.Here()); ++i) {}
-                    r.Skip(pixelBytes);
-                } else {
-                    if (r.Left() < size_t(n) * pixelBytes) break;
-                    for (int i = 0; i < n && sink.Put(r.Here()); ++i) r.Skip(pixelBytes);
-                }
-            }
-            ok = sink.Full();
-        }
+    RowReader rows(r, rle, pixelBytes);
+    std::vector<uint8_t> line(size_t(h.width) * pixelBytes);
+    const bool rightToLeft = h.descriptor & 0x10, topDown = h.descriptor & 0x20;
+    const int step = outBpp / 8;
+    ProgressRows progress(h.height);
+    for (int row = 0; row < h.height; ++row) {
+        progress.Row(row);
+        if (!rows.Fill(line.data(), h.width)) return Fail(rec);
+        uint8_t *out = Row(rec, topDown ? row : h.height - 1 - row);
+        ConvertRow(line.data(), out, h.width, h.depth, type, outBpp, alpha, map);
+        if (rightToLeft)
+            for (int a = 0, b = h.width - 1; a < b; ++a, --b) std::swap_ranges(out + a * step, out + (a + 1) * step, out + b * step);
     }
-    if (!ok) return Fail(rec);
     return DropMeaninglessAlpha(rec);
 }
 
