@@ -37,9 +37,9 @@ Tolerance ToleranceFor(const QString &input)
     return it == kLossy.end() ? Tolerance{0, 0} : it->second;
 }
 
-class ReferenceDecode : public ::testing::TestWithParam<std::string> {};
+class LibraryReferenceDecode : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ReferenceDecode, MatchesOneReference)
+TEST_P(LibraryReferenceDecode, MatchesOneReference)
 {
     const QString input = Q(GetParam());
     const Reference ref = LoadReference(input);
@@ -75,7 +75,7 @@ std::vector<std::string> AllReferencedInputs()
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdParty, ReferenceDecode, ::testing::ValuesIn(AllReferencedInputs()),
+INSTANTIATE_TEST_SUITE_P(ThirdParty, LibraryReferenceDecode, ::testing::ValuesIn(AllReferencedInputs()),
                          [](const auto &info) { return TestName(info.param); });
 
 // Files the decoders treat specially. Refused: the note or reference demands failure, or the
@@ -109,9 +109,9 @@ std::vector<std::string> AllInputs()
     return all;
 }
 
-class InputDecode : public ::testing::TestWithParam<std::string> {};
+class LibraryInputDecode : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(InputDecode, RefusedOrDecodedAsExpected)
+TEST_P(LibraryInputDecode, RefusedOrDecodedAsExpected)
 {
     const QString input = Q(GetParam());
     const QByteArray bytes = ReadAll(TestImagesDir() + "/" + input);
@@ -152,12 +152,12 @@ TEST_P(InputDecode, RefusedOrDecodedAsExpected)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdParty, InputDecode, ::testing::ValuesIn(AllInputs()),
+INSTANTIATE_TEST_SUITE_P(ThirdParty, LibraryInputDecode, ::testing::ValuesIn(AllInputs()),
                          [](const auto &info) { return TestName(info.param); });
 
 // Every file the sources list as bad is in the table above, so that new bad files get a
 // decision rather than being taken for sound ones.
-TEST(InputDecodeTable, CoversEveryBadFile)
+TEST(LibraryInputDecodeTable, CoversEveryBadFile)
 {
     QFile f(TestImagesDir() + "/SOURCES.tsv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
