@@ -1,0 +1,15 @@
+// Images written through the image library, in the format a file name's extension names.
+#pragma once
+
+#include "Pictora.h"
+
+#include <QImage>
+#include <QString>
+
+// The image library's format code for the extension of fileName (".bmp" 3 ... ".tif" 13,
+// ".png" 14, also ".jpeg" and ".tiff"); 0 for any other extension.
+int SaveFormatForFile(const QString &fileName);
+// A 24-bit picture of the image's pixels; false (dib empty) when it cannot be made.
+bool ImageToDib(const QImage &image, DibRecord &dib);
+// Writes the image as a 24-bit picture; the library reduces it where the format needs that.
+bool SaveImageFile(const QImage &image, const QString &fileName, int formatCode);

@@ -1,0 +1,78 @@
+// kartensetzer-batch: renders a card to an image and shows what the program's files hold,
+// for scripts and print shops. Shares the program's core (card reader, renderer, address file).
+#include "BatchCommands.h"
+
+#include "document/core/ProgramPaths.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const char kUsage[] =
+    "Aufruf:\n"
+    "  kartensetzer-batch render KARTE.vis -o BILD [--dpi N] [--adressen AdrDB.dat] [--adresse K]\n"
+    "  kartensetzer-batch dump DATEI\n"
+    "  kartensetzer-batch --help\n"
+    "\n"
+    "render   Zeichnet die Karte allein, auf ihr Format beschnitten, so wie Druck und Bildexport\n"
+    "         sie zeichnen, und schreibt sie als Bild. Das Bildformat folgt der Endung von BILD:\n"
+    "         .bmp .dib .gif .iff .jif .jpg .jpeg .lbm .pcx .rle .tga .tif .tiff .png\n"
+    "  -o BILD              die Bilddatei, die geschrieben wird\n"
+    "  --dpi N              Auflösung in Pixeln pro Zoll (Vorgabe: 96)\n"
+    "  --adressen DATEI     Adressdatenbank, aus der die Platzhalter gefüllt werden; ohne sie\n"
+    "                       bleiben Platzhalter stehen, wie sie geschrieben sind\n"
+    "  --adresse K          Nummer der Adresse, von 0 an gezählt (Vorgabe: die Standardadresse)\n"
+    "\n"
+    "dump     Gibt als JSON aus, was eine Kartendatei (.vis), der Kartentypkatalog\n"
+    "         (Derizev.dat) oder die Adressdatenbank (AdrDB.dat) enthält. Die Art der Datei\n"
+    "         wird an ihrem Inhalt erkannt.\n"
+    "\n"
+    "Bilder, die eine Karte mit bloßem Dateinamen nennt, werden im Programmordner gesucht,\n"
+    "danach im Ordner der Karte.\n"
+    "\n"
+    "Rückgabewert: 0 bei Erfolg, 1 wenn eine Datei nicht gelesen oder geschrieben werden konnte,\n"
+    "2 bei einem falschen Aufruf.\n";
+
+int Usage(FILE *stream)
+{
+    PrintText(stream, QString::fromUtf8(kUsage));
+    return stream == stdout ? kExitOk : kExitUsage;
+}
+
+int UsageError(const QString &message)
+{
+    PrintError(message);
+    PrintText(stderr, QStringLiteral("Hilfe: kartensetzer-batch --help\n"));
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The arguments are taken before Qt sees them, so that nothing in them is read as a Qt
+    // option. Fonts work without a display on the offscreen platform.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    if (args.isEmpty()) return Usage(stderr);
+    if (args.contains(QLatin1String("--help")) || args.first() == QLatin1String("-h")
+        || args.first() == QLatin1String("help"))
+        return Usage(stdout);
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("render")) {
+        RenderArgs render;
+        QString error;
+        if (!ParseRenderArgs(args, render, &error)) return UsageError(error);
+        return RunRender(render, DefaultProgPath());
+    }
+    if (command == QLatin1String("dump")) {
+        if (args.size() != 1 || args.first().isEmpty())
+            return UsageError(QStringLiteral("dump erwartet genau eine Datei."));
+        return RunDump(args.first());
+    }
+    return UsageError(QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
+}

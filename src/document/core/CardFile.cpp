@@ -1,0 +1,279 @@
+#include "document/core/CardFile.h"
+
+#include "document/core/AnsiText.h"
+#include "document/core/BinaryIO.h"
+#include "document/core/CardDocument.h"
+#include "document/core/ProgramPaths.h"
+#include "render/core/Pictures.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Far beyond any real card (10000 objects with long texts); a larger file is not read in.
+constexpr qint64 kMaxCardFileBytes = qint64(256) << 20;
+
+QByteArray StringBytes(const QString &text)
+{
+    QByteArray bytes = ToAnsi(text);
+    bytes.removeIf([](char c) { return c == '\0'; }); // a 0 byte would end the string early
+    return bytes;
+}
+
+void WriteObject(BinaryWriter &w, const Tobs &o, int32_t slot)
+{
+    w.I32(slot);
+    w.I32(o.x1);
+    w.I32(o.y1);
+    w.I32(o.x2);
+    w.I32(o.y2);
+    w.U8(o.KeepAspect ? 1 : 0);
+    w.I32(o.Kind);
+    w.U32(o.Color);
+    w.I32(o.Shape);
+    w.I32(o.Align);
+    w.U32(o.Color2);
+    w.I32(o.FillMode);
+    w.U8(o.Shadow ? 1 : 0);
+    w.U8(o.Outline ? 1 : 0);
+    w.I32(o.ShadowDX);
+    w.I32(o.ShadowDY);
+    w.U8(o.Transparent ? 1 : 0);
+    w.U8(o.AutoTransp ? 1 : 0);
+    w.I32(o.LineWidth);
+    w.I32(o.Rotation);
+    w.CString(StringBytes(o.Data));
+    w.U32(o.FontColor);
+    w.I32(o.FontHeight);
+    w.CString(StringBytes(o.FontName));
+    w.U8(o.FontPitch);
+    w.I32(o.FontSize);
+    w.U8(o.FontStyle);
+}
+
+// One object record after its slot number; false when the bytes end inside it.
+bool ReadObject(BinaryReader &r, CardObject &o)
+{
+    o.x1 = r.I32();
+    o.y1 = r.I32();
+    o.x2 = r.I32();
+    o.y2 = r.I32();
+    o.KeepAspect = r.U8() != 0;
+    o.Kind = r.I32();
+    o.Color = r.U32();
+    o.Shape = r.I32();
+    o.Align = r.I32();
+    o.Color2 = r.U32();
+    o.FillMode = r.I32();
+    o.Shadow = r.U8() != 0;
+    o.Outline = r.U8() != 0;
+    o.ShadowDX = r.I32();
+    o.ShadowDY = r.I32();
+    o.Transparent = r.U8() != 0;
+    o.AutoTransp = r.U8() != 0;
+    o.LineWidth = r.I32();
+    o.Rotation = r.I32();
+    o.Data = FromAnsi(r.CString());
+    o.FontColor = r.U32();
+    o.FontHeight = r.I32();
+    o.FontName = FromAnsi(r.CString());
+    o.FontPitch = r.U8();
+    o.FontSize = r.I32();
+    o.FontStyle = r.U8();
+    return r.Ok();
+}
+
+bool FinitePositive(double v) { return std::isfinite(v) && v > 0; }
+
+bool FiniteFormat(const TEttType &t)
+{
+    for (double v : {t.RL, t.RO, t.AH, t.AV, t.Br, t.Ho})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeCard(const CardDocument &doc)
+{
+    BinaryWriter w;
+    w.Raw(QByteArray(kCardFileId, kCardFileIdBytes));
+    w.Raw(EncodeEttType(doc.EttType));
+    w.I32(doc.CardW);
+    w.I32(doc.CardH);
+    w.I32(doc.BkMode);
+    w.CString(StringBytes(doc.BkFile));
+    w.F64(doc.Zoom);
+    w.F64(doc.ScreenDiv);
+    for (int slot = 1; slot <= kMaxObjects; ++slot)
+        if (doc.Obj(slot).Kind > 0) WriteObject(w, doc.Obj(slot), slot);
+    w.I32(kCardEndMark);
+    return w.Bytes();
+}
+
+CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out)
+{
+    if (bytes.size() < kCardFileIdBytes || std::memcmp(bytes.constData(), kCardFileId, kCardFileIdBytes) != 0)
+        return CardReadStatus::NotACardFile;
+    BinaryReader r(bytes);
+    r.Skip(kCardFileIdBytes);
+    if (r.Left() < kEttTypeBytes) return CardReadStatus::Damaged;
+    CardFileContent c;
+    c.EttType = DecodeEttType(r.Here());
+    r.Skip(kEttTypeBytes);
+    c.CardW = r.I32();
+    c.CardH = r.I32();
+    c.BkMode = r.I32();
+    c.BkFile = FromAnsi(r.CString());
+    c.Zoom = r.F64();
+    c.ScreenDiv = r.F64();
+    if (!r.Ok() || !FinitePositive(c.Zoom) || !FinitePositive(c.ScreenDiv) || !FiniteFormat(c.EttType) || c.CardW < 0
+        || c.CardH < 0)
+        return CardReadStatus::Damaged;
+    for (;;) {
+        const int32_t slot = r.I32();
+        if (!r.Ok() || slot < 1) return CardReadStatus::Damaged;
+        if (slot > kMaxObjects) break;
+        // Every record takes at least 75 bytes, so the list can never outgrow the file.
+        CardObject &o = c.Objects.emplace_back();
+        o.Slot = slot;
+        if (!ReadObject(r, o)) return CardReadStatus::Damaged;
+    }
+    out = std::move(c);
+    return CardReadStatus::Ok;
+}
+
+CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out)
+{
+    QFile f(fileName);
+    if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly)) return CardReadStatus::CannotOpen;
+    const QByteArray head = f.read(kCardFileIdBytes);
+    if (f.error() != QFileDevice::NoError) return CardReadStatus::CannotOpen;
+    if (head != QByteArray(kCardFileId, kCardFileIdBytes)) return CardReadStatus::NotACardFile;
+    if (f.size() > kMaxCardFileBytes) return CardReadStatus::Damaged;
+    const QByteArray rest = f.readAll();
+    if (f.error() != QFileDevice::NoError) return CardReadStatus::CannotOpen;
+    return DecodeCard(head + rest, out);
+}
+
+CardObject StoredFields(const Tobs &o, int32_t slot)
+{
+    CardObject s;
+    s.Slot = slot;
+    s.x1 = o.x1;
+    s.y1 = o.y1;
+    s.x2 = o.x2;
+    s.y2 = o.y2;
+    s.KeepAspect = o.KeepAspect;
+    s.Kind = o.Kind;
+    s.Color = o.Color;
+    s.Shape = o.Shape;
+    s.Align = o.Align;
+    s.Color2 = o.Color2;
+    s.FillMode = o.FillMode;
+    s.Shadow = o.Shadow;
+    s.Outline = o.Outline;
+    s.ShadowDX = o.ShadowDX;
+    s.ShadowDY = o.ShadowDY;
+    s.Transparent = o.Transparent;
+    s.AutoTransp = o.AutoTransp;
+    s.LineWidth = o.LineWidth;
+    s.Rotation = o.Rotation;
+    s.Data = o.Data;
+    s.FontColor = o.FontColor;
+    s.FontHeight = o.FontHeight;
+    s.FontName = o.FontName;
+    s.FontPitch = o.FontPitch;
+    s.FontSize = o.FontSize;
+    s.FontStyle = o.FontStyle;
+    return s;
+}
+
+void PutStoredFields(Tobs &o, const CardObject &s)
+{
+    o.x1 = s.x1;
+    o.y1 = s.y1;
+    o.x2 = s.x2;
+    o.y2 = s.y2;
+    o.KeepAspect = s.KeepAspect;
+    o.Kind = s.Kind;
+    o.Color = s.Color;
+    o.Shape = s.Shape;
+    o.Align = s.Align;
+    o.Color2 = s.Color2;
+    o.FillMode = s.FillMode;
+    o.Shadow = s.Shadow;
+    o.Outline = s.Outline;
+    o.ShadowDX = s.ShadowDX;
+    o.ShadowDY = s.ShadowDY;
+    o.Transparent = s.Transparent;
+    o.AutoTransp = s.AutoTransp;
+    o.LineWidth = s.LineWidth;
+    o.Rotation = s.Rotation;
+    o.Data = s.Data;
+    o.FontColor = s.FontColor;
+    o.FontHeight = s.FontHeight;
+    o.FontName = s.FontName;
+    o.FontPitch = s.FontPitch;
+    o.FontSize = s.FontSize;
+    o.FontStyle = s.FontStyle;
+}
+
+void ApplyCard(CardDocument &doc, const CardFileContent &content)
+{
+    doc.clearall();
+    doc.EttType = content.EttType;
+    doc.CardW = content.CardW;
+    doc.CardH = content.CardH;
+    doc.BkMode = content.BkMode;
+    doc.BkFile = content.BkFile;
+    doc.Zoom = content.Zoom;
+    doc.ScreenDiv = content.ScreenDiv;
+    for (const CardObject &stored : content.Objects) {
+        // DecodeCard only lets slots 1..10000 through; nothing is written outside the table.
+        if (stored.Slot < 1 || stored.Slot > kMaxObjects) continue;
+        Tobs &o = doc.Obj(stored.Slot);
+        o.ReleasePicture();
+        PutStoredFields(o, stored);
+    }
+}
+
+QString PictureNotLoadedMessage(const QString &storedName)
+{
+    return QStringLiteral("Konnte Bild (") + storedName + QStringLiteral(") nicht Laden.");
+}
+
+bool LoadCardPicture(DibRecord &rec, const QString &storedName, const QString &cardFileName, const QString &progPath)
+{
+    if (LoadDIBit(rec, storedName, progPath)) return true;
+    const QString besideCard = QFileInfo(cardFileName).absolutePath() + QLatin1Char('/') + FileNamePart(storedName);
+    return LoadDIBit(rec, besideCard, progPath);
+}
+
+QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, const QString &progPath)
+{
+    QStringList missing;
+    if (doc.BkMode != -1 && !doc.BkFile.isEmpty()
+        && !LoadCardPicture(doc.BkDib, doc.BkFile, cardFileName, progPath))
+        missing << PictureNotLoadedMessage(doc.BkFile);
+    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+        Tobs &o = doc.Obj(slot);
+        if (o.Kind != KindImage) continue;
+        o.ReleasePicture();
+        if (!LoadCardPicture(o.Dib, o.Data, cardFileName, progPath)) {
+            missing << PictureNotLoadedMessage(o.Data);
+            continue;
+        }
+        switch (o.Rotation) {
+        case 1: RotRight(o.Dib); break;
+        case 2: Rot180(o.Dib); break;
+        case 3: RotLeft(o.Dib); break;
+        default: break; // 0 and other values leave the picture as it is
+        }
+    }
+    return missing;
+}

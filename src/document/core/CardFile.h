@@ -1,0 +1,105 @@
+// The card file ".vis": 35 identification bytes, the card format record, the pasteboard size,
+// the background, zoom and divisor, one record per used slot and the end mark 10001.
+//
+// Reading goes in two steps so that a broken file never touches the open card: DecodeCard
+// parses the whole file into a CardFileContent (or refuses it), and only then ApplyCard
+// replaces the document. Pictures are loaded afterwards by LoadCardPictures.
+#pragma once
+
+#include "document/core/CardFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class CardDocument;
+class Tobs;
+struct DibRecord;
+
+inline constexpr char kCardFileId[] = "Kartensetzer Visitenkarte Datei 1.0";
+inline constexpr int kCardFileIdBytes = 35;
+static_assert(sizeof(kCardFileId) == kCardFileIdBytes + 1);
+// Written after the last object record; any slot number above 10000 ends the list.
+inline constexpr int32_t kCardEndMark = 10001;
+
+// The stored fields of one object, in file order, with the slot it belongs to.
+struct CardObject {
+    int32_t Slot = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool KeepAspect = false;
+    int32_t Kind = 0;
+    uint32_t Color = 0;
+    int32_t Shape = 0;
+    int32_t Align = 0;
+    uint32_t Color2 = 0;
+    int32_t FillMode = 0;
+    bool Shadow = false;
+    bool Outline = false;
+    int32_t ShadowDX = 5;
+    int32_t ShadowDY = 5;
+    bool Transparent = false;
+    bool AutoTransp = false;
+    int32_t LineWidth = 0;
+    int32_t Rotation = 0;
+    QString Data;
+    uint32_t FontColor = 0;
+    int32_t FontHeight = 0;
+    QString FontName;
+    uint8_t FontPitch = 0;
+    int32_t FontSize = 0;
+    uint8_t FontStyle = 0;
+
+    bool operator==(const CardObject &) const = default;
+};
+
+// Everything a card file holds.
+struct CardFileContent {
+    TEttType EttType;
+    int32_t CardW = 0;
+    int32_t CardH = 0;
+    int32_t BkMode = -1;
+    QString BkFile;
+    double Zoom = 1.0;
+    double ScreenDiv = 208;
+    std::vector<CardObject> Objects; // in file order (ascending slots when this program wrote it)
+};
+
+enum class CardReadStatus {
+    Ok,
+    CannotOpen,   // the file cannot be opened or read
+    NotACardFile, // shorter than the identification, or the identification differs
+    Damaged,      // cut short, a string without its 0 byte, a slot below 1, nonsense sizes
+};
+
+// The whole file as the program writes it.
+QByteArray EncodeCard(const CardDocument &doc);
+// Parses bytes completely. out is only written when the result is Ok. Besides a cut-short
+// file, a string without its closing 0 byte and a slot number below 1, a file is refused as
+// damaged when its zoom or divisor is not a finite positive number, a length of its card
+// format is not finite, or its pasteboard size is negative. Bytes after the end mark are
+// ignored.
+CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out);
+// Reads and parses a file; refuses files too large to be a card.
+CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out);
+
+// Copies one object's stored fields out of and into a slot (the picture is not touched).
+CardObject StoredFields(const Tobs &o, int32_t slot);
+void PutStoredFields(Tobs &o, const CardObject &stored);
+
+// Replaces the document by the content: clearall, then the format, sizes, background name,
+// zoom, divisor and every object into its own slot (a later record for the same slot wins).
+// CurFileName and pictures are left to the caller.
+void ApplyCard(CardDocument &doc, const CardFileContent &content);
+// Loads the background (when BkMode is not -1 and BkFile is not empty) and the picture of every
+// image object by the image-finding rule, turning each loaded picture by its Rotation. Returns
+// "Konnte Bild (...) nicht Laden." for every picture that could not be loaded, in load order.
+QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, const QString &progPath);
+
+// The image-finding rule: the stored name as it is (a bare name from the program folder), then
+// the card file's folder joined with the stored name's file-name part (its folder cut at the
+// last "/" or "\"). False when neither loads; rec then keeps what it had.
+bool LoadCardPicture(DibRecord &rec, const QString &storedName, const QString &cardFileName, const QString &progPath);
+QString PictureNotLoadedMessage(const QString &storedName);

@@ -1,0 +1,61 @@
+// A main window on a private program folder, for the card file commands.
+#pragma once
+
+#include "CardFileTestUtil.h"
+#include "ScriptedModal.h"
+
+#include "app/TSDIAppForm.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline const QMessageBox::StandardButtons kYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+
+class CardFileWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        TSDIAppForm::ExitConfirmed = false;
+        w = std::make_unique<TSDIAppForm>(AppOptions{dir.path() + QLatin1Char('/'), 96, false});
+    }
+    void TearDown() override
+    {
+        w.reset();
+        TSDIAppForm::ExitConfirmed = false;
+    }
+    QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    QString Caption(const QString &name) const { return QStringLiteral("Kartensetzer - ") + name; }
+    // Puts a text object into the open card so that it is not empty.
+    Tobs &AddText(int slot, int seed = 0)
+    {
+        Tobs &o = w->doc.Obj(slot);
+        FillEveryField(o, KindText, seed);
+        return o;
+    }
+    // A card file written by the program from a separate document.
+    QString WriteCard(const QString &name, const std::function<void(CardDocument &)> &fill)
+    {
+        CardDocument card;
+        fill(card);
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteWholeFile(path, EncodeCard(card)));
+        return path;
+    }
+    // Answers the save dialog with this name after checking what it offers.
+    static std::function<QString(FileRequest &)> Choose(const QString &name)
+    {
+        return [name](FileRequest &r) {
+            EXPECT_EQ(r.filter, QStringLiteral("Visitenkarten (*.vis)"));
+            EXPECT_EQ(r.defaultSuffix, QStringLiteral("vis"));
+            return name;
+        };
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TSDIAppForm> w;
+};
