@@ -60,12 +60,12 @@ protected:
 
 TEST_P(Turning, FourRightTurnsAndLeftAfterRightGiveTheOriginalBack)
 {
-    Picture &picture = Make(45, 70);
+    Picture &picture = Make(133, 70);
     const Snapshot original = Take(picture.rec);
     RotRight(picture.rec);
     const Snapshot once = Take(picture.rec);
     EXPECT_EQ(once.width, 70);
-    EXPECT_EQ(once.height, 45);
+    EXPECT_EQ(once.height, 133);
     EXPECT_NE(once.pixels, original.pixels);
     RotLeft(picture.rec);
     EXPECT_EQ(Take(picture.rec), original);
@@ -83,20 +83,20 @@ TEST_P(Turning, FourRightTurnsAndLeftAfterRightGiveTheOriginalBack)
 
 TEST_P(Turning, PixelsLandWhereTheTurnPutsThem)
 {
-    Picture &picture = Make(37, 66);
+    Picture &picture = Make(137, 67);
     const Snapshot s = Take(picture.rec);
     auto at = [&](int x, int y) { return s.pixels[size_t(y * s.width + x)]; };
     for (int turn = 0; turn < 3; ++turn) {
-        Picture copy(37, 66, GetParam().bpp);
+        Picture copy(137, 67, GetParam().bpp);
         copy.Fill([&](int x, int y) { return at(x, y); });
         if (turn == 0) RotLeft(copy.rec);
         if (turn == 1) RotRight(copy.rec);
         if (turn == 2) Rot180(copy.rec);
-        for (int y = 0; y < 66; ++y)
-            for (int x = 0; x < 37; ++x) {
-                const uint32_t v = turn == 0   ? getpixel(&copy.rec, y, 37 - 1 - x)
-                                   : turn == 1 ? getpixel(&copy.rec, 66 - 1 - y, x)
-                                               : getpixel(&copy.rec, 37 - 1 - x, 66 - 1 - y);
+        for (int y = 0; y < 67; ++y)
+            for (int x = 0; x < 137; ++x) {
+                const uint32_t v = turn == 0   ? getpixel(&copy.rec, y, 137 - 1 - x)
+                                   : turn == 1 ? getpixel(&copy.rec, 67 - 1 - y, x)
+                                               : getpixel(&copy.rec, 137 - 1 - x, 67 - 1 - y);
                 ASSERT_EQ(v, at(x, y)) << "turn " << turn << " pixel " << x << "," << y;
             }
     }
@@ -167,17 +167,19 @@ TEST(Turning, RecordWithoutPictureIsLeftAlone)
 // goes back to 0; a picture one row high shows 0 throughout.
 TEST(Turning, ProgressFollowsTheSourceRows)
 {
-    for (int rows : {1, 3, 101}) {
-        Picture picture(40, rows, 24);
-        std::vector<int> progress;
-        SetProgressSink([&](int p) { progress.push_back(p); });
-        RotRight(picture.rec);
-        SetProgressSink(nullptr);
-        std::vector<int> expected{0};
-        for (int y = 0; y < rows; ++y) expected.push_back(rows > 1 ? y * 100 / (rows - 1) : 0);
-        expected.push_back(0);
-        EXPECT_EQ(progress, expected) << rows << " rows";
-    }
+    for (auto turn : {RotLeft, RotRight, Rot180})
+        for (int bpp : {4, 24})
+            for (int rows : {1, 3, 101}) {
+                Picture picture(140, rows, bpp);
+                std::vector<int> progress;
+                SetProgressSink([&](int p) { progress.push_back(p); });
+                turn(picture.rec);
+                SetProgressSink(nullptr);
+                std::vector<int> expected{0};
+                for (int y = 0; y < rows; ++y) expected.push_back(rows > 1 ? y * 100 / (rows - 1) : 0);
+                expected.push_back(0);
+                EXPECT_EQ(progress, expected) << rows << " rows, " << bpp << " bits";
+            }
 }
 
 class Loading : public ::testing::Test {

@@ -1,43 +1,21 @@
-// Quarter and half turns of pictures, working on rows and bytes directly: big photos turn in
-// about the time it takes to copy them.
+// Quarter turns of pictures into a new picture, working on rows and bytes directly rather than
+// pixel by pixel through the library.
 #include "render/core/Pictures.h"
 
 #include "render/core/DibView.h"
-#include "render/core/Progress.h"
+#include "render/core/TurnRows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace {
 
-enum class Turn { Left, Right, Half };
-
-// Square tiles keep both the rows read and the rows written in the cache during a quarter turn.
-constexpr int kTile = 32;
-
-inline uint32_t GetIndex(const uint8_t *row, int x, int bpp)
-{
-    if (bpp == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
-}
-
-inline void SetIndex(uint8_t *row, int x, int bpp, uint32_t v)
-{
-    if (bpp == 1) {
-        const uint8_t mask = uint8_t(0x80 >> (x & 7));
-        row[x >> 3] = (v & 1) ? uint8_t(row[x >> 3] | mask) : uint8_t(row[x >> 3] & ~mask);
-    } else if (x & 1) {
-        row[x >> 1] = uint8_t((row[x >> 1] & 0xF0) | (v & 0x0F));
-    } else {
-        row[x >> 1] = uint8_t((row[x >> 1] & 0x0F) | ((v & 0x0F) << 4));
-    }
-}
-
-// Reports the rows first..last-1 of a picture of `rows` rows, as the progress bar counts them.
-void ReportRows(int first, int last, int rows)
-{
-    for (int y = first; y < last; ++y) ReportProgress(rows > 1 ? y * 100 / (rows - 1) : 0);
-}
+// Tiles keep both the rows read and the rows written in the cache during a quarter turn.
+constexpr int kTileRows = 32;
+constexpr int kTileCols = 64;
 
 struct Target {
     uint8_t *bits;
@@ -45,47 +23,74 @@ struct Target {
     uint8_t *Row(int y) const { return bits + std::ptrdiff_t(y) * stride; }
 };
 
-// Quarter turn of whole-byte pixels (B bytes each), tile by tile.
+// One pixel of B bytes. A three-byte pixel moves as four bytes when `wide`: the extra byte
+// lands on the next pixel of the destination row, which is written afterwards.
+template <int B, bool Wide>
+inline void MovePixel(uint8_t *out, const uint8_t *in)
+{
+    if constexpr (B == 3 && Wide) {
+        uint32_t v;
+        std::memcpy(&v, in, 4);
+        std::memcpy(out, &v, 4);
+    } else {
+        std::memcpy(out, in, B);
+    }
+}
+
+// Source rows [from, to) of column x, walked downwards (left turn) or upwards (right turn),
+// into destination row `out`. Either way the destination columns ascend: row y goes to
+// column y (left) or ph - 1 - y (right).
+template <int B, bool Wide>
+inline void MoveColumn(const DibView &src, uint8_t *out, int x, int from, int to, bool right)
+{
+    if (from >= to) return;
+    if (right) {
+        const uint8_t *in = src.Row(to - 1) + std::ptrdiff_t(x) * B;
+        uint8_t *o = out + std::ptrdiff_t(src.height - to) * B;
+        for (int y = to - 1; y >= from; --y, in -= src.stride, o += B) MovePixel<B, Wide>(o, in);
+    } else {
+        const uint8_t *in = src.Row(from) + std::ptrdiff_t(x) * B;
+        uint8_t *o = out + std::ptrdiff_t(from) * B;
+        for (int y = from; y < to; ++y, in += src.stride, o += B) MovePixel<B, Wide>(o, in);
+    }
+}
+
+// Quarter turn of whole-byte pixels (B bytes each), tile by tile, so that both the source rows
+// read and the destination rows written stay in the cache. A tile's pixels go to the
+// destination column by column in ascending order; a four-byte move may only spill into a
+// column that is written afterwards, which rules out the last pixel of a right turn's tile
+// (its neighbour belongs to the tile before) and the picture's last destination column.
 template <int B>
 void QuarterBytes(const DibView &src, const Target &dst, bool right)
 {
     const int pw = src.width;
     const int ph = src.height;
-    for (int y0 = 0; y0 < ph; y0 += kTile) {
-        const int y1 = std::min(ph, y0 + kTile);
+    for (int y0 = 0; y0 < ph; y0 += kTileRows) {
+        const int y1 = std::min(ph, y0 + kTileRows);
         ReportRows(y0, y1, ph);
-        for (int x0 = 0; x0 < pw; x0 += kTile) {
-            const int x1 = std::min(pw, x0 + kTile);
+        for (int x0 = 0; x0 < pw; x0 += kTileCols) {
+            const int x1 = std::min(pw, x0 + kTileCols);
             for (int x = x0; x < x1; ++x) {
                 // Source column x becomes destination row x (right) or pw - 1 - x (left).
                 uint8_t *out = dst.Row(right ? x : pw - 1 - x);
-                const uint8_t *in = src.Row(y0) + std::ptrdiff_t(x) * B;
-                if (right) {
-                    for (int y = y0; y < y1; ++y, in += src.stride) std::memcpy(out + std::ptrdiff_t(ph - 1 - y) * B, in, B);
+                // Reading four bytes of the last source column could leave the pixels.
+                if (B != 3 || x + 1 == pw) {
+                    MoveColumn<B, false>(src, out, x, y0, y1, right);
+                } else if (right) {
+                    MoveColumn<B, true>(src, out, x, y0 + 1, y1, true);
+                    MoveColumn<B, false>(src, out, x, y0, y0 + 1, true);
                 } else {
-                    for (int y = y0; y < y1; ++y, in += src.stride) std::memcpy(out + std::ptrdiff_t(y) * B, in, B);
+                    const int wide = std::min(y1, ph - 1);
+                    MoveColumn<B, true>(src, out, x, y0, wide, false);
+                    MoveColumn<B, false>(src, out, x, wide, y1, false);
                 }
             }
         }
     }
 }
 
-// Half turn of whole-byte pixels: each row reversed into its mirrored place.
-template <int B>
-void HalfBytes(const DibView &src, const Target &dst)
-{
-    const int pw = src.width;
-    const int ph = src.height;
-    for (int y = 0; y < ph; ++y) {
-        ReportRows(y, y + 1, ph);
-        const uint8_t *in = src.Row(y);
-        uint8_t *out = dst.Row(ph - 1 - y) + std::ptrdiff_t(pw - 1) * B;
-        for (int x = 0; x < pw; ++x, in += B, out -= B) std::memcpy(out, in, B);
-    }
-}
-
 // Pictures of 1 and 4 bits per pixel, pixel by pixel on the rows.
-void TurnIndexed(const DibView &src, const Target &dst, Turn turn)
+void TurnIndexed(const DibView &src, const Target &dst, bool right)
 {
     const int pw = src.width;
     const int ph = src.height;
@@ -95,43 +100,56 @@ void TurnIndexed(const DibView &src, const Target &dst, Turn turn)
         const uint8_t *in = src.Row(y);
         for (int x = 0; x < pw; ++x) {
             const uint32_t v = GetIndex(in, x, bpp);
-            switch (turn) {
-            case Turn::Left: SetIndex(dst.Row(pw - 1 - x), y, bpp, v); break;
-            case Turn::Right: SetIndex(dst.Row(x), ph - 1 - y, bpp, v); break;
-            case Turn::Half: SetIndex(dst.Row(ph - 1 - y), pw - 1 - x, bpp, v); break;
-            }
+            if (right)
+                SetIndex(dst.Row(x), ph - 1 - y, bpp, v);
+            else
+                SetIndex(dst.Row(pw - 1 - x), y, bpp, v);
         }
     }
 }
 
-void Copy(const DibView &src, const Target &dst, Turn turn)
+// Asks the system to back a big new picture with large pages before its first write: a
+// photo of 70 MB otherwise takes some eighteen thousand page faults.
+void PreferLargePages(uint8_t *bits, size_t bytes)
 {
-    const bool right = turn == Turn::Right;
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bits) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bits) + bytes) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)bits;
+    (void)bytes;
+#endif
+}
+
+void Copy(const DibView &src, const Target &dst, bool right)
+{
     switch (src.bpp) {
-    case 8: turn == Turn::Half ? HalfBytes<1>(src, dst) : QuarterBytes<1>(src, dst, right); break;
-    case 24: turn == Turn::Half ? HalfBytes<3>(src, dst) : QuarterBytes<3>(src, dst, right); break;
-    case 32: turn == Turn::Half ? HalfBytes<4>(src, dst) : QuarterBytes<4>(src, dst, right); break;
-    default: TurnIndexed(src, dst, turn); break;
+    case 8: QuarterBytes<1>(src, dst, right); break;
+    case 24: QuarterBytes<3>(src, dst, right); break;
+    case 32: QuarterBytes<4>(src, dst, right); break;
+    default: TurnIndexed(src, dst, right); break;
     }
 }
 
-void TurnPicture(DibRecord &rec, Turn turn)
+void QuarterTurn(DibRecord &rec, bool right)
 {
     const DibView view = DibView::Of(rec);
     if (!view.Valid()) return;
-    const bool quarter = turn != Turn::Half;
     const bool indexed = view.bpp <= 8;
     DibRecord turned{};
     ReportProgress(0);
-    if (!newdib(&turned, quarter ? view.height : view.width, quarter ? view.width : view.height, view.bpp,
-                indexed ? rec.Info : nullptr, indexed ? (1 << view.bpp) : 0)
+    if (!newdib(&turned, view.height, view.width, view.bpp, indexed ? rec.Info : nullptr,
+                indexed ? (1 << view.bpp) : 0)
         || !turned.Bits) {
         // No memory for the turned picture: the record keeps the picture it has.
         if (turned.Info) deldib(&turned);
         ReportProgress(0);
         return;
     }
-    Copy(view, Target{turned.Bits, turned.Stride}, turn);
+    PreferLargePages(turned.Bits, size_t(turned.Stride) * size_t(view.width));
+    Copy(view, Target{turned.Bits, turned.Stride}, right);
     ReportProgress(0);
     deldib(&rec);
     rec = turned;
@@ -139,6 +157,5 @@ void TurnPicture(DibRecord &rec, Turn turn)
 
 } // namespace
 
-void RotLeft(DibRecord &rec) { TurnPicture(rec, Turn::Left); }
-void RotRight(DibRecord &rec) { TurnPicture(rec, Turn::Right); }
-void Rot180(DibRecord &rec) { TurnPicture(rec, Turn::Half); }
+void RotLeft(DibRecord &rec) { QuarterTurn(rec, false); }
+void RotRight(DibRecord &rec) { QuarterTurn(rec, true); }

@@ -1,0 +1,75 @@
+// Turning a 6000 x 4000 true-colour photo by quarter and half turns, beside copying the same
+// bytes with memcpy.
+#include "render/core/Pictures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+DibRecord MakePhoto()
+{
+    DibRecord rec{};
+    newdib(&rec, kWidth, kHeight, 24, nullptr, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t *row = rec.Bits + size_t(y) * size_t(rec.Stride);
+        for (int i = 0; i < kWidth * 3; ++i) row[i] = uint8_t(i * 7 + y * 13);
+    }
+    return rec;
+}
+
+size_t PhotoBytes() { return size_t((kWidth * 3 + 3) / 4 * 4) * kHeight; }
+
+// The plain copy into a buffer that already exists.
+void BM_MemcpyPhoto(benchmark::State &state)
+{
+    std::vector<uint8_t> from(PhotoBytes(), 1);
+    std::vector<uint8_t> to(PhotoBytes(), 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
+}
+
+// The same copy into a fresh allocation each time, as a turn gets its new picture.
+void BM_MemcpyPhotoFreshBuffer(benchmark::State &state)
+{
+    std::vector<uint8_t> from(PhotoBytes(), 1);
+    for (auto _ : state) {
+        auto *to = static_cast<uint8_t *>(std::calloc(from.size(), 1));
+        std::memcpy(to, from.data(), from.size());
+        benchmark::DoNotOptimize(to);
+        std::free(to);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
+}
+
+template <void (*Turn)(DibRecord &)>
+void BM_Turn(benchmark::State &state)
+{
+    DibRecord rec = MakePhoto();
+    for (auto _ : state) {
+        Turn(rec);
+        benchmark::DoNotOptimize(rec.Bits);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PhotoBytes()));
+    deldib(&rec);
+}
+
+} // namespace
+
+BENCHMARK(BM_MemcpyPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyPhotoFreshBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Turn, RotRight)->Name("BM_RotRight")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Turn, RotLeft)->Name("BM_RotLeft")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Turn, Rot180)->Name("BM_Rot180")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
