@@ -113,7 +113,7 @@ TEST_P(ReferenceDecode, MatchesOneReference)
     ADD_FAILURE() << "matches no reference:" << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdParty, ReferenceDecode, ::testing::ValuesIn(InputsWithReference()),
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, ReferenceDecode, ::testing::ValuesIn(InputsWithReference()),
                          [](const auto &info) { return CaseName(info.param.path); });
 
 // Inputs without a reference rendering: what their sources say about them.
@@ -223,11 +223,11 @@ TEST_P(KnownFile, BehavesAsItsSourceSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdParty, KnownFile, ::testing::ValuesIn(KnownCases()),
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, KnownFile, ::testing::ValuesIn(KnownCases()),
                          [](const auto &info) { return CaseName(TestImagesDir() + "/" + info.param.file); });
 
 // New files in the folders must be given a reference or an entry above.
-TEST(ThirdPartyInputs, EveryInputHasAReferenceOrAnExpectation)
+TEST(BmpTgaPcxIffInputs, EveryInputHasAReferenceOrAnExpectation)
 {
     std::set<QString> known;
     for (const KnownCase &c : KnownCases()) known.insert(TestImagesDir() + "/" + c.file);
@@ -242,7 +242,7 @@ TEST(ThirdPartyInputs, EveryInputHasAReferenceOrAnExpectation)
 }
 
 // Point checks from the files' sources that the reference comparison cannot show.
-TEST(ThirdPartyInputs, PcxSpecialCases)
+TEST(BmpTgaPcxIffInputs, PcxSpecialCases)
 {
     ScopedDib planes;
     ASSERT_EQ(OpenDib(&planes, QFile::encodeName(TestImagesDir() + "/pcx/pillow-p_4_planes.pcx").constData(), 0, nullptr), 1);

@@ -67,7 +67,7 @@ TEST_P(ExternalReader, ReadsWhatWeWriteAtEveryDepth)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnFormats, ExternalReader, ::testing::ValuesIn(kExternal),
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, ExternalReader, ::testing::ValuesIn(kExternal),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_P(CutShort, NeverReadsPastTheEndAndRefusesLostPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnFormats, CutShort, ::testing::ValuesIn(kCuts), [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, CutShort, ::testing::ValuesIn(kCuts), [](const auto &info) { return std::string(info.param.name); });
 
 std::vector<uint8_t> Le16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
 std::vector<uint8_t> Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
@@ -152,7 +152,7 @@ TEST_P(TinyFileHugePicture, IsRefused)
     EXPECT_EQ(dib->Bits, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnFormats, TinyFileHugePicture,
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, TinyFileHugePicture,
                          ::testing::Values(HugeCase{"BmpPlain", HugeBmp(24, 0)}, HugeCase{"BmpRle8", HugeBmp(8, 1)},
                                            HugeCase{"TgaPlain", HugeTga(2)}, HugeCase{"TgaRle", HugeTga(10)},
                                            HugeCase{"PcxRle", HugePcx()}, HugeCase{"IlbmByteRun1", HugeIff("ILBM", 8, 1)},

@@ -97,7 +97,7 @@ TEST_P(SaveAndRead, KeepsWhatTheFormatCanHold)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnFormats, SaveAndRead, ::testing::ValuesIn(kRoundTrips), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(BmpTgaPcxIff, SaveAndRead, ::testing::ValuesIn(kRoundTrips), [](const auto &info) {
     return std::string(FormatName(info.param.format)) + "_" + std::to_string(info.param.bpp) + "bpp";
 });
 
@@ -123,7 +123,7 @@ double MeanDifference(const DibRecord &a, const DibRecord &b)
 }
 
 // Palette-only formats: up to 256 colours exactly, more reduced to 256 but still the picture.
-TEST(PaletteOnlyFormats, ExactUpTo256ColoursAndReducedBeyond)
+TEST(BmpTgaPcxIffPaletteOnly, ExactUpTo256ColoursAndReducedBeyond)
 {
     QTemporaryDir dir;
     for (int format : {kRle, kLbm}) {
@@ -145,7 +145,7 @@ TEST(PaletteOnlyFormats, ExactUpTo256ColoursAndReducedBeyond)
 }
 
 // Formats that hold true colour keep every one of 4096 colours.
-TEST(TrueColourFormats, KeepManyColoursExactly)
+TEST(BmpTgaPcxIffTrueColour, KeepManyColoursExactly)
 {
     QTemporaryDir dir;
     ScopedDib src;
@@ -162,7 +162,7 @@ TEST(TrueColourFormats, KeepManyColoursExactly)
 }
 
 // A 32-bit picture without transparency is read back as 24 bits, whatever the format.
-TEST(AlphaFormats, OpaqueAlphaReadsBackAs24Bits)
+TEST(BmpTgaPcxIffAlpha, OpaqueAlphaReadsBackAs24Bits)
 {
     QTemporaryDir dir;
     for (uint32_t alpha : {0xFF000000u, 0x00000000u}) {
@@ -184,7 +184,7 @@ TEST(AlphaFormats, OpaqueAlphaReadsBackAs24Bits)
 
 // PCX readers commonly show one-plane 1-bit pictures as black and white whatever the header
 // says: a white/black table must therefore be written as black/white with inverted bits.
-TEST(PcxWriter, WritesWhiteOnBlackTablesAsBlackAndWhite)
+TEST(BmpTgaPcxIffPcxWriter, WritesWhiteOnBlackTablesAsBlackAndWhite)
 {
     QTemporaryDir dir;
     ScopedDib src;
@@ -211,7 +211,7 @@ std::vector<int> gProgress;
 void RecordProgress(void *, int percent) { gProgress.push_back(percent); }
 
 // Long saves and loads report progress row by row, not just at the end.
-TEST(Progress, SavesAndLoadsReportRowByRow)
+TEST(BmpTgaPcxIffProgress, SavesAndLoadsReportRowByRow)
 {
     QTemporaryDir dir;
     ScopedDib src;
@@ -234,7 +234,7 @@ TEST(Progress, SavesAndLoadsReportRowByRow)
 }
 
 // A folder nobody may write to: the save fails and leaves no file, finished or temporary.
-TEST(FailedSave, UnwritableFolderLeavesNothingBehind)
+TEST(BmpTgaPcxIffFailedSave, UnwritableFolderLeavesNothingBehind)
 {
     ScopedDib src;
     ASSERT_EQ(newdib(&src, 8, 8, 24, nullptr, 0), 1);
