@@ -2,10 +2,11 @@
 // or run-length encoded, from any of the four corners, with or without the version 2 footer.
 //
 // Results: colour-mapped and 8-bit grey pictures become 8-bit palette pictures; 15/16/24-bit
-// ones 24 bits; alpha (the 16-bit attribute bit, the fourth byte of 32-bit pixels or colour
-// map entries, the second byte of 16-bit grey) is kept only when the header declares
-// attribute bits or the extension area declares alpha, and the values actually vary (see
-// DropMeaninglessAlpha); an extension area saying "no alpha" wins over the header.
+// ones 24 bits. Alpha (the 16-bit attribute bit, the fourth byte of 32-bit pixels or colour
+// map entries, the second byte of 16-bit grey) makes a 32-bit picture when it is declared and
+// its values actually vary (see DropMeaninglessAlpha). Declared means: the extension area's
+// attribute type says alpha (it overrides the header either way); without an extension area,
+// 32-bit values always count and 16-bit ones when the header gives attribute bits.
 //
 // Size limits: plain pictures must be wholly in the file; a run-length packet of 1 + b bytes
 // gives at most 128 pixels, so RLE pictures may not have more than 128 pixels for every
