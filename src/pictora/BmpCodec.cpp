@@ -295,6 +295,8 @@ bool DecodeInfoAndPixels(ByteReader &r, size_t pixelOffset, DibRecord *rec)
     // Colour table: clrUsed entries (all of them for 0); a 12-byte header has no clrUsed.
     if (info.bpp <= 8 && info.clrUsed > 256) return false;
     uint64_t entries = info.clrUsed ? info.clrUsed : (info.bpp <= 8 ? (1u << info.bpp) : 0);
+    const bool offsetUsable = pixelOffset >= headerStart + info.headerSize && pixelOffset < r.Size();
+    if (info.bpp > 8 && offsetUsable) entries = 0; // an optional table we would only skip
     if (pixelOffset > r.Pos() && info.bpp <= 8) { // a table cut short by the pixel offset
         const uint64_t room = (pixelOffset - r.Pos()) / info.entrySize;
         if (room < entries) entries = room;
@@ -312,7 +314,7 @@ bool DecodeInfoAndPixels(ByteReader &r, size_t pixelOffset, DibRecord *rec)
 
     if (pixelOffset) {
         // Trust the file header unless it points into the info header or past the end.
-        if (pixelOffset >= headerStart + info.headerSize && pixelOffset < r.Size()) r.Seek(pixelOffset);
+        if (offsetUsable) r.Seek(pixelOffset);
     } else if (info.headerSize >= 52 && (info.compression == kBitfields || info.compression == kAlphaBitfields)) {
         // Some programs put the masks after a V4/V5 header as well; skip them when the data
         // size says so.
