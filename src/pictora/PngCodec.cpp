@@ -172,6 +172,8 @@ bool RunWrite(WriteJob &job)
     if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)
         png_set_pHYs(png, info, png_uint_32(header->biXPelsPerMeter), png_uint_32(header->biYPelsPerMeter),
                      PNG_RESOLUTION_METER);
+    // zlib level 3: on photographs about a third of the default level's time for some 5% more bytes.
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     if (bpp > 8) png_set_bgr(png);
     for (int y = 0; y < rec->Height; ++y) {

@@ -209,6 +209,15 @@ bool DecodePnm(const uint8_t *data, size_t size, DibRecord *rec)
             std::memcpy(row, p.Here(), bytes);
             if (f.w % 8) row[bytes - 1] &= uint8_t(0xFF00 >> (f.w % 8));
             p.Advance(bytes);
+        } else if (!f.plain && f.maxval == 255 && (f.kind == Kind::Grey || f.kind == Kind::Rgb)) {
+            // The common binary files: bytes as they are, colours reordered.
+            const uint8_t *s = p.Here();
+            if (f.kind == Kind::Grey) {
+                std::memcpy(row, s, size_t(w));
+            } else {
+                for (int x = 0; x < w; ++x, s += 3) row[3 * x] = s[2], row[3 * x + 1] = s[1], row[3 * x + 2] = s[0];
+            }
+            p.Advance(size_t(w) * f.depth);
         } else {
             for (int x = 0; x < w; ++x) {
                 uint32_t s[4] = {0, 0, 0, 0};

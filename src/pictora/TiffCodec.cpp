@@ -217,6 +217,14 @@ bool ReadDirect(TIFF *tif, const Layout &L, int bpp, bool associated, DibRecord 
                 if (L.photometric == PHOTOMETRIC_PALETTE && !IndicesWithin(out, L.w, L.bps, L.mapEntries)) return false;
             } else if (bpp == 8) { // 16-bit grey
                 for (int x = 0; x < int(L.w); ++x) out[x] = sample(plane, x, 0);
+            } else if (L.bps == 8 && !separate && L.photometric == PHOTOMETRIC_RGB && (bpp == 24 || !associated)) {
+                // The common case, 8-bit RGB(A) in one plane: reorder the samples.
+                const uint8_t *s = plane[0];
+                const int step = bpp / 8;
+                for (int x = 0; x < int(L.w); ++x, s += L.spp, out += step) {
+                    out[0] = s[2], out[1] = s[1], out[2] = s[0];
+                    if (step == 4) out[3] = s[3];
+                }
             } else {
                 const bool grey = L.photometric != PHOTOMETRIC_RGB;
                 const bool white = L.photometric == PHOTOMETRIC_MINISWHITE;
