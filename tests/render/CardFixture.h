@@ -102,3 +102,20 @@ inline ::testing::AssertionResult SameImage(const QImage &actual, const QImage &
                                                      << actual.pixel(x, y) << " instead of " << expected.pixel(x, y);
     return ::testing::AssertionSuccess();
 }
+
+// The same within `tolerance` levels per channel (where coverage is composed instead of
+// blended step by step, results differ by rounding).
+inline ::testing::AssertionResult SimilarImage(const QImage &actual, const QImage &expected, int tolerance)
+{
+    if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(e)) > tolerance || std::abs(qGreen(a) - qGreen(e)) > tolerance
+                || std::abs(qBlue(a) - qBlue(e)) > tolerance)
+                return ::testing::AssertionFailure() << "first difference at " << x << "," << y << ": " << std::hex
+                                                     << a << " instead of " << e;
+        }
+    return ::testing::AssertionSuccess();
+}

@@ -166,7 +166,8 @@ TEST_F(CardFixture, RotatedTextStartsAtItsAnchor)
 }
 
 // The outline draws the text at every offset (i, j) with -g <= i, j <= g except those on the
-// two axes: g = 1 gives the four diagonal neighbours only.
+// two axes: g = 1 gives the four diagonal neighbours only. Drawn in white over its outline,
+// the text leaves exactly the outline's fringe visible.
 TEST_F(CardFixture, OutlineOffsetsLeaveOutBothAxes)
 {
     struct Case {
@@ -174,21 +175,36 @@ TEST_F(CardFixture, OutlineOffsetsLeaveOutBothAxes)
         int fontSize;
         int pixels; // character height
         int g;      // Trunc(scale * 4000 / 25.39995), at least 1
+        int rotation;
     };
     const QRect object(30, 30, 200, 80);
-    for (const Case c : {Case{1.0 / 208, 30, 30, 1}, Case{0.013, 10, 27, 2}}) {
+    const QPoint anchors[] = {{}, {30, 30}, {230, 30}, {230, 110}};
+    for (const Case c : {Case{1.0 / 208, 30, 30, 1, 0}, Case{0.013, 10, 27, 2, 0}, Case{1.0 / 208, 30, 30, 1, 1},
+                         Case{0.013, 10, 27, 2, 3}}) {
         doc.clearall();
         Tobs &t = Text(1, object, QStringLiteral("Rand"), c.fontSize);
         t.Outline = true;
         t.Color2 = 0x0000FF;
         t.Color = 0xFFFFFF;
-        std::vector<std::pair<QRgb, QRect>> layers;
-        for (int i = -c.g; i <= c.g; ++i)
-            for (int j = -c.g; j <= c.g; ++j)
-                if (i != 0 && j != 0) layers.push_back({qRgb(255, 0, 0), object.translated(i, j)});
-        layers.push_back({kWhite, object});
-        EXPECT_TRUE(SameImage(RenderPasteboard({260, 140}, c.scale), PlainText({260, 140}, c.pixels, QStringLiteral("Rand"), layers)))
-            << "g = " << c.g;
+        t.Rotation = c.rotation;
+        QImage expected;
+        if (c.rotation == 0) {
+            std::vector<std::pair<QRgb, QRect>> layers;
+            for (int i = -c.g; i <= c.g; ++i)
+                for (int j = -c.g; j <= c.g; ++j)
+                    if (i != 0 && j != 0) layers.push_back({qRgb(255, 0, 0), object.translated(i, j)});
+            layers.push_back({kWhite, object});
+            expected = PlainText({260, 260}, c.pixels, QStringLiteral("Rand"), layers);
+        } else {
+            std::vector<std::pair<QRgb, QPoint>> layers;
+            for (int i = -c.g; i <= c.g; ++i)
+                for (int j = -c.g; j <= c.g; ++j)
+                    if (i != 0 && j != 0) layers.push_back({qRgb(255, 0, 0), anchors[c.rotation] + QPoint(i, j)});
+            layers.push_back({kWhite, anchors[c.rotation]});
+            expected = PlainRotated({260, 260}, c.pixels, QStringLiteral("Rand"), c.rotation, layers);
+        }
+        EXPECT_TRUE(SimilarImage(RenderPasteboard({260, 260}, c.scale), expected, 1))
+            << "g = " << c.g << ", rotation " << c.rotation;
     }
 }
 

@@ -1,9 +1,11 @@
 // Texts: word-wrapped blocks and rotated single lines, with shadow and outline.
 #include "document/core/Mapping.h"
 #include "render/core/Colors.h"
+#include "render/core/RenderOutline.h"
 #include "render/core/RenderParts.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
 
@@ -77,6 +79,15 @@ TextEffects Effects(const RenderPass &pass, const Tobs &obj)
     return fx;
 }
 
+// Everything a text written from (0, 0) on its baseline and turned by quarter turns can cover.
+QRect RotatedTextBounds(const QFont &font, const QString &text, int rotation)
+{
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height() / 2 + 2; // overhangs of italic and accented glyphs
+    const QRect line = metrics.boundingRect(text).adjusted(-margin, -margin, margin, margin);
+    return QTransform().rotate(90.0 * rotation).mapRect(line);
+}
+
 } // namespace
 
 void DrawTextObject(RenderPass &pass, const Tobs &obj)
@@ -103,6 +114,9 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
             painter.setPen(color);
             painter.drawText(rect, flags, shown);
         };
+        auto drawMoved = [&](const QRect &rect) {
+            return [&, rect](QPainter &target, QPoint offset) { target.drawText(rect.translated(offset), flags, shown); };
+        };
         const QRect rect(int(x - pass.xOff), int(y - pass.yOff), int(wd), int(ht));
         if (obj.Shadow) {
             const int64_t left = TruncToInt32(x + fx.sdx);
@@ -112,12 +126,8 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
             draw(shadowColor,
                  QRect(int(left - pass.xOff), int(top - pass.yOff), int(right - left), int(bottom - top)));
         }
-        if (obj.Outline) {
-            // Offsets on the two axes are left out: a radius of 1 draws the four diagonal neighbours.
-            for (int i = -g; i <= g; ++i)
-                for (int j = -g; j <= g; ++j)
-                    if (i != 0 && j != 0) draw(outlineColor, rect.translated(i, j));
-        }
+        // Offsets on the two axes are left out: a radius of 1 draws the four diagonal neighbours.
+        if (obj.Outline) DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect));
         draw(textColor, rect);
     } else if (obj.Rotation >= 1 && obj.Rotation <= 3) {
         // The baseline runs through the anchor; the text turns about it by quarter turns clockwise.
@@ -130,21 +140,23 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
         }
         ax -= pass.xOff;
         ay -= pass.yOff;
-        const QTransform base = painter.worldTransform();
         const qreal angle = 90.0 * obj.Rotation;
-        auto draw = [&](const QColor &color, int64_t px, int64_t py) {
-            painter.setPen(color);
-            painter.setWorldTransform(QTransform(base).translate(qreal(px), qreal(py)).rotate(angle));
-            painter.drawText(QPointF(0, 0), text);
+        auto drawAt = [&](QPainter &target, QPoint at) {
+            const QTransform base = target.worldTransform();
+            target.setWorldTransform(QTransform(base).translate(at.x(), at.y()).rotate(angle));
+            target.drawText(QPointF(0, 0), text);
+            target.setWorldTransform(base);
         };
-        if (obj.Shadow) draw(shadowColor, ax + TruncToInt32(fx.sdx), ay + TruncToInt32(fx.sdy));
-        if (obj.Outline) {
-            for (int i = -g; i <= g; ++i)
-                for (int j = -g; j <= g; ++j)
-                    if (i != 0 && j != 0) draw(outlineColor, ax + i, ay + j);
+        const QPoint anchor{int(ax), int(ay)};
+        if (obj.Shadow) {
+            painter.setPen(shadowColor);
+            drawAt(painter, anchor + QPoint(TruncToInt32(fx.sdx), TruncToInt32(fx.sdy)));
         }
-        draw(textColor, ax, ay);
-        painter.setWorldTransform(base);
+        if (obj.Outline)
+            DrawTextOutline(painter, RotatedTextBounds(painter.font(), text, obj.Rotation).translated(anchor), g,
+                            outlineColor, [&](QPainter &target, QPoint offset) { drawAt(target, anchor + offset); });
+        painter.setPen(textColor);
+        drawAt(painter, anchor);
     }
     painter.setPen(previousPen);
     painter.setFont(previousFont);

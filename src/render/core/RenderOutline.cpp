@@ -1,0 +1,116 @@
+#include "render/core/RenderOutline.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Layers larger than this are written the plain way (a huge zoom in the editor).
+constexpr qint64 kMaxLayerPixels = qint64(16) << 20;
+
+void DrawRepeated(QPainter &painter, int g, const QColor &colour,
+                  const std::function<void(QPainter &, QPoint)> &drawAt)
+{
+    painter.setPen(colour);
+    for (int i = -g; i <= g; ++i)
+        for (int j = -g; j <= g; ++j)
+            if (i != 0 && j != 0) drawAt(painter, QPoint(i, j));
+}
+
+bool ComposedOnTarget(const QPainter &painter, const QRect &area, int g)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    const QTransform &toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate) return false;
+    // The layer is laid on whole pixels; a fractional shift would move the glyphs' edges.
+    if (toDevice.dx() != std::floor(toDevice.dx()) || toDevice.dy() != std::floor(toDevice.dy())) return false;
+    const qint64 w = qint64(area.width()) + 2 * g;
+    const qint64 h = qint64(area.height()) + 2 * g;
+    return area.width() > 0 && area.height() > 0 && w * h <= kMaxLayerPixels;
+}
+
+// The share of a pixel left uncovered by every moved writing: the product of (1 - a) over the
+// offsets, first along the columns, then along the rows. Offsets on the axes are left out.
+std::vector<float> Uncovered(const QImage &coverage, int g)
+{
+    const int w = coverage.width();
+    const int h = coverage.height();
+    const int ow = w + 2 * g;
+    const int oh = h + 2 * g;
+    std::vector<float> free(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+        for (int x = 0; x < w; ++x) free[size_t(y) * size_t(w) + size_t(x)] = 1.0f - float(qAlpha(line[x])) / 255.0f;
+    }
+    // Output row oy is mask row oy - g - j for each vertical offset j.
+    std::vector<float> columns(size_t(w) * size_t(oh), 1.0f);
+    for (int oy = 0; oy < oh; ++oy) {
+        float *out = &columns[size_t(oy) * size_t(w)];
+        for (int j = -g; j <= g; ++j) {
+            const int my = oy - g - j;
+            if (j == 0 || my < 0 || my >= h) continue;
+            const float *in = &free[size_t(my) * size_t(w)];
+            for (int x = 0; x < w; ++x) out[x] *= in[x];
+        }
+    }
+    std::vector<float> result(size_t(ow) * size_t(oh), 1.0f);
+    for (int oy = 0; oy < oh; ++oy) {
+        const float *in = &columns[size_t(oy) * size_t(w)];
+        float *out = &result[size_t(oy) * size_t(ow)];
+        for (int i = -g; i <= g; ++i) {
+            if (i == 0) continue;
+            // Output column ox reads mask column ox - g - i.
+            const int shift = g + i;
+            for (int x = 0; x < w; ++x) out[x + shift] *= in[x];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void DrawTextOutline(QPainter &painter, const QRect &area, int g, const QColor &colour,
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt)
+{
+    if (!ComposedOnTarget(painter, area, g)) {
+        DrawRepeated(painter, g, colour, drawAt);
+        return;
+    }
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        DrawRepeated(painter, g, colour, drawAt);
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter text(&layer);
+        text.setFont(painter.font());
+        text.setPen(Qt::black);
+        text.setRenderHints(painter.renderHints());
+        drawAt(text, -area.topLeft());
+    }
+    const std::vector<float> uncovered = Uncovered(layer, g);
+    const int ow = area.width() + 2 * g;
+    const int oh = area.height() + 2 * g;
+    QImage outline(ow, oh, QImage::Format_ARGB32_Premultiplied);
+    if (outline.isNull()) {
+        DrawRepeated(painter, g, colour, drawAt);
+        return;
+    }
+    const QRgb opaque = colour.rgb();
+    for (int y = 0; y < oh; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(outline.scanLine(y));
+        const float *u = &uncovered[size_t(y) * size_t(ow)];
+        for (int x = 0; x < ow; ++x) {
+            const int alpha = int(std::lround((1.0f - u[x]) * 255.0f));
+            line[x] = alpha == 0 ? 0 : qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), alpha));
+        }
+    }
+    painter.drawImage(area.topLeft() - QPoint(g, g), outline);
+}

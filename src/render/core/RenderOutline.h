@@ -1,0 +1,22 @@
+// The outline effect of a text: the text repeated at every offset (i, j) with -g <= i, j <= g,
+// i != 0 and j != 0, in one colour.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+
+// drawAt(painter, offset) writes the text once, moved by offset, with the painter's pen.
+// area holds everything one unmoved writing can cover (in painter coordinates).
+//
+// On screens and bitmaps the text is rasterised once and the outline is composed from that
+// coverage: (2g)^2 writings in one colour cover a pixel with 1 - prod(1 - a) of the single
+// coverages a, which separates into a pass along each axis. The result equals the repeated
+// writing up to rounding, at a fraction of its cost. Other targets (printers, PDF) get the
+// repeated writing itself.
+void DrawTextOutline(QPainter &painter, const QRect &area, int g, const QColor &colour,
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt);
