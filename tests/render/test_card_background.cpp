@@ -1,5 +1,9 @@
 // The card background in its four layouts, with the clipping each one gets.
 #include "CardFixture.h"
+#include "render/core/DibDraw.h"
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -92,6 +96,28 @@ TEST_F(CardFixture, DegenerateTilesEnd)
     doc.BkDib = picture.Release();
     doc.BkMode = 3;
     EXPECT_TRUE(InkBounds(RenderCard(40, 30, {40, 30}, {0, 0})).isNull());
+}
+
+// Paint handlers entered while a pass runs see Painting set; afterwards it is clear. A
+// picture no printer takes makes the blit report from inside the pass.
+TEST_F(CardFixture, PaintingIsSetWhileTheCardIsDrawn)
+{
+    Picture picture(4, 2, 24);
+    doc.BkDib = picture.Release();
+    static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 16;
+    doc.BkMode = 0;
+    std::vector<bool> seen;
+    SetDrawDibMessageSink([&](const QString &) { seen.push_back(doc.Painting); });
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("card.pdf")));
+    {
+        QPainter painter(&pdf);
+        DrawVCart(doc, painter, 400, 300, 400, 300, 0.03, false);
+    }
+    SetDrawDibMessageSink(nullptr);
+    static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 24;
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_FALSE(doc.Painting);
 }
 
 } // namespace
