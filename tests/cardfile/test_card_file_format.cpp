@@ -248,6 +248,9 @@ TEST(CardFileRefused, BrokenContentIsDamaged)
     };
     for (const Case &c : cases) EXPECT_EQ(Decode(c.bytes), CardReadStatus::Damaged) << c.what;
     EXPECT_EQ(Decode(Header() + objectRecord + Le32(10001)), CardReadStatus::Ok);
+    // Each slot at most once in what the program writes: 10000 records, never more.
+    EXPECT_EQ(Decode(Header() + objectRecord.repeated(10000) + Le32(10001)), CardReadStatus::Ok);
+    EXPECT_EQ(Decode(Header() + objectRecord.repeated(10001) + Le32(10001)), CardReadStatus::Damaged);
 }
 
 TEST(CardFileRefused, ARefusedFileLeavesTheContentAlone)

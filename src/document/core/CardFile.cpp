@@ -14,8 +14,9 @@
 
 namespace {
 
-// Far beyond any real card (10000 objects with long texts); a larger file is not read in.
-constexpr qint64 kMaxCardFileBytes = qint64(256) << 20;
+// Far beyond any real card (10000 objects with texts of a few kilobytes); a larger file is
+// not read in.
+constexpr qint64 kMaxCardFileBytes = qint64(64) << 20;
 
 // Whether every character is one Windows-1252 and Latin-1 share (below 0x80 or 0xA0..0xFF),
 // so that the text's bytes are simply its Latin-1 bytes.
@@ -147,7 +148,8 @@ CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out)
         const int32_t slot = r.I32();
         if (!r.Ok() || slot < 1) return CardReadStatus::Damaged;
         if (slot > kMaxObjects) break;
-        // Every record takes at least 75 bytes, so the list can never outgrow the file.
+        // The program writes each slot at most once; more records than slots is not a card.
+        if (c.Objects.size() >= size_t(kMaxObjects)) return CardReadStatus::Damaged;
         CardObject &o = c.Objects.emplace_back();
         o.Slot = slot;
         if (!ReadObject(r, o)) return CardReadStatus::Damaged;

@@ -79,8 +79,8 @@ QByteArray EncodeCard(const CardDocument &doc);
 // Parses bytes completely. out is only written when the result is Ok. Besides a cut-short
 // file, a string without its closing 0 byte and a slot number below 1, a file is refused as
 // damaged when its zoom or divisor is not a finite positive number, a length of its card
-// format is not finite, or its pasteboard size is negative. Bytes after the end mark are
-// ignored.
+// format is not finite, its pasteboard size is negative, or it holds more than 10000 object
+// records. Bytes after the end mark are ignored.
 CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out);
 // Reads and parses a file; refuses files too large to be a card.
 CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out);
