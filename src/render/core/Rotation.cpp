@@ -56,18 +56,26 @@ inline void MoveColumn(const DibView &src, uint8_t *out, int x, int from, int to
 }
 
 // Quarter turn of whole-byte pixels (B bytes each), tile by tile, so that both the source rows
-// read and the destination rows written stay in the cache. A tile's pixels go to the
-// destination column by column in ascending order; a four-byte move may only spill into a
-// column that is written afterwards, which rules out the last pixel of a right turn's tile
-// (its neighbour belongs to the tile before) and the picture's last destination column.
+// read and the destination rows written stay in the cache. Every destination row is written
+// from its start to its end: a left turn takes the source tiles from the top down, a right
+// turn from the bottom up, and each tile walks its rows the same way. So a four-byte move
+// only ever spills into the next column, which is written right after; only the picture's
+// last destination column moves narrowly. The progress bar counts the source rows done.
 template <int B>
 void QuarterBytes(const DibView &src, const Target &dst, bool right)
 {
     const int pw = src.width;
     const int ph = src.height;
-    for (int y0 = 0; y0 < ph; y0 += kTileRows) {
+    const int tiles = (ph + kTileRows - 1) / kTileRows;
+    const int lastColumnRow = right ? 0 : ph - 1; // the source row landing in the last column
+    int done = 0;
+    for (int k = 0; k < tiles; ++k) {
+        const int tile = right ? tiles - 1 - k : k;
+        const int y0 = tile * kTileRows;
         const int y1 = std::min(ph, y0 + kTileRows);
-        ReportRows(y0, y1, ph);
+        ReportRows(done, done + (y1 - y0), ph);
+        done += y1 - y0;
+        const bool narrowRow = lastColumnRow >= y0 && lastColumnRow < y1;
         for (int x0 = 0; x0 < pw; x0 += kTileCols) {
             const int x1 = std::min(pw, x0 + kTileCols);
             for (int x = x0; x < x1; ++x) {
@@ -76,13 +84,14 @@ void QuarterBytes(const DibView &src, const Target &dst, bool right)
                 // Reading four bytes of the last source column could leave the pixels.
                 if (B != 3 || x + 1 == pw) {
                     MoveColumn<B, false>(src, out, x, y0, y1, right);
-                } else if (right) {
-                    MoveColumn<B, true>(src, out, x, y0 + 1, y1, true);
-                    MoveColumn<B, false>(src, out, x, y0, y0 + 1, true);
+                } else if (!narrowRow) {
+                    MoveColumn<B, true>(src, out, x, y0, y1, right);
+                } else if (right) { // row 0 comes last
+                    MoveColumn<B, true>(src, out, x, 1, y1, true);
+                    MoveColumn<B, false>(src, out, x, 0, 1, true);
                 } else {
-                    const int wide = std::min(y1, ph - 1);
-                    MoveColumn<B, true>(src, out, x, y0, wide, false);
-                    MoveColumn<B, false>(src, out, x, wide, y1, false);
+                    MoveColumn<B, true>(src, out, x, y0, ph - 1, false);
+                    MoveColumn<B, false>(src, out, x, ph - 1, ph, false);
                 }
             }
         }
