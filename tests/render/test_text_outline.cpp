@@ -58,6 +58,19 @@ TEST(TextOutline, OffsetsOffTheAxesOnBitmapsAndOtherTargets)
         }
         EXPECT_EQ(Drawn(moved, red), Expected(at + QPoint(3, -2), g)) << "translated, g = " << g;
 
+        // The writing itself lies outside the clip; the part of its outline inside still shows.
+        QImage clipped = WhiteImage(40, 30);
+        const QRect clip(21, 0, 19, 30);
+        {
+            QPainter painter(&clipped);
+            painter.setClipRect(clip);
+            DrawTextOutline(painter, QRect(at, QSize(1, 1)), g, QColor(red), Dot(at));
+        }
+        Points inside;
+        for (const auto &p : Expected(at, g))
+            if (clip.contains(p.first, p.second)) inside.insert(p);
+        EXPECT_EQ(Drawn(clipped, red), inside) << "clipped, g = " << g;
+
         QPicture recording; // not a bitmap: the text is written once per offset
         {
             QPainter painter(&recording);

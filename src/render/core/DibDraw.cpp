@@ -1,6 +1,7 @@
 #include "render/core/DibDraw.h"
 
 #include "render/core/DibView.h"
+#include "render/core/VisibleArea.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -76,19 +77,11 @@ std::optional<Blit> ClipToPicture(int x, int y, int width, int height, int srcX,
     return Blit{QRect(int(dx), int(dy), int(dw), int(dh)), QRect(int(sx), int(sy), int(sw), int(sh))};
 }
 
-// The part of dst (relative to its top-left) that can show on a raster target: inside the
-// device and the current clip. Other targets get the whole rectangle.
+// The part of dst (relative to its top-left) that can show on the target.
 QRect VisiblePart(const QPainter &painter, const QRect &dst)
 {
-    const QRect whole(QPoint(0, 0), dst.size());
-    const QPaintEngine *engine = painter.paintEngine();
-    const QPaintDevice *device = painter.device();
-    if (!engine || !device || engine->type() != QPaintEngine::Raster) return whole;
-    const QTransform &toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate) return whole;
-    QRect area = dst & toDevice.inverted().mapRect(QRect(0, 0, device->width(), device->height()));
-    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
-    return area.translated(-dst.topLeft());
+    const std::optional<QRect> visible = VisibleArea(painter);
+    return (visible ? dst & *visible : dst).translated(-dst.topLeft());
 }
 
 // Builds and draws the visible part band by band.

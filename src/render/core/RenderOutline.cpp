@@ -1,5 +1,7 @@
 #include "render/core/RenderOutline.h"
 
+#include "render/core/VisibleArea.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -10,8 +12,8 @@
 
 namespace {
 
-// Layers larger than this are written the plain way (a huge zoom in the editor).
-constexpr qint64 kMaxLayerPixels = qint64(16) << 20;
+// Layers larger than this are written the plain way.
+constexpr qint64 kMaxLayerPixels = qint64(4) << 20;
 
 void DrawRepeated(QPainter &painter, int g, const QColor &colour,
                   const std::function<void(QPainter &, QPoint)> &drawAt)
@@ -22,12 +24,11 @@ void DrawRepeated(QPainter &painter, int g, const QColor &colour,
             if (i != 0 && j != 0) drawAt(painter, QPoint(i, j));
 }
 
+// Whether the outline can be composed: a raster target reached through whole-pixel shifts,
+// and a layer of reasonable size.
 bool ComposedOnTarget(const QPainter &painter, const QRect &area, int g)
 {
-    const QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return false;
     const QTransform &toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate) return false;
     // The layer is laid on whole pixels; a fractional shift would move the glyphs' edges.
     if (toDevice.dx() != std::floor(toDevice.dx()) || toDevice.dy() != std::floor(toDevice.dy())) return false;
     const qint64 w = qint64(area.width()) + 2 * g;
@@ -75,10 +76,14 @@ std::vector<float> Uncovered(const QImage &coverage, int g)
 
 } // namespace
 
-void DrawTextOutline(QPainter &painter, const QRect &area, int g, const QColor &colour,
+void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor &colour,
                      const std::function<void(QPainter &, QPoint offset)> &drawAt)
 {
-    if (!ComposedOnTarget(painter, area, g)) {
+    // Only what lies within g of the visible area can reach it.
+    const std::optional<QRect> visible = VisibleArea(painter);
+    const QRect area = visible ? whole & visible->adjusted(-g, -g, g, g) : whole;
+    if (area.isEmpty()) return;
+    if (!visible || !ComposedOnTarget(painter, area, g)) {
         DrawRepeated(painter, g, colour, drawAt);
         return;
     }
