@@ -152,6 +152,27 @@ TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
     EXPECT_EQ(doc.Obj(2).LineWidth, 3) << "a palette picture keeps the index";
 }
 
+// A picture with an alpha channel is keyed by colour alone: the bottom-left pixel's colour,
+// whatever its alpha, becomes the key; the other pixels blend by their alpha.
+TEST_F(Transparency, AlphaPictureIsKeyedByColour)
+{
+    const QRect object(10, 20, 5, 4);
+    Picture picture(4, 3, 32);
+    picture.Fill([](int x, int y) {
+        if (x == 0 && y == 2) return 0x80FF00FFu; // half-transparent magenta
+        if (x == 3 && y == 0) return 0xFFFF00FFu; // opaque magenta
+        if (x == 2 && y == 1) return 0x000000FFu; // fully transparent red
+        return 0xFF000000u | PatternColour(x, y);
+    });
+    Tobs &image = Over(picture, object);
+    image.AutoTransp = true;
+    const QImage expected = Expected(
+        object, 4, 3, [](int x, int y) { return (x == 0 && y == 2) || (x == 3 && y == 0) || (x == 2 && y == 1); },
+        [](int x, int y) { return RgbOf(PatternColour(x, y)); });
+    EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
+    EXPECT_EQ(uint32_t(doc.Obj(2).LineWidth), 0x00FF00FFu);
+}
+
 // On paper the key-coloured pixels are left out as well: the ground shows, not white paper.
 TEST_F(Transparency, PrinterShowsWhatLiesBelow)
 {
