@@ -47,7 +47,7 @@ bool Decode(const uint8_t *d, size_t n, DibRecord *rec)
             return DecodeTiff(d, n, rec);
     }
     if (n >= 12 && StartsWith(d, n, "RIFF") && std::memcmp(d + 8, "WEBP", 4) == 0) return DecodeWebp(d, n, rec);
-    if (StartsWith(d, n, "FORM")) return DecodeIff(d, n, rec);
+    if (StartsWith(d, n, "FORM") || StartsWith(d, n, "CAT ") || StartsWith(d, n, "LIST")) return DecodeIff(d, n, rec);
     if (n >= 2 && d[0] == 'P' && d[1] >= '1' && d[1] <= '7') {
         if (DecodePnm(d, n, rec)) return true;
     }

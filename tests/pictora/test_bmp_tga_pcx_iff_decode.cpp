@@ -81,7 +81,6 @@ const std::map<QString, const char *> &NotDecoded()
 {
     static const std::map<QString, const char *> files = {
         {"bmpsuite-q-pal1huff.bmp", "OS/2 Huffman (fax) bitmaps are refused"},
-        {"kif-cat_ilbm.iff", "OpenDib does not hand CAT containers to the IFF reader"},
     };
     return files;
 }
