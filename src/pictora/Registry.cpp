@@ -42,8 +42,10 @@ bool Decode(const uint8_t *d, size_t n, DibRecord *rec)
     if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return DecodeJpeg(d, n, rec);
     if (StartsWith(d, n, "\x89PNG\r\n\x1a\n")) return DecodePng(d, n, rec);
     if (StartsWith(d, n, "GIF87a") || StartsWith(d, n, "GIF89a")) return DecodeGif(d, n, rec);
-    if (StartsWith(d, n, "II*") || StartsWith(d, n, "MM")) {
-        if (n >= 4 && ((d[0] == 'I' && d[2] == 42 && d[3] == 0) || (d[0] == 'M' && d[2] == 0 && d[3] == 42)))
+    if (StartsWith(d, n, "II") || StartsWith(d, n, "MM")) {
+        // 42: classic TIFF, 43: BigTIFF
+        if (n >= 4 && ((d[0] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0)
+                       || (d[0] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43))))
             return DecodeTiff(d, n, rec);
     }
     if (n >= 12 && StartsWith(d, n, "RIFF") && std::memcmp(d + 8, "WEBP", 4) == 0) return DecodeWebp(d, n, rec);

@@ -19,22 +19,21 @@ struct SaveFormat {
     const char *name;
     Kind kind;
     Alpha alpha;
-    QStringList encoderFiles; // where the encoder lives, for recognising placeholders
 };
 
 const SaveFormat kFormats[] = {
-    {3, "BMP", Kind::Lossless, Alpha::Kept, {"BmpCodec.cpp", "BmpWriter.cpp"}},
-    {4, "DIB", Kind::Lossless, Alpha::Kept, {"BmpCodec.cpp", "BmpWriter.cpp"}},
-    {5, "GIF", Kind::PaletteOnly, Alpha::Binary, {"GifCodec.cpp"}},
-    {6, "IFF", Kind::Lossless, Alpha::Dropped, {"IffCodec.cpp", "IffWriter.cpp"}},
-    {7, "JIF", Kind::Lossy, Alpha::Dropped, {"JpegCodec.cpp"}},
-    {8, "JPG", Kind::Lossy, Alpha::Dropped, {"JpegCodec.cpp"}},
-    {9, "LBM", Kind::PaletteOnly, Alpha::Dropped, {"IffCodec.cpp", "IffWriter.cpp"}},
-    {10, "PCX", Kind::Lossless, Alpha::Dropped, {"PcxCodec.cpp"}},
-    {11, "RLE", Kind::PaletteOnly, Alpha::Dropped, {"BmpCodec.cpp", "BmpWriter.cpp"}},
-    {12, "TGA", Kind::Lossless, Alpha::Kept, {"TgaCodec.cpp"}},
-    {13, "TIF", Kind::Lossless, Alpha::Kept, {"TiffCodec.cpp"}},
-    {14, "PNG", Kind::Lossless, Alpha::Kept, {"PngCodec.cpp"}},
+    {3, "BMP", Kind::Lossless, Alpha::Kept},
+    {4, "DIB", Kind::Lossless, Alpha::Kept},
+    {5, "GIF", Kind::PaletteOnly, Alpha::Binary},
+    {6, "IFF", Kind::Lossless, Alpha::Dropped},
+    {7, "JIF", Kind::Lossy, Alpha::Dropped},
+    {8, "JPG", Kind::Lossy, Alpha::Dropped},
+    {9, "LBM", Kind::PaletteOnly, Alpha::Dropped},
+    {10, "PCX", Kind::Lossless, Alpha::Dropped},
+    {11, "RLE", Kind::PaletteOnly, Alpha::Dropped},
+    {12, "TGA", Kind::Lossless, Alpha::Kept},
+    {13, "TIF", Kind::Lossless, Alpha::Kept},
+    {14, "PNG", Kind::Lossless, Alpha::Kept},
 };
 
 // The test pictures: palette pictures of each depth with distinct, non-grey colours (1 and 4
@@ -87,13 +86,6 @@ void Make(Content c, Picture &pic)
         }
 }
 
-bool IsPlaceholder(const SaveFormat &f)
-{
-    for (const QString &file : f.encoderFiles)
-        if (ReadAll(SourceDir() + "/src/pictora/" + file).contains("Placeholder")) return true;
-    return false;
-}
-
 using Case = std::tuple<int, Content>; // index into kFormats, content
 
 class SaveRoundTrip : public ::testing::TestWithParam<Case> {};
@@ -107,7 +99,6 @@ TEST_P(SaveRoundTrip, ReadsBackAsSaved)
     QTemporaryDir dir;
     const QString path = dir.filePath(QString("picture.") + QString(f.name).toLower());
     if (SaveDib(src.get(), path.toUtf8().constData(), f.code, nullptr) != 1) {
-        if (IsPlaceholder(f)) GTEST_SKIP() << f.name << " writer not there yet";
         FAIL() << "SaveDib refused a valid picture";
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "temporary files left";
