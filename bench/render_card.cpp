@@ -9,9 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
+
+// The machine is shared: the fastest repetition is the figure least disturbed by others.
+double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 // Card units from millimetres on the card (the card's corner sits at a third of the pasteboard).
 struct CardPlace {
@@ -141,9 +146,9 @@ void BM_TenThousandFiguresEditor(benchmark::State &state) { DrawInEditor(state, 
 
 } // namespace
 
-BENCHMARK(BM_TypicalCardEditor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypicalCard600Dpi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TenThousandFiguresEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypicalCardEditor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_TypicalCard600Dpi)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_TenThousandFiguresEditor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char **argv)
 {

@@ -4,11 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
+
+// The machine is shared: the fastest repetition is the figure least disturbed by others.
+double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
@@ -52,6 +59,25 @@ void BM_MemcpyPhotoFreshBuffer(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
 }
 
+// What every quarter turn pays before it moves a byte: a new picture of the same size from the
+// library, backed by large pages and written once.
+void BM_NewPictureFirstWrite(benchmark::State &state)
+{
+    for (auto _ : state) {
+        DibRecord rec{};
+        newdib(&rec, kHeight, kWidth, 24, nullptr, 0);
+        const size_t bytes = size_t(rec.Stride) * kWidth;
+        constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(rec.Bits) + kLarge - 1) & ~(kLarge - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(rec.Bits) + bytes) & ~(kLarge - 1);
+        if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        std::memset(rec.Bits, 1, bytes);
+        benchmark::DoNotOptimize(rec.Bits);
+        deldib(&rec);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PhotoBytes()));
+}
+
 template <void (*Turn)(DibRecord &)>
 void BM_Turn(benchmark::State &state)
 {
@@ -66,10 +92,11 @@ void BM_Turn(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_MemcpyPhoto)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyPhotoFreshBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Turn, RotRight)->Name("BM_RotRight")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Turn, RotLeft)->Name("BM_RotLeft")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Turn, Rot180)->Name("BM_Rot180")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyPhoto)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_NewPictureFirstWrite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_MemcpyPhotoFreshBuffer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(BM_Turn, RotRight)->Name("BM_RotRight")->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(BM_Turn, RotLeft)->Name("BM_RotLeft")->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(BM_Turn, Rot180)->Name("BM_Rot180")->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 BENCHMARK_MAIN();
