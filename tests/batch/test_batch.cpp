@@ -54,11 +54,7 @@ protected:
     }
     QString WriteCard(const QString &name, const std::function<void(CardDocument &)> &fill)
     {
-        CardDocument card;
-        fill(card);
-        const QString path = Path(name);
-        EXPECT_TRUE(WriteWholeFile(path, EncodeCard(card)));
-        return path;
+        return WriteCardFile(Path(name), fill);
     }
     // Renders a card at 96 dpi into a PNG and reads it back.
     QImage Render(const QString &card, const QStringList &more = {})

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -134,4 +136,13 @@ inline QByteArray Le64(double v)
     BinaryWriter w;
     w.F64(v);
     return w.Bytes();
+}
+
+// A card file written by the program from a separate document filled by fill.
+inline QString WriteCardFile(const QString &path, const std::function<void(CardDocument &)> &fill)
+{
+    CardDocument card;
+    fill(card);
+    EXPECT_TRUE(WriteWholeFile(path, EncodeCard(card)));
+    return path;
 }

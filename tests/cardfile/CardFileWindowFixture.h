@@ -40,11 +40,7 @@ protected:
     // A card file written by the program from a separate document.
     QString WriteCard(const QString &name, const std::function<void(CardDocument &)> &fill)
     {
-        CardDocument card;
-        fill(card);
-        const QString path = Path(name);
-        EXPECT_TRUE(WriteWholeFile(path, EncodeCard(card)));
-        return path;
+        return WriteCardFile(Path(name), fill);
     }
     // Answers the save dialog with this name after checking what it offers.
     static std::function<QString(FileRequest &)> Choose(const QString &name)

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QRect>
 
+class QPrinter;
+class QString;
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -47,3 +50,6 @@ QImage RasterisePdf(const QString &pdfFile, int dpi);
 
 // Writes a 24-bit bottom-up BMP file of width x height pixels with the colours of colour(x, y).
 bool WriteBmp24(const QString &fileName, int width, int height, const std::function<uint32_t(int x, int y)> &colour);
+
+// Makes printer a 600 dpi PDF printer on the whole paper, writing to file.
+void SetUpPdfPrinter(QPrinter &printer, const QString &file);

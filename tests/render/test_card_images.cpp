@@ -187,10 +187,7 @@ TEST_F(Transparency, PrinterShowsWhatLiesBelow)
     image.LineWidth = int32_t(kKey);
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setResolution(600);
-        printer.setFullPage(true);
+        SetUpPdfPrinter(printer, file);
         QPainter painter(&printer);
         DrawVCart(doc, painter, 4000, 4000, 0, 0, 0.03, true);
     }

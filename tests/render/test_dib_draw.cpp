@@ -217,10 +217,7 @@ TEST(DrawDibPrinter, PdfShowsThePictureStretchedWithoutBlending)
     picture.Fill([](int x, int y) { return uint32_t(x + 2 * y); });
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setResolution(600);
-        printer.setFullPage(true);
+        SetUpPdfPrinter(printer, file);
         QPainter painter(&printer);
         // One inch square, one inch from the paper's corner.
         DrawDib(painter, 600, 600, 600, 600, picture.rec, 0, 0, 2, 2);
