@@ -50,8 +50,12 @@ template <int B, bool Wide>
 inline void StageColumn(const DibView &src, uint8_t *stage, int x, int y0, int y1, bool right)
 {
     if (right) {
-        const uint8_t *in = src.Row(y1 - 1) + std::ptrdiff_t(x) * B;
-        for (int y = y1 - 1; y >= y0; --y, in -= src.stride, stage += B) MovePixel<B, Wide>(stage, in);
+        // Source rows in ascending order, like the left turn (the memory system follows
+        // ascending addresses best); staging positions then descend, so each pixel is written
+        // with exactly its own bytes (a wider move would overwrite the pixel after it).
+        const uint8_t *in = src.Row(y0) + std::ptrdiff_t(x) * B;
+        uint8_t *out = stage + std::ptrdiff_t(y1 - 1 - y0) * B;
+        for (int y = y0; y < y1; ++y, in += src.stride, out -= B) MovePixel<B, false>(out, in);
     } else {
         const uint8_t *in = src.Row(y0) + std::ptrdiff_t(x) * B;
         for (int y = y0; y < y1; ++y, in += src.stride, stage += B) MovePixel<B, Wide>(stage, in);
