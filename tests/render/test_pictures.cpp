@@ -83,20 +83,22 @@ TEST_P(Turning, FourRightTurnsAndLeftAfterRightGiveTheOriginalBack)
 
 TEST_P(Turning, PixelsLandWhereTheTurnPutsThem)
 {
-    Picture &picture = Make(137, 67);
+    // Wider and taller than the tiles the turns work in, and no multiple of them.
+    constexpr int kW = 137, kH = 261;
+    Picture &picture = Make(kW, kH);
     const Snapshot s = Take(picture.rec);
     auto at = [&](int x, int y) { return s.pixels[size_t(y * s.width + x)]; };
     for (int turn = 0; turn < 3; ++turn) {
-        Picture copy(137, 67, GetParam().bpp);
+        Picture copy(kW, kH, GetParam().bpp);
         copy.Fill([&](int x, int y) { return at(x, y); });
         if (turn == 0) RotLeft(copy.rec);
         if (turn == 1) RotRight(copy.rec);
         if (turn == 2) Rot180(copy.rec);
-        for (int y = 0; y < 67; ++y)
-            for (int x = 0; x < 137; ++x) {
-                const uint32_t v = turn == 0   ? getpixel(&copy.rec, y, 137 - 1 - x)
-                                   : turn == 1 ? getpixel(&copy.rec, 67 - 1 - y, x)
-                                               : getpixel(&copy.rec, 137 - 1 - x, 67 - 1 - y);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t v = turn == 0   ? getpixel(&copy.rec, y, kW - 1 - x)
+                                   : turn == 1 ? getpixel(&copy.rec, kH - 1 - y, x)
+                                               : getpixel(&copy.rec, kW - 1 - x, kH - 1 - y);
                 ASSERT_EQ(v, at(x, y)) << "turn " << turn << " pixel " << x << "," << y;
             }
     }
