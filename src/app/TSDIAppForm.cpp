@@ -11,6 +11,8 @@
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
+#include "app/Modal.h"
+#include "render/core/DibDraw.h"
 #include "render/core/Progress.h"
 
 #include <QAction>
@@ -121,6 +123,11 @@ void TSDIAppForm::ConnectProgress()
 {
     SetProgressSink([this](int percent) { SetProgress(percent); });
     SetDibProgressCallback(&PostDibProgress, this);
+    // A picture the printer cannot take: a plain message without owner, icon or caption of
+    // its own.
+    SetDrawDibMessageSink([](const QString &message) {
+        ShowMessage(nullptr, message, QString(), QMessageBox::NoIcon, QMessageBox::Ok);
+    });
 }
 
 void TSDIAppForm::SetProgress(int percent)
@@ -275,6 +282,7 @@ void TSDIAppForm::FormDestroy()
 {
     SetDibProgressCallback(nullptr, nullptr);
     SetProgressSink(nullptr);
+    SetDrawDibMessageSink(nullptr);
     if (AddressPage) AddressPage->SaveAllNames();
     // The objects and the background release their pictures with the document.
     doc.clearall();

@@ -6,6 +6,7 @@
 #include "app/TAboutBox.h"
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
+#include "render/core/DibDraw.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -285,6 +288,24 @@ TEST_F(MainWindowTest, EditorViewIsCentredOnTheCardOnceTheEditorIsShown)
     EXPECT_GT(centreX(), 0);
     EXPECT_EQ(box->horizontalScrollBar()->value(), centreX());
     EXPECT_EQ(box->verticalScrollBar()->value(), qMax(0, centreY()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, PictureThePrinterCannotTakeIsReportedInAPlainMessage)
+{
+    uint8_t pixel[4] = {};
+    DibRecord noHeader{};
+    noHeader.Bits = pixel; // pixels without the header that describes them
+    QTemporaryDir out;
+    QPdfWriter pdf(out.filePath(QStringLiteral("karte.pdf")));
+    ScriptedModal modal;
+    modal.message(QStringLiteral("Konnte Bitmap nicht erzeugen!"), QStringLiteral("Kartensetzer"), QMessageBox::NoIcon,
+                  QMessageBox::Ok, QMessageBox::Ok);
+    QPainter painter(&pdf);
+    DrawDib(painter, 0, 0, 80, 80, noHeader, 0, 0, 4, 4);
 }
 
 } // namespace
