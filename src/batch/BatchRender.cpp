@@ -1,12 +1,12 @@
 // "render": the card alone, clipped to its format, drawn as the image export draws it.
 #include "BatchCommands.h"
-#include "BatchImage.h"
 
 #include "address/core/AddressFile.h"
 #include "document/core/CardDocument.h"
 #include "document/core/CardFile.h"
 #include "document/core/Mapping.h"
 #include "render/core/CardRenderer.h"
+#include "render/core/ImageFiles.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
-// Images written through the image library, in the format a file name's extension names.
+// Images written through the image library, in the format a file name's extension names:
+// the rendered card of the batch tool, and any other picture the program saves.
 #pragma once
 
 #include "Pictora.h"
