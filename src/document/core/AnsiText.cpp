@@ -19,11 +19,31 @@ int ByteFor(char32_t cp)
     return -1;
 }
 
-QByteArray EncodeChar(char32_t cp)
+void AppendChar(QByteArray &out, char32_t cp)
 {
     const int b = ByteFor(cp);
-    if (b >= 0) return QByteArray(1, char(b));
-    return "&#" + QByteArray::number(uint(cp)) + ';';
+    if (b >= 0) {
+        out.append(char(b));
+        return;
+    }
+    out.append("&#");
+    out.append(QByteArray::number(uint(cp)));
+    out.append(';');
+}
+
+int EncodedLength(char32_t cp)
+{
+    if (ByteFor(cp) >= 0) return 1;
+    return 3 + int(QByteArray::number(uint(cp)).size());
+}
+
+// Text whose characters all have the same code in Windows-1252 and Latin-1 (everything but
+// U+0080..U+009F and beyond U+00FF) converts byte for byte.
+bool SameAsLatin1(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) return false;
+    return true;
 }
 
 // Splits text into code points (a lone surrogate stays a code point of its own).
@@ -44,10 +64,11 @@ template <typename F> void ForEachCodePoint(const QString &text, F &&f)
 
 QByteArray ToAnsi(const QString &text)
 {
+    if (SameAsLatin1(text)) return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     ForEachCodePoint(text, [&](char32_t cp) {
-        out += EncodeChar(cp);
+        AppendChar(out, cp);
         return true;
     });
     return out;
@@ -58,10 +79,8 @@ QByteArray ToAnsiLimited(const QString &text, int maxChars, int maxBytes)
     QByteArray out;
     int chars = 0;
     ForEachCodePoint(text, [&](char32_t cp) {
-        if (chars >= maxChars) return false;
-        const QByteArray e = EncodeChar(cp);
-        if (out.size() + e.size() > maxBytes) return false;
-        out += e;
+        if (chars >= maxChars || out.size() + EncodedLength(cp) > maxBytes) return false;
+        AppendChar(out, cp);
         ++chars;
         return true;
     });
