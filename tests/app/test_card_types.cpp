@@ -271,3 +271,30 @@ TEST_F(CardTypeTest, FormatChangeLeavesObjectCoordinatesAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+// Minimising and restoring the chooser shows it again without a new start: what was added or
+// chosen since it opened stays.
+TEST_F(CardTypeTest, RestoringTheMinimisedChooserKeepsItsEntriesAndSelection)
+{
+    ASSERT_TRUE(SaveEttCatalogue(Catalogue(), {DefaultEttType()}));
+    ScriptedModal modal;
+    Choose(modal, [&](QDialog *f) {
+        modal.form(QStringLiteral("TNewETypForm"), [](QDialog *e) {
+            FillEditor(e, QStringLiteral("Zweiter"), 85, 55, 5, 0);
+            return Click(e, "OkBtn");
+        });
+        Click(f, "NeuBtn");
+        f->setWindowState(Qt::WindowMinimized);
+        f->setWindowState(Qt::WindowNoState);
+        auto *list = Control<QComboBox>(f, "ComboBox1");
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentText(), QStringLiteral("Zweiter"));
+        return Click(f, "OkBtn");
+    });
+    EXPECT_EQ(w->doc.EttType.Name, QStringLiteral("Zweiter"));
+    EXPECT_EQ(ReadAll(Catalogue()).size(), 8 + 2 * 112);
+}
+
+} // namespace

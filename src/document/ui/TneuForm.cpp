@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent)
@@ -74,6 +75,9 @@ void TneuForm::UpdateEttTypes()
 void TneuForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A window restored from its minimised state is shown again spontaneously: the catalogue
+    // in memory holds what was changed since the dialog opened and must stay.
+    if (event->spontaneous()) return;
     LoadEttTypes();
     UpdateEttTypes();
     if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
