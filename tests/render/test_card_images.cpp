@@ -206,4 +206,37 @@ TEST_F(Transparency, PrinterShowsWhatLiesBelow)
     EXPECT_TRUE(near({140, 140}, kGround)) << "key pixel (1, 1)";
 }
 
+struct FarImageCase {
+    const char *name;
+    int32_t x1, y1, x2, y2;
+    bool transparent;
+};
+
+class FarImage : public CardFixture, public ::testing::WithParamInterface<FarImageCase> {};
+
+// Coordinates of a damaged card far outside the target: nothing shows, nothing overflows.
+TEST_P(FarImage, DrawsNothingOnTheCard)
+{
+    const FarImageCase c = GetParam();
+    Picture picture(4, 4, 24);
+    picture.Fill(PatternColour);
+    Tobs &image = Image(1, {0, 0, 1, 1}, picture);
+    image.x1 = c.x1;
+    image.y1 = c.y1;
+    image.x2 = c.x2;
+    image.y2 = c.y2;
+    image.Transparent = c.transparent;
+    image.AutoTransp = c.transparent;
+    EXPECT_TRUE(InkBounds(RenderCard(50, 50, {200, 200}, {20, 20}, 1.0)).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, FarImage,
+    ::testing::Values(FarImageCase{"leftmost", INT32_MIN, 0, 10, 10, false},
+                      FarImageCase{"topmost", 0, INT32_MIN, 10, 10, true},
+                      FarImageCase{"rightmostHuge", INT32_MAX, 0, INT32_MAX, INT32_MAX, true},
+                      FarImageCase{"hugeEndingLeft", INT32_MIN, 0, INT32_MAX, 10, true},
+                      FarImageCase{"hugeEndingAbove", 0, INT32_MIN, 10, INT32_MAX, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

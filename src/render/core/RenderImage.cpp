@@ -3,6 +3,8 @@
 #include "render/core/DibView.h"
 #include "render/core/RenderParts.h"
 
+#include <algorithm>
+
 namespace {
 
 // The key a transparent image leaves out, as raw pixel value; negative = none.
@@ -46,10 +48,13 @@ void DrawImageObject(RenderPass &pass, Tobs &obj)
         else
             w = pw * h / ph;
     }
-    const int x = obj.GetX1() - pass.xOff;
-    const int y = obj.GetY1() - pass.yOff;
-    const int width = int(std::clamp<int64_t>(w - 1, INT32_MIN, INT32_MAX));
-    const int height = int(std::clamp<int64_t>(h - 1, INT32_MIN, INT32_MAX));
+    // Positions and sizes from a damaged or extreme card are bounded so that the destination's
+    // edges still fit an int; no target is anywhere near as large.
+    constexpr int64_t kFar = int64_t(1) << 29;
+    const int x = int(std::clamp<int64_t>(int64_t(obj.GetX1()) - pass.xOff, -kFar, kFar));
+    const int y = int(std::clamp<int64_t>(int64_t(obj.GetY1()) - pass.yOff, -kFar, kFar));
+    const int width = int(std::clamp<int64_t>(w - 1, -kFar, kFar));
+    const int height = int(std::clamp<int64_t>(h - 1, -kFar, kFar));
     if (!obj.Transparent) {
         DrawDib(pass.painter, x, y, width, height, obj.Dib, 0, 0, int(pw), int(ph), false);
         return;
