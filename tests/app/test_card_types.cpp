@@ -200,7 +200,7 @@ TEST_F(CardTypeTest, OkWithoutASelectionIsRefusedAndTheDialogStaysOpen)
     });
 }
 
-TEST_F(CardTypeTest, WrongIdentificationIsIgnoredAndOverwrittenAtTheNextClose)
+TEST_F(CardTypeTest, WrongIdentificationIsIgnoredKeptAsideAndOverwrittenAtTheNextClose)
 {
     {
         QFile f(Catalogue());
@@ -213,6 +213,13 @@ TEST_F(CardTypeTest, WrongIdentificationIsIgnoredAndOverwrittenAtTheNextClose)
         return Click(f, "AbbrechenBtn");
     });
     EXPECT_EQ(ReadAll(Catalogue()).size(), 8);
+    // What was there is kept aside, not lost.
+    EXPECT_EQ(ReadAll(Catalogue() + QStringLiteral(".defekt")),
+              QByteArray("\x01\x02\x03\x04\x05\x00\x00\x00", 8) + QByteArray(112, 'x'));
+    // The next time the chooser reads a good file and writes it back in place.
+    Choose(modal, [&](QDialog *f) { return Click(f, "AbbrechenBtn"); });
+    EXPECT_EQ(ReadAll(Catalogue()).size(), 8);
+    EXPECT_FALSE(QFile::exists(Catalogue() + QStringLiteral(".defekt2")));
 }
 
 TEST_F(CardTypeTest, ChoosingATypeEmptiesTheCardAndTakesTheFormat)

@@ -101,13 +101,3 @@ AddressFields FieldsOf(const AddressDatabase &db, int index)
     return fields;
 }
 
-QString SetAsideDamagedFile(const QString &fileName)
-{
-    for (int i = 1; i <= 99; ++i) {
-        const QString aside = fileName + QStringLiteral(".defekt") + (i > 1 ? QString::number(i) : QString());
-        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
-        if (QFile::rename(fileName, aside)) return aside;
-        return QString();
-    }
-    return QString();
-}

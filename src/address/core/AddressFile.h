@@ -4,6 +4,7 @@
 #pragma once
 
 #include "address/core/Placeholders.h"
+#include "document/core/BinaryIO.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,3 @@ AddressFields FieldsOf(const AddressDatabase &db, int index);
 bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db);
 QByteArray AddressBytes(const AddressDatabase &db);
 
-// Renames a file that could not be read to "<name>.defekt" (or "<name>.defekt2", ... when
-// that exists already) so that nothing ever writes over it. Returns the new name, or an
-// empty string when the file could not be renamed.
-QString SetAsideDamagedFile(const QString &fileName);

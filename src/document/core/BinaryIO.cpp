@@ -1,5 +1,7 @@
 #include "document/core/BinaryIO.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstring>
@@ -92,4 +94,15 @@ bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *e
         return false;
     }
     return true;
+}
+
+QString SetAsideDamagedFile(const QString &fileName)
+{
+    for (int i = 1; i <= 99; ++i) {
+        const QString aside = fileName + QStringLiteral(".defekt") + (i > 1 ? QString::number(i) : QString());
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
+        if (QFile::rename(fileName, aside)) return aside;
+        return QString();
+    }
+    return QString();
 }

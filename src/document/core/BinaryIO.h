@@ -46,3 +46,8 @@ private:
 // Writes the file whole or not at all (temporary file, then an atomic rename); an existing
 // file stays as it was when anything fails. errorText receives the system's reason.
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *errorText = nullptr);
+
+// Renames a damaged file to "<name>.defekt" (or ".defekt2", ".defekt3"... when that exists) so
+// that writing a new one never destroys what the user had. Returns the new name, or an empty
+// string when the file could not be renamed.
+QString SetAsideDamagedFile(const QString &fileName);

@@ -1,9 +1,11 @@
 #include "document/ui/TneuForm.h"
 
 #include "app/Modal.h"
+#include "document/core/BinaryIO.h"
 #include "document/ui/TNewETypForm.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,9 +61,21 @@ TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType 
     layout->addLayout(buttons);
 }
 
-void TneuForm::LoadEttTypes() { LoadEttCatalogue(catalogueFile_, ettTypes_); }
+void TneuForm::LoadEttTypes()
+{
+    // A file that is there but is no catalogue (wrong identification) is ignored here and kept
+    // aside before the next save writes the list in memory over it.
+    unreadableFile_ = !LoadEttCatalogue(catalogueFile_, ettTypes_) && QFileInfo::exists(catalogueFile_);
+}
 
-void TneuForm::SaveEttTypes() { SaveEttCatalogue(catalogueFile_, ettTypes_); }
+void TneuForm::SaveEttTypes()
+{
+    if (unreadableFile_) {
+        if (SetAsideDamagedFile(catalogueFile_).isEmpty()) return; // never write over it
+        unreadableFile_ = false;
+    }
+    SaveEttCatalogue(catalogueFile_, ettTypes_);
+}
 
 void TneuForm::FreeEttTypes() { std::vector<TEttType>().swap(ettTypes_); }
 

@@ -50,4 +50,5 @@ private:
     TNewETypForm *editor_;
     TEttType *target_;
     std::vector<TEttType> ettTypes_;
+    bool unreadableFile_ = false; // the catalogue file exists but could not be read
 };
