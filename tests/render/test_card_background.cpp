@@ -98,6 +98,26 @@ TEST_F(CardFixture, DegenerateTilesEnd)
     EXPECT_TRUE(InkBounds(RenderCard(40, 30, {40, 30}, {0, 0})).isNull());
 }
 
+// Tiles one pixel high on a pasteboard of extreme height (from a damaged card file): the part
+// in view is tiled as always, and the pass ends.
+TEST_F(CardFixture, ThinTilesOnAHugePasteboardShowInView)
+{
+    Picture picture(20, 1, 24); // t = 1 * 41 / 20 = 2: tiles of 40 x 1
+    picture.Fill(PatternColour);
+    doc.BkDib = picture.Release();
+    doc.BkMode = 3;
+    const int h = INT32_MAX;
+    QImage actual = WhiteImage(120, 90);
+    {
+        QPainter painter(&actual);
+        DrawVCart(doc, painter, 120, h, 0, h / 3 - 30, 0.03, true); // card corner at (40, 30)
+    }
+    QImage expected = WhiteImage(120, 90);
+    for (int y = 30; y < 90; ++y)
+        PaintExpectedStretch(expected, {40, y, 40, 1}, 20, 1, [](int x, int y) { return RgbOf(PatternColour(x, y)); });
+    EXPECT_TRUE(SameImage(actual, expected));
+}
+
 // Paint handlers entered while a pass runs see Painting set; afterwards it is clear. A
 // picture no printer takes makes the blit report from inside the pass.
 TEST_F(CardFixture, PaintingIsSetWhileTheCardIsDrawn)

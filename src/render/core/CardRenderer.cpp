@@ -3,6 +3,7 @@
 #include "render/core/DibDraw.h"
 #include "render/core/DibView.h"
 #include "render/core/RenderParts.h"
+#include "render/core/VisibleArea.h"
 
 #include <QPainter>
 
@@ -32,6 +33,13 @@ void Place(RenderPass &pass, int64_t x, int64_t y, int64_t width, int64_t height
     int ph = 0;
     if (!DibHeaderSize(dib, pw, ph)) return;
     DrawDib(pass.painter, ClampToInt(x), ClampToInt(y), ClampToInt(width), ClampToInt(height), dib, 0, 0, pw, ph);
+}
+
+// The first tile offset (a multiple of step) whose tile of step pixels reaches offset `from`.
+int64_t FirstTile(int64_t from, int64_t step)
+{
+    if (step <= 0 || from <= 0) return 0;
+    return from / step * step;
 }
 
 } // namespace
@@ -91,14 +99,23 @@ void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w,
             Place(pass, left + (cw - width) / 2, top, width - 1, ch - 1);
         }
         break;
-    case 3: // "Nebeneinander (Kacheln)": one column or one row of tiles
+    case 3: { // "Nebeneinander (Kacheln)": one column or one row of tiles
+        // Tiles that cannot reach the visible part of the card are clipped away anyway; they are
+        // skipped, so a huge pasteboard with thin tiles does not mean billions of calls.
+        const QRect shown = VisibleArea(painter).value_or(card) & card;
+        if (shown.isEmpty()) break;
         if (t < ch) {
-            for (int64_t s = 0; s < h && t > 1; s += t - 1) Place(pass, left, top + s, cw - 1, t - 1);
+            const int64_t step = t - 1;
+            for (int64_t s = FirstTile(shown.top() - top, step); step > 0 && s < h && top + s <= shown.bottom(); s += step)
+                Place(pass, left, top + s, cw - 1, t - 1);
         } else {
             const int64_t tw = pw * ch / ph;
-            for (int64_t s = 0; s < w && tw > 1; s += tw - 1) Place(pass, left + s, top, tw - 1, ch - 1);
+            const int64_t step = tw - 1;
+            for (int64_t s = FirstTile(shown.left() - left, step); step > 0 && s < w && left + s <= shown.right(); s += step)
+                Place(pass, left + s, top, tw - 1, ch - 1);
         }
         break;
+    }
     }
     if (clipped) painter.restore();
 }
