@@ -175,4 +175,18 @@ TEST_F(CardFixture, DeviceDrawingClipsObjectsToTheCard)
     EXPECT_EQ(InkBounds(editor), QRect(30, 20, 90, 70));
 }
 
+// Shapes of a damaged card far beyond the target: nothing shows on the card, nothing overflows.
+TEST_F(CardFixture, FiguresFarOutsideTheTargetDrawNothing)
+{
+    for (int shape = ShapeCircle; shape <= ShapeRoundRect; ++shape) {
+        Tobs &o = Figure(shape + 1, shape, 2, {0, 0, 1, 1}, 0x0000FF, 0xFF0000);
+        o.x1 = INT32_MAX - 5;
+        o.y1 = INT32_MIN;
+        o.x2 = INT32_MAX;
+        o.y2 = INT32_MAX;
+    }
+    EXPECT_TRUE(InkBounds(RenderCard(50, 50, {200, 200}, {20, 20}, 1.0)).isNull());
+    EXPECT_TRUE(InkBounds(RenderPasteboard({100, 100}, 0.03)).isNull());
+}
+
 } // namespace

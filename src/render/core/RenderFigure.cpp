@@ -19,6 +19,12 @@ std::optional<QRect> FigureBox(int64_t left, int64_t top, int64_t right, int64_t
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right == left || bottom == top) return std::nullopt;
+    // Extreme coordinates of a damaged card are bounded so that the box's edges fit an int.
+    constexpr int64_t kFar = int64_t(1) << 29;
+    left = std::clamp(left, -kFar, kFar);
+    top = std::clamp(top, -kFar, kFar);
+    right = std::clamp(right, left + 1, kFar + 1);
+    bottom = std::clamp(bottom, top + 1, kFar + 1);
     return QRect(int(left), int(top), int(right - left - 1), int(bottom - top - 1));
 }
 
