@@ -189,4 +189,28 @@ TEST_F(CardFixture, FiguresFarOutsideTheTargetDrawNothing)
     EXPECT_TRUE(InkBounds(RenderPasteboard({100, 100}, 0.03)).isNull());
 }
 
+TEST_F(CardFixture, LinesAndTextsFarOutsideTheTargetDrawNothing)
+{
+    int slot = 1;
+    for (int shape = ShapeLineH; shape <= ShapeLineDown; ++shape) {
+        Tobs &o = Figure(slot++, shape, 0, {0, 0, 1, 1}, 0x0000FF);
+        o.x1 = INT32_MAX - 5;
+        o.y1 = INT32_MIN;
+        o.x2 = INT32_MAX;
+        o.y2 = INT32_MAX;
+    }
+    for (int rotation = 0; rotation <= 3; ++rotation) {
+        Tobs &t = Text(slot++, {0, 0, 1, 1}, QStringLiteral("weit weg"), 10);
+        t.Rotation = rotation;
+        t.Shadow = true;
+        t.Outline = true;
+        t.x1 = INT32_MAX - 3;
+        t.y1 = INT32_MAX - 3;
+        t.x2 = INT32_MAX;
+        t.y2 = INT32_MAX;
+    }
+    EXPECT_TRUE(InkBounds(RenderCard(50, 50, {200, 200}, {20, 20}, 1.0)).isNull());
+    EXPECT_TRUE(InkBounds(RenderPasteboard({100, 100}, 0.03)).isNull());
+}
+
 } // namespace

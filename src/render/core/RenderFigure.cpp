@@ -19,12 +19,10 @@ std::optional<QRect> FigureBox(int64_t left, int64_t top, int64_t right, int64_t
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right == left || bottom == top) return std::nullopt;
-    // Extreme coordinates of a damaged card are bounded so that the box's edges fit an int.
-    constexpr int64_t kFar = int64_t(1) << 29;
-    left = std::clamp(left, -kFar, kFar);
-    top = std::clamp(top, -kFar, kFar);
-    right = std::clamp(right, left + 1, kFar + 1);
-    bottom = std::clamp(bottom, top + 1, kFar + 1);
+    left = BoundedPixels(left);
+    top = BoundedPixels(top);
+    right = std::clamp(right, left + 1, kFarPixels + 1);
+    bottom = std::clamp(bottom, top + 1, kFarPixels + 1);
     return QRect(int(left), int(top), int(right - left - 1), int(bottom - top - 1));
 }
 
@@ -72,7 +70,7 @@ void DrawFigure(RenderPass &pass, const Tobs &obj)
     const int64_t y = int64_t(obj.GetY1()) - pass.yOff;
     const int64_t d = std::min(wd, ht);
     auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        painter.drawLine(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
+        painter.drawLine(QPoint(BoundedPixels(x1), BoundedPixels(y1)), QPoint(BoundedPixels(x2), BoundedPixels(y2)));
     };
     auto ellipse = [&](const std::optional<QRect> &box) {
         if (box) painter.drawEllipse(*box);

@@ -48,13 +48,10 @@ void DrawImageObject(RenderPass &pass, Tobs &obj)
         else
             w = pw * h / ph;
     }
-    // Positions and sizes from a damaged or extreme card are bounded so that the destination's
-    // edges still fit an int; no target is anywhere near as large.
-    constexpr int64_t kFar = int64_t(1) << 29;
-    const int x = int(std::clamp<int64_t>(int64_t(obj.GetX1()) - pass.xOff, -kFar, kFar));
-    const int y = int(std::clamp<int64_t>(int64_t(obj.GetY1()) - pass.yOff, -kFar, kFar));
-    const int width = int(std::clamp<int64_t>(w - 1, -kFar, kFar));
-    const int height = int(std::clamp<int64_t>(h - 1, -kFar, kFar));
+    const int x = BoundedPixels(int64_t(obj.GetX1()) - pass.xOff);
+    const int y = BoundedPixels(int64_t(obj.GetY1()) - pass.yOff);
+    const int width = BoundedPixels(w - 1);
+    const int height = BoundedPixels(h - 1);
     if (!obj.Transparent) {
         DrawDib(pass.painter, x, y, width, height, obj.Dib, 0, 0, int(pw), int(ph), false);
         return;

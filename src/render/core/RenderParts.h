@@ -8,7 +8,15 @@
 #include <QPen>
 #include <QRect>
 
+#include <algorithm>
+#include <cstdint>
+
 class QPainter;
+
+// Positions and sizes from a damaged or extreme card are bounded so that a target's edges
+// still fit an int; no target is anywhere near as large.
+inline constexpr int64_t kFarPixels = int64_t(1) << 29;
+inline int BoundedPixels(int64_t v) { return int(std::clamp(v, -kFarPixels, kFarPixels)); }
 
 // What one call of DrawVCart shares between its objects. Pen and brush behave like a canvas
 // that keeps them from one figure to the next: a figure with an unknown fill mode draws with

@@ -117,14 +117,15 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
         auto drawMoved = [&](const QRect &rect) {
             return [&, rect](QPainter &target, QPoint offset) { target.drawText(rect.translated(offset), flags, shown); };
         };
-        const QRect rect(int(x - pass.xOff), int(y - pass.yOff), int(wd), int(ht));
+        const QRect rect(BoundedPixels(x - pass.xOff), BoundedPixels(y - pass.yOff), BoundedPixels(wd), BoundedPixels(ht));
         if (obj.Shadow) {
             const int64_t left = TruncToInt32(x + fx.sdx);
             const int64_t top = TruncToInt32(y + fx.sdy);
             const int64_t right = TruncToInt32(x + wd + fx.sdx);
             const int64_t bottom = TruncToInt32(y + ht + fx.sdy);
             draw(shadowColor,
-                 QRect(int(left - pass.xOff), int(top - pass.yOff), int(right - left), int(bottom - top)));
+                 QRect(BoundedPixels(left - pass.xOff), BoundedPixels(top - pass.yOff), BoundedPixels(right - left),
+                       BoundedPixels(bottom - top)));
         }
         // Offsets on the two axes are left out: a radius of 1 draws the four diagonal neighbours.
         if (obj.Outline) DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect));
@@ -147,7 +148,7 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
             target.drawText(QPointF(0, 0), text);
             target.setWorldTransform(base);
         };
-        const QPoint anchor{int(ax), int(ay)};
+        const QPoint anchor{BoundedPixels(ax), BoundedPixels(ay)};
         if (obj.Shadow) {
             painter.setPen(shadowColor);
             drawAt(painter, anchor + QPoint(TruncToInt32(fx.sdx), TruncToInt32(fx.sdy)));
