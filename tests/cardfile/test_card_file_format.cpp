@@ -243,6 +243,8 @@ TEST(CardFileRefused, BrokenContentIsDamaged)
         {"divisor NaN", Header(1.0, nan) + Le32(10001)},
         {"divisor infinite", Header(1.0, -inf) + Le32(10001)},
         {"negative pasteboard", Header(1.0, 208, -5) + Le32(10001)},
+        {"editing area larger than any window", Header(1e6, 208) + Le32(10001)},
+        {"divisor so small the area overflows", Header(1.0, 1e-9) + Le32(10001)},
         {"infinite card width",
          QByteArray(kCardFileId, kCardFileIdBytes) + EncodeEttType(endlessWidth) + Header().mid(147) + Le32(10001)},
     };

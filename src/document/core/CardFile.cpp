@@ -3,6 +3,7 @@
 #include "document/core/AnsiText.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
 #include "document/core/ProgramPaths.h"
 #include "render/core/Pictures.h"
 
@@ -106,6 +107,16 @@ bool FiniteFormat(const TEttType &t)
     return true;
 }
 
+// The editing area at the stored zoom must fit a window (Qt's largest widget, 16777215
+// pixels a side): even the largest card type at the deepest zoom stays far below that, so a
+// larger value comes only from a damaged file.
+bool FitsEditorSurface(const CardFileContent &c)
+{
+    constexpr int32_t kLargestSurface = 16777215;
+    return UnitsToScreen(c.CardW, c.Zoom, c.ScreenDiv) <= kLargestSurface
+        && UnitsToScreen(c.CardH, c.Zoom, c.ScreenDiv) <= kLargestSurface;
+}
+
 } // namespace
 
 QByteArray EncodeCard(const CardDocument &doc)
@@ -142,7 +153,7 @@ CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out)
     c.Zoom = r.F64();
     c.ScreenDiv = r.F64();
     if (!r.Ok() || !FinitePositive(c.Zoom) || !FinitePositive(c.ScreenDiv) || !FiniteFormat(c.EttType) || c.CardW < 0
-        || c.CardH < 0)
+        || c.CardH < 0 || !FitsEditorSurface(c))
         return CardReadStatus::Damaged;
     for (;;) {
         const int32_t slot = r.I32();
