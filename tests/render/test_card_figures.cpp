@@ -149,18 +149,22 @@ INSTANTIATE_TEST_SUITE_P(TwoScales, PenWidths,
                          ::testing::Values(WidthCase{0.03, 5, 23}, WidthCase{0.0048, 5, 3}, WidthCase{0.03, 1, 4},
                                            WidthCase{0.0048, 1, 1}, WidthCase{0.03, 0, 1}, WidthCase{0.0048, 0, 1}));
 
-// A fill mode outside 0..2 draws with the pen and brush the figure before left; the very first
-// figure finds a white pen.
+// A fill mode outside 0..2 draws with the pen and brush colours the figure before left, the
+// brush always solid; the very first figure finds a white pen and a white brush.
 TEST_F(CardFixture, UnknownFillModeKeepsThePreviousPenAndBrush)
 {
     Figure(1, ShapeRectangle, 7, {10, 10, 20, 12}, kGreen, kGreen);
     Figure(2, ShapeRectangle, 2, {40, 10, 10, 10}, kRed, kBlue);
     Figure(3, ShapeRectangle, 7, {10, 30, 20, 12}, kGreen, kGreen);
+    Figure(4, ShapeRectangle, 1, {40, 30, 10, 10}, kGreen, kBlue);
+    Figure(5, ShapeRectangle, 7, {10, 45, 20, 4}, kGreen, kGreen);
     const QImage image = RenderPasteboard({60, 50}, 0.0048, RenderContext(), qRgb(128, 128, 128));
     EXPECT_EQ(image.pixel(10, 10), kWhite) << "white pen of a fresh pass";
-    EXPECT_EQ(image.pixel(15, 15), qRgb(128, 128, 128)) << "the painter's empty brush";
+    EXPECT_EQ(image.pixel(15, 15), kWhite) << "solid white brush of a fresh canvas";
     EXPECT_EQ(image.pixel(10, 30), RgbOf(kBlue)) << "outline colour of slot 2";
     EXPECT_EQ(image.pixel(15, 35), RgbOf(kRed)) << "fill colour of slot 2";
+    EXPECT_EQ(image.pixel(45, 35), qRgb(128, 128, 128)) << "slot 4 is outline only";
+    EXPECT_EQ(image.pixel(15, 47), RgbOf(kRed)) << "after a hollow figure the brush is solid again";
 }
 
 // On paper the card's edge cuts every object; in the editor objects reach beyond the card.

@@ -138,11 +138,12 @@ void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int 
                      QPoint(ClampToInt(2 * w - XOff) - 1, ClampToInt(2 * h - YOff) - 1));
     if (!Pasteboard) canvas.setClipRect(card, Qt::IntersectClip);
 
-    // Pen white and solid; the brush is what the caller's canvas holds.
+    // Pen white and solid; the brush colour is what the caller's canvas holds, white on a
+    // canvas that has none yet (as on a fresh bitmap).
     RenderPass pass(doc, canvas, XOff, YOff, Scale, context);
     pass.penColor = QColor(Qt::white);
-    pass.brushColor = canvas.brush().color();
-    pass.brushHollow = canvas.brush().style() == Qt::NoBrush;
+    pass.brushColor = canvas.brush().style() == Qt::NoBrush ? QColor(Qt::white) : canvas.brush().color();
+    pass.brushHollow = false;
     DrawBackground(pass, card, Pasteboard, W, H);
     for (int slot = 1; slot <= kMaxObjects; ++slot) {
         Tobs &obj = doc.Obj(slot);

@@ -38,6 +38,7 @@ int FigurePenWidth(double scale, int32_t lineWidth)
 void DrawFigure(RenderPass &pass, const Tobs &obj)
 {
     const int shape = obj.Shape;
+    pass.brushHollow = false; // every figure starts with a solid brush
     if (shape > ShapeRoundRect) {
         pass.penColor = ColorFromRef(obj.Color);
         pass.brushColor = ColorFromRef(obj.Color);
