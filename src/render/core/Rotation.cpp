@@ -7,6 +7,7 @@
 #include "render/core/TurnRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -51,11 +52,21 @@ inline void StageColumn(const DibView &src, uint8_t *stage, int x, int y0, int y
 {
     if (right) {
         // Source rows in ascending order, like the left turn (the memory system follows
-        // ascending addresses best); staging positions then descend, so each pixel is written
-        // with exactly its own bytes (a wider move would overwrite the pixel after it).
+        // ascending addresses best); staging positions then descend.
         const uint8_t *in = src.Row(y0) + std::ptrdiff_t(x) * B;
         uint8_t *out = stage + std::ptrdiff_t(y1 - 1 - y0) * B;
-        for (int y = y0; y < y1; ++y, in += src.stride, out -= B) MovePixel<B, false>(out, in);
+        for (int y = y0; y < y1; ++y, in += src.stride, out -= B) {
+            if constexpr (B == 3 && Wide && std::endian::native == std::endian::little) {
+                // Four bytes ending with this pixel: the spare byte lands on the pixel written
+                // next (or the staging row's spare room in front).
+                uint32_t v;
+                std::memcpy(&v, in, 4);
+                v <<= 8;
+                std::memcpy(out - 1, &v, 4);
+            } else {
+                MovePixel<B, false>(out, in);
+            }
+        }
     } else {
         const uint8_t *in = src.Row(y0) + std::ptrdiff_t(x) * B;
         for (int y = y0; y < y1; ++y, in += src.stride, stage += B) MovePixel<B, Wide>(stage, in);
@@ -87,8 +98,12 @@ void QuarterBytes(const DibView &src, const Target &dst, bool right)
 {
     const int pw = src.width;
     const int ph = src.height;
-    const size_t stageStride = size_t(kTileRows) * B + 16; // room for a four-byte move's spill
-    std::vector<uint8_t> stage(stageStride * kTileCols);
+    // Each staging row has spare room after it and, from the row before, in front of it, for
+    // the spill of four-byte moves; the first row gets its room in front from kFront.
+    constexpr size_t kFront = 16;
+    const size_t stageStride = size_t(kTileRows) * B + 16;
+    std::vector<uint8_t> stageBuffer(kFront + stageStride * kTileCols);
+    uint8_t *const stage = stageBuffer.data() + kFront;
     for (int y0 = 0; y0 < ph; y0 += kTileRows) {
         const int y1 = std::min(ph, y0 + kTileRows);
         ReportRows(y0, y1, ph);
