@@ -19,18 +19,9 @@ namespace {
 // not read in.
 constexpr qint64 kMaxCardFileBytes = qint64(64) << 20;
 
-// Whether every character is one Windows-1252 and Latin-1 share (below 0x80 or 0xA0..0xFF),
-// so that the text's bytes are simply its Latin-1 bytes.
-bool PlainLatin1(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) return false;
-    return true;
-}
-
 QByteArray StringBytes(const QString &text)
 {
-    QByteArray bytes = PlainLatin1(text) ? text.toLatin1() : ToAnsi(text);
+    QByteArray bytes = ToAnsi(text);
     if (bytes.contains('\0')) bytes.removeIf([](char c) { return c == '\0'; }); // it would end the string early
     return bytes;
 }
