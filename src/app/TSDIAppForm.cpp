@@ -245,8 +245,6 @@ void TSDIAppForm::FormShow()
     AddressPage->ChangeAktName();
 }
 
-void TSDIAppForm::changeEvent(QEvent *e) { QMainWindow::changeEvent(e); }
-
 void TSDIAppForm::FormActivate()
 {
     if (StartDone || Activated) return;

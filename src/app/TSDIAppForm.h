@@ -115,7 +115,6 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
     // Set when the view should be centred but the editor was hidden; the first paint of the
     // surface, when its scroll box is laid out, centres it.
