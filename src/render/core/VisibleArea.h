@@ -7,7 +7,8 @@
 
 class QPainter;
 
-// On a raster target (image, pixmap, widget) drawn through at most a translation: the
-// device's rectangle within the current clip, in painter coordinates. None for other targets
-// or transformations, where everything may show.
+// On a raster target (image, pixmap, widget, also a widget at an offset inside its window)
+// drawn through at most a translation: the device's rectangle within the current clip, in
+// painter coordinates. None for other targets (printer, PDF) or transformations, where
+// everything may show.
 std::optional<QRect> VisibleArea(const QPainter &painter);
