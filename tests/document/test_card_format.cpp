@@ -30,8 +30,41 @@ TEST(EttDescription, BuiltInDefaultUnderGermanLocale)
               "2 x 5 Visitenkarten á 90,00mm x 55,00mm pro Blatt [Abstände 90,00mm ; 55,00mm] [Ränder 0,00mm ; 0,00mm]");
 }
 
-TEST(EttDescription, LengthsRoundToTwoDecimalsWithTheLocaleSeparator)
+TEST(EttDescription, LengthsReadWithSevenDigitsThenTwoDecimals)
 {
+    struct Case {
+        double mm;
+        const char *shown;
+    };
+    // Every length first reads as seven significant digits, then that reading is rounded to
+    // two decimals, half away from zero.
+    const Case cases[] = {
+        {54.994999, "55,00"},    // 54.99500, then 55.00
+        {54.99499, "54,99"},     // seven digits leave 54.99499
+        {54.9949949, "54,99"},   // 54.99499|49
+        {54.995, "55,00"},       // stored just below 54.995, still reads 54.99500
+        {85.125, "85,13"},       // an exact half
+        {12345.625, "12345,63"}, // an exact half at the seventh digit
+        {14.996583, "15,00"},
+        {9999.995, "10000,00"},  // the carry adds a digit
+        {1234.5, "1234,50"},
+        {1234567.5, "1234568,00"},
+        {0.005, "0,01"},
+        {0.004999999, "0,00"},
+        {0.0000001, "0,00"},
+        {-2.345, "-2,35"},
+        {-0.001, "0,00"},
+        {0, "0,00"},
+    };
+    const QLocale german(QLocale::German);
+    for (const Case &c : cases) {
+        TEttType t;
+        t.Ho = c.mm;
+        const QString text = EttDescription(t, german);
+        const QString expected = QStringLiteral("x %1mm pro Blatt").arg(QLatin1String(c.shown));
+        EXPECT_TRUE(text.contains(expected)) << c.mm << ": " << text.toStdString();
+    }
+
     TEttType t;
     t.Br = 85.125;
     t.Ho = 54.994999;
@@ -39,12 +72,19 @@ TEST(EttDescription, LengthsRoundToTwoDecimalsWithTheLocaleSeparator)
     t.RL = 14.996583;
     t.AnzH = 3;
     t.AnzV = 8;
-    const QString de = EttDescription(t, QLocale(QLocale::German));
-    EXPECT_TRUE(de.startsWith(QStringLiteral("3 x 8 Visitenkarten á 85,13mm x 54,99mm pro Blatt [Abstände 1234,50mm ;")))
-        << de.toStdString();
-    EXPECT_TRUE(de.contains(QStringLiteral("[Ränder 15,00mm ; 0,00mm]"))) << de.toStdString();
+    EXPECT_EQ(EttDescription(t, QLocale(QLocale::German)).toStdString(),
+              "3 x 8 Visitenkarten á 85,13mm x 55,00mm pro Blatt [Abstände 1234,50mm ; 55,00mm] [Ränder 15,00mm ; 0,00mm]");
     const QString c = EttDescription(t, QLocale::c());
-    EXPECT_TRUE(c.contains(QStringLiteral("85.13mm x 54.99mm"))) << c.toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("85.13mm x 55.00mm"))) << c.toStdString();
+}
+
+TEST(EttDescription, LengthsBeyondSevenDigitsAreScientific)
+{
+    TEttType t;
+    t.Br = 12345678;
+    t.Ho = 9999999.6; // seven digits make it 10000000
+    const QString text = EttDescription(t, QLocale(QLocale::German));
+    EXPECT_TRUE(text.contains(QStringLiteral("á 1,234568E+07mm x 1,000000E+07mm"))) << text.toStdString();
 }
 
 TEST(EttRecord, LayoutIs112LittleEndianBytes)

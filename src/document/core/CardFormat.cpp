@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 TEttType DefaultEttType() { return TEttType{}; }
 
@@ -82,16 +85,72 @@ TEttType EttFromFields(const EttFields &f)
 
 namespace {
 
-// Fixed point with two decimals after rounding to at most seven significant digits; numbers
-// too large for that are shown in scientific form.
+// A positive number as decimal digits: value = 0.d1 d2 d3 ... x 10^pointPos.
+struct DecimalDigits {
+    std::string digits;
+    int pointPos = 0;
+};
+
+// Digits of the binary value, far more than any rounding below looks at, so the rounding
+// happens on the exact decimal value.
+DecimalDigits ExactDigits(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.30e", v); // "d.ddd...de+XX"
+    DecimalDigits d;
+    d.digits += text[0];
+    const char *p = text + 2;
+    while (*p >= '0' && *p <= '9') d.digits += *p++;
+    d.pointPos = std::atoi(p + 1) + 1;
+    return d;
+}
+
+// Keeps the first keep digits, rounding half away from zero; with keep 0 or less only a
+// carry can be left.
+void RoundToDigits(DecimalDigits &d, int keep)
+{
+    if (keep >= int(d.digits.size())) return;
+    const bool up = keep >= 0 && d.digits[size_t(keep)] >= '5';
+    if (keep <= 0) {
+        d.digits = up ? "1" : "";
+        if (up) ++d.pointPos;
+        return;
+    }
+    d.digits.resize(size_t(keep));
+    if (!up) return;
+    int i = keep - 1;
+    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i) d.digits[size_t(i)] = '0';
+    if (i >= 0) {
+        ++d.digits[size_t(i)];
+    } else { // 0.999 -> 1.000
+        d.digits.insert(d.digits.begin(), '1');
+        d.digits.pop_back();
+        ++d.pointPos;
+    }
+}
+
+// The number read with seven significant digits, that reading then shown with two decimals
+// (54.994999 reads 54.99500 and shows 55.00). Numbers with more than seven digits before the
+// point are shown in scientific form.
 QString FormatLength(double v, const QLocale &locale)
 {
     if (v == 0 || !std::isfinite(v)) return locale.toString(std::isfinite(v) ? 0.0 : v, 'f', 2);
-    const int magnitude = int(std::floor(std::log10(std::fabs(v)))) + 1;
-    if (magnitude > 7) return locale.toString(v, 'E', 6);
-    const double scale = std::pow(10.0, 7 - magnitude);
-    const double rounded = std::round(v * scale) / scale;
-    return locale.toString(rounded, 'f', 2);
+    DecimalDigits d = ExactDigits(std::fabs(v));
+    RoundToDigits(d, 7);
+    if (d.pointPos > 7) return locale.toString(v, 'E', 6);
+    RoundToDigits(d, d.pointPos + 2);
+
+    // The digit for 10^k stands at index pointPos - 1 - k; at least one digit before the point.
+    const auto digitFor = [&d](int k) {
+        const int index = d.pointPos - 1 - k;
+        return index >= 0 && index < int(d.digits.size()) ? QLatin1Char(d.digits[size_t(index)]) : QLatin1Char('0');
+    };
+    QString integral, fraction;
+    for (int k = std::max(d.pointPos, 1) - 1; k >= 0; --k) integral += digitFor(k);
+    fraction += digitFor(-1);
+    fraction += digitFor(-2);
+    const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    return (v < 0 && !zero ? locale.negativeSign() : QString()) + integral + locale.decimalPoint() + fraction;
 }
 
 } // namespace
