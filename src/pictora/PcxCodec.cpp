@@ -3,9 +3,13 @@
 // Reading: 1 bit with 1..4 planes (2..16 colours from the header palette), 2 and 4 bits with one
 // plane (header palette), 8 bits with one plane (the 256-colour palette after the data, or a
 // grey ramp without one), 8 bits with 3 planes (RGB) or 4 planes (RGBA). One-plane 1-bit
-// pictures take their two colours from the header unless both are black there, which means
-// black and white. Header palettes of version 3 files, or all black ones, mean the standard
-// EGA colours. Bytes per line may be odd; runs may cross line ends.
+// pictures take their two colours from the header only where it holds a real palette; they are
+// black and white (as other PCX readers show them) in version 3 files ("no palette"), when
+// both colours are the same, and when the header holds CGA register values instead of colours:
+// programs of the CGA era store the background and palette select in its first and fourth
+// bytes and leave the rest zero (an all-zero header is the same case). Header palettes of
+// version 3 files, or all black ones, mean the standard EGA colours for 2..16 colours. Bytes
+// per line may be odd; runs may cross line ends.
 //
 // Results: 1 bit -> 1-bit picture; 2..4 bits or planes -> 4-bit; 8-bit -> 8-bit palette; RGB ->
 // 24 bits; RGBA -> 32 bits when the alpha plane carries transparency (DropMeaninglessAlpha).
@@ -15,8 +19,9 @@
 // A file ending before its last line is refused.
 //
 // Writing: version 5, run-length encoded, runs never cross a plane line, even bytes per line.
-// 1-bit: one plane, both colours in the header (a white/black table is written as black/white
-// with the bits inverted, so readers that assume black and white show it right); 4-bit: four
+// 1-bit: one plane, both colours in the header followed by the EGA colours 2..15, so that no
+// table reads back as CGA register values (a white/black table is written as black/white with
+// the bits inverted, so readers that assume black and white show it right); 4-bit: four
 // 1-bit planes with the header palette; 8-bit: one plane plus the 256-colour palette; 24 and
 // 32 bits: three 8-bit planes (alpha is dropped).
 #include "Codecs.h"
@@ -70,6 +75,15 @@ private:
     uint8_t runValue_ = 0;
 };
 
+// Whether the header palette of a one-plane 1-bit picture gives its two colours (see above).
+bool HeaderHoldsTwoColours(const uint8_t *pal, int version)
+{
+    if (version == 3 || std::memcmp(pal, pal + 3, 3) == 0) return false;
+    for (int i = 0; i < 48; ++i)
+        if (i != 0 && i != 3 && pal[i] != 0) return true;
+    return false; // at most the CGA background and palette bytes are set
+}
+
 void SetHeaderPalette(DibRecord *rec, const uint8_t *pal, int version, int colours)
 {
     bool allZero = true;
@@ -110,12 +124,12 @@ bool DecodePcx(const uint8_t *data, size_t size, DibRecord *rec)
 
     if (outBpp == 1) {
         const uint8_t *p = head + 16;
-        if (std::memcmp(p, "\0\0\0\0\0\0", 6) == 0) {
-            SetPaletteColor(rec, 0, 0, 0, 0);
-            SetPaletteColor(rec, 1, 255, 255, 255);
-        } else {
+        if (HeaderHoldsTwoColours(p, version)) {
             SetPaletteColor(rec, 0, p[0], p[1], p[2]);
             SetPaletteColor(rec, 1, p[3], p[4], p[5]);
+        } else {
+            SetPaletteColor(rec, 0, 0, 0, 0);
+            SetPaletteColor(rec, 1, 255, 255, 255);
         }
     } else if (outBpp == 4) {
         SetHeaderPalette(rec, head + 16, version, 16);
@@ -210,6 +224,7 @@ bool EncodePcx(const DibRecord *rec, std::vector<uint8_t> &out)
             head[17 + 3 * i] = uint8_t(c >> 8);
             head[18 + 3 * i] = uint8_t(c >> 16);
         }
+        if (bpp == 1) std::memcpy(head + 22, kEgaColours[2], 42);
     }
     head[65] = uint8_t(planes);
     put16(66, bpl);
