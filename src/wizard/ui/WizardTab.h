@@ -1,0 +1,120 @@
+// The "Vorlagen Assistent" tab: the user ticks the elements of a card, "Vorlagen &berechnen"
+// draws up to 100 random layouts into a gallery of thumbnails, a click selects one and
+// "Vorlage über&nehmen" (or a double-click) turns it into real objects of the card.
+//
+// The tab owns the wizard's state and its controls; it gets the document and a narrow context
+// from the main window and tells it by templateApplied() that the card was replaced (the main
+// window then sizes and repaints the editor and shows it).
+#pragma once
+
+#include "address/core/Placeholders.h"
+#include "wizard/core/FontFit.h"
+#include "wizard/core/Gallery.h"
+#include "wizard/core/TemplateState.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CardDocument;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+
+struct WizardContext {
+    QString progPath;  // the program folder, with or without a closing "/"
+    int screenDpi = 96;
+    // The current address for placeholders (null: none), like the editor asks for it.
+    std::function<const AddressFields *(AddressFields &storage)> currentAddress;
+    // The text of the address tab's logo field: the image of "Logo einbauen".
+    std::function<QString()> currentLogoFile;
+    // Asks "Wollen Sie vorher speichern?" with the caption given and saves on "Ja"; false
+    // ends the command. Asked only when the card holds an object. Not set: nothing is asked.
+    std::function<bool(const QString &caption)> askSaveFirst;
+};
+
+class WizardTab : public QWidget {
+    Q_OBJECT
+public:
+    WizardTab(CardDocument &doc, WizardContext context, QWidget *parent = nullptr);
+    ~WizardTab() override;
+
+    // ElemCount, TplElem, TplCount, TplLayout, TplSel, TplBkPresent, TplBkDib, TplBkFile.
+    TemplateState Templates;
+
+    // The ticks and file fields as the generation reads them.
+    WizardChoices Choices() const;
+    BackgroundChoice Background() const;
+    // The random numbers of the layouts; null returns to the program's generator. The caller
+    // keeps ownership.
+    void SetRandomSource(RandomSource *source);
+    // The gallery's geometry for the scroll box as it is now.
+    GalleryGeometry CurrentGalleryGeometry() const;
+    // A wheel turn of angleDelta (120 per step, up positive): 20 pixels of the gallery per
+    // step, only while the tab is shown. True when the gallery took it. The main window passes
+    // the wheel turns that reach it outside the tab.
+    bool GalleryWheel(int angleDelta);
+
+    // Handlers.
+    void RenderBtnClick();
+    void PaintBox4Paint(QPainter &painter);
+    void PaintBox4MouseDown(QPoint point);
+    void GrafikFileEdChange();
+    void BkGndFileEDChange();
+
+    QCheckBox *TitelCheck;
+    QCheckBox *BerufCheck;
+    QCheckBox *FirmaCheck;
+    QCheckBox *SloganCheck;
+    QCheckBox *AnschriftCheck;
+    QCheckBox *TelCheck;
+    QCheckBox *emailCheck;
+    QRadioButton *PrivatRadio;
+    QRadioButton *geschRadio;
+    QCheckBox *FreeCheck;
+    QCheckBox *Free2Check;
+    QRadioButton *TextRadio;
+    QRadioButton *LogoRadio;
+    QRadioButton *GrafikRadio;
+    QLineEdit *GrafikFileEd;
+    QCheckBox *BkGndCheck;
+    QLineEdit *BkGndFileED;
+    QPushButton *RenderBtn;
+    QPushButton *UseTemplateBtn;
+    QLabel *Label3;
+    QScrollArea *ScrollBox4;
+    QWidget *PaintBox4;
+
+public slots:
+    // "Vorlagen &berechnen"; the main window also calls it at its first show.
+    void ComputeTemplates();
+    // "Vorlage über&nehmen": the save question when the card holds objects, then the card
+    // is cleared and built from the selected layout.
+    void UseTemplateBtnClick();
+
+signals:
+    void templateApplied();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QWidget *BuildChoices();
+    QWidget *BuildGallery();
+    // Gives the gallery surface the size its thumbnails need; true when it changed.
+    bool SyncGallerySize();
+    void CleanFileField(QLineEdit *field);
+
+    CardDocument &doc_;
+    WizardContext context_;
+    GlobalRandomSource globalRandom_;
+    RandomSource *random_ = &globalRandom_;
+    FontFitCache fontSizes_;
+    int wheelRest_ = 0;
+};

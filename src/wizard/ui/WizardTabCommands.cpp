@@ -1,0 +1,145 @@
+// The wizard tab's commands: generating the gallery, painting and selecting thumbnails,
+// applying a template, the wheel and the file name fields.
+#include "wizard/ui/WizardTab.h"
+
+#include "app/Modal.h"
+#include "document/core/CardDocument.h"
+#include "wizard/core/FileNameField.h"
+#include "wizard/core/RenderTemplate.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kWheelStepPixels = 20;
+constexpr int kWheelStepAngle = 120;
+
+} // namespace
+
+WizardChoices WizardTab::Choices() const
+{
+    WizardChoices c;
+    c.titel = TitelCheck->isChecked();
+    c.beruf = BerufCheck->isChecked();
+    c.firma = FirmaCheck->isChecked();
+    c.slogan = SloganCheck->isChecked();
+    c.anschrift = AnschriftCheck->isChecked();
+    c.tel = TelCheck->isChecked();
+    c.email = emailCheck->isChecked();
+    c.business = geschRadio->isChecked();
+    c.free1 = FreeCheck->isChecked();
+    c.free2 = Free2Check->isChecked();
+    c.image = LogoRadio->isChecked() ? TemplateImage::Logo
+              : GrafikRadio->isChecked() ? TemplateImage::Graphic
+                                         : TemplateImage::None;
+    if (c.image == TemplateImage::Logo && context_.currentLogoFile) c.logoFile = context_.currentLogoFile();
+    c.graphicFile = GrafikFileEd->text();
+    return c;
+}
+
+BackgroundChoice WizardTab::Background() const { return BackgroundChoice{BkGndCheck->isChecked(), BkGndFileED->text()}; }
+
+void WizardTab::SetRandomSource(RandomSource *source) { random_ = source ? source : &globalRandom_; }
+
+void WizardTab::RenderBtnClick() { ComputeTemplates(); }
+
+void WizardTab::ComputeTemplates()
+{
+    int64_t possible = 0;
+    const GenerateResult result =
+        GenerateTemplates(Templates, Choices(), Background(), context_.progPath, *random_, &possible);
+    fontSizes_.clear();
+    if (result == GenerateResult::NoElements) {
+        ShowMessage(this, QStringLiteral("Bitte wählen Sie erst die Elemente aus, die auf der Karte plaziert werden sollen!"),
+                    QStringLiteral("Fehler: Keine Elemente ausgesucht!"), QMessageBox::Critical);
+        // The gallery was emptied: the count line says so.
+        Label3->setText(CountLine(0, 0));
+    } else {
+        Label3->setText(CountLine(Templates.TplCount, possible));
+    }
+    SyncGallerySize();
+    PaintBox4->update();
+}
+
+GalleryGeometry WizardTab::CurrentGalleryGeometry() const
+{
+    return GalleryLayout(doc_.EttType.Br, doc_.EttType.Ho, ScrollBox4->viewport()->width(), Templates.TplCount);
+}
+
+bool WizardTab::SyncGallerySize()
+{
+    const QSize wanted = CurrentGalleryGeometry().surface;
+    if (PaintBox4->size() == wanted) return false;
+    PaintBox4->setFixedSize(wanted);
+    return true;
+}
+
+void WizardTab::PaintBox4Paint(QPainter &painter)
+{
+    if (SyncGallerySize()) return; // the resize paints again
+    GalleryScene scene;
+    scene.geometry = CurrentGalleryGeometry();
+    scene.brMm = doc_.EttType.Br;
+    scene.hoMm = doc_.EttType.Ho;
+    AddressFields fields;
+    scene.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
+    scene.fontSizes = &fontSizes_;
+    const QRect visible(QPoint(ScrollBox4->horizontalScrollBar()->value(), ScrollBox4->verticalScrollBar()->value()),
+                        ScrollBox4->viewport()->size());
+    PaintGallery(painter, Templates, scene, visible);
+}
+
+void WizardTab::PaintBox4MouseDown(QPoint point)
+{
+    SyncGallerySize();
+    const int hit = GalleryHit(CurrentGalleryGeometry(), Templates.TplCount, point);
+    if (hit < 0 || hit == Templates.TplSel) return;
+    Templates.TplSel = hit;
+    PaintBox4->update();
+}
+
+void WizardTab::UseTemplateBtnClick()
+{
+    if (!Templates.SelectedLayout()) return; // nothing generated, or the selection lies beyond it
+    if (!doc_.IsEmpty() && context_.askSaveFirst
+        && !context_.askSaveFirst(QStringLiteral("Vorlage in den Editor übernehmen")))
+        return;
+    doc_.clearall();
+    AddressFields fields;
+    TemplateTarget target;
+    target.screenDpi = context_.screenDpi;
+    target.progPath = context_.progPath;
+    target.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
+    target.pictureFailed = [this](const QString &fileName) {
+        ShowMessage(this, PictureFailedMessage(fileName), QString(), QMessageBox::Critical);
+    };
+    RenderTemplate(doc_, Templates, target);
+    emit templateApplied();
+}
+
+bool WizardTab::GalleryWheel(int angleDelta)
+{
+    if (!isVisible()) return false;
+    wheelRest_ += angleDelta;
+    const int steps = wheelRest_ / kWheelStepAngle;
+    wheelRest_ -= steps * kWheelStepAngle;
+    QScrollBar *bar = ScrollBox4->verticalScrollBar();
+    bar->setValue(bar->value() - steps * kWheelStepPixels);
+    return true;
+}
+
+void WizardTab::CleanFileField(QLineEdit *field)
+{
+    const QString cleaned = CleanFileName(field->text(), context_.progPath);
+    if (cleaned != field->text()) field->setText(cleaned); // the change runs again, and ends there
+}
+
+void WizardTab::GrafikFileEdChange() { CleanFileField(GrafikFileEd); }
+
+void WizardTab::BkGndFileEDChange() { CleanFileField(BkGndFileED); }
