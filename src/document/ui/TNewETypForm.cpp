@@ -1,7 +1,9 @@
+// "Visitenkartentyp bearbeiten": builds the card type editor and moves values in and out of it.
 #include "document/ui/TNewETypForm.h"
 
+#include "app/DecimalSpinBox.h"
+
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,15 +14,15 @@
 
 namespace {
 
-QDoubleSpinBox *LengthEdit(const char *name, double max, double value, QWidget *parent)
+// Lengths in mm with two decimals; "," and "." both separate the decimals.
+DecimalSpinBox *LengthEdit(const char *name, double max, double value, QWidget *parent)
 {
-    auto *e = new QDoubleSpinBox(parent);
+    auto *e = new DecimalSpinBox(parent);
     e->setObjectName(QLatin1String(name));
     e->setDecimals(2);
     e->setRange(0, max);
     e->setSingleStep(0.5);
     e->setValue(value);
-    e->setSuffix(QString());
     return e;
 }
 

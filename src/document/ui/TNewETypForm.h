@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+class DecimalSpinBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -19,12 +19,12 @@ public:
     void SetName(const QString &name);
 
     QLineEdit *NameED;
-    QDoubleSpinBox *RLED;
-    QDoubleSpinBox *ROED;
-    QDoubleSpinBox *BrED;
-    QDoubleSpinBox *HoED;
-    QDoubleSpinBox *AHED;
-    QDoubleSpinBox *AVED;
+    DecimalSpinBox *RLED;
+    DecimalSpinBox *ROED;
+    DecimalSpinBox *BrED;
+    DecimalSpinBox *HoED;
+    DecimalSpinBox *AHED;
+    DecimalSpinBox *AVED;
     QSpinBox *AnzHED;
     QSpinBox *AnzVED;
 };
