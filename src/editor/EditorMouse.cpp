@@ -1,0 +1,249 @@
+// The mouse tools on the editing surface: selecting, moving and resizing with a frame,
+// inserting figures, texts and pictures, the magnifier and the hand.
+#include "editor/EditorTab.h"
+
+#include "app/Modal.h"
+#include "document/core/CardDocument.h"
+#include "editor/EditorSurface.h"
+#include "editor/core/EditorHit.h"
+#include "document/core/Mapping.h"
+#include "render/core/Colors.h"
+#include "render/core/DibView.h"
+#include "render/core/Pictures.h"
+#include "render/ui/TBMPOpenForm.h"
+#include "render/ui/TTxtForm.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+QPoint At(const QMouseEvent *event) { return event->position().toPoint(); }
+
+uint8_t StyleBits(const QFont &font)
+{
+    return uint8_t((font.bold() ? FontBold : 0) | (font.italic() ? FontItalic : 0) |
+                   (font.underline() ? FontUnderline : 0) | (font.strikeOut() ? FontStrikeOut : 0));
+}
+
+} // namespace
+
+void EditorTab::setdragmod(int px, int py)
+{
+    DragMode = DragNone;
+    DragX = 0;
+    DragY = 0;
+    if (!SpeedItem3->isChecked()) {
+        if (SpeedInhalt->isChecked()) SetSurfaceCursor(0);
+        else if (SpeedZoom->isChecked()) SetSurfaceCursor(CursorMagnifier);
+        else if (SpeedHand->isChecked()) SetSurfaceCursor(CursorGrab);
+        else SetSurfaceCursor(CursorInsert);
+        return;
+    }
+    if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) {
+        SetSurfaceCursor(CursorArrow);
+        return;
+    }
+    const DragGrab grab = GrabAt(ScreenBox(doc_, doc_.Obj(doc_.SelObj)), px, py);
+    DragMode = grab.DragMode;
+    DragX = grab.DragX;
+    DragY = grab.DragY;
+    SetSurfaceCursor(CursorForDragMode(DragMode));
+}
+
+void EditorTab::dragit(int px, int py)
+{
+    if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
+    Tobs &o = doc_.Obj(doc_.SelObj);
+    ObjectGeometry g{o.x1, o.y1, o.x2, o.y2};
+    DragIt(g, DragMode, px, py, DragX, DragY, View(), PaintBox1->size());
+    o.x1 = g.x1;
+    o.y1 = g.y1;
+    o.x2 = g.x2;
+    o.y2 = g.y2;
+}
+
+void EditorTab::Drag2Hand(int px, int py)
+{
+    QScrollBar *h = ScrollBox1->horizontalScrollBar();
+    QScrollBar *v = ScrollBox1->verticalScrollBar();
+    const QPoint to = HandScroll({h->value(), v->value()}, {HandX, HandY}, {px, py}, PaintBox1->size());
+    h->setValue(to.x());
+    v->setValue(to.y());
+}
+
+void EditorTab::ZoomIn(int px, int py) { ZoomAround(px, py, ZoomInStep(doc_.ScreenDiv)); }
+void EditorTab::ZoomOut(int px, int py) { ZoomAround(px, py, ZoomOutStep(doc_.ScreenDiv)); }
+
+void EditorTab::ZoomAround(int px, int py, double screenDiv)
+{
+    const ViewScale before = View();
+    doc_.ScreenDiv = screenDiv;
+    NoPaint = true;
+    SizeSurface();
+    const QPoint to = RecentredScroll({px, py}, before, View(), ScrollBox1->size(), PaintBox1->size());
+    ScrollBox1->horizontalScrollBar()->setValue(to.x());
+    ScrollBox1->verticalScrollBar()->setValue(to.y());
+    NoPaint = false;
+    Repaint();
+}
+
+void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
+{
+    KeyEdit->setFocus(Qt::MouseFocusReason);
+    const QPoint p = At(event);
+    if (event->button() == Qt::LeftButton) {
+        if (SpeedHand->isChecked()) {
+            HandX = p.x();
+            HandY = p.y();
+            MouseMode = 2;
+        } else if (SpeedZoom->isChecked()) {
+            ZoomIn(p.x(), p.y());
+        } else if (SpeedItem3->isChecked()) {
+            if (DblClicked) {
+                DblClicked = false; // the press that belongs to a double-click
+                return;
+            }
+            setdragmod(p.x(), p.y());
+            if (DragMode > 0) {
+                MouseMode = 1;
+                PaintBox1->update(DragFrame());
+                return;
+            }
+            Select(TopmostObjectAt(doc_, p.x(), p.y()));
+            Repaint();
+        }
+    } else if (event->button() == Qt::RightButton) {
+        if (SpeedZoom->isChecked()) {
+            ZoomOut(p.x(), p.y());
+            return;
+        }
+        const int32_t remembered = DragMode;
+        setdragmod(p.x(), p.y());
+        if (DragMode != DragNone) {
+            emit objectMenuRequested(p);
+        } else if (const int slot = TopmostObjectAt(doc_, p.x(), p.y())) {
+            if (slot != doc_.SelObj) {
+                Select(slot);
+                Repaint();
+            }
+            emit objectMenuRequested(p);
+        } else {
+            Select(0);
+            Repaint();
+            PopupMenu(PBoxPopup, PaintBox1->mapToGlobal(p));
+        }
+        DragMode = remembered;
+    }
+}
+
+void EditorTab::PaintBox1MouseMove(QMouseEvent *event)
+{
+    const QPoint p = At(event);
+    if (MouseMode == 2) {
+        Drag2Hand(p.x(), p.y());
+    } else if (MouseMode == 1) {
+        const QRect before = DragFrame();
+        dragit(p.x(), p.y());
+        PaintBox1->update(before | DragFrame());
+    } else {
+        setdragmod(p.x(), p.y());
+    }
+}
+
+void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = At(event);
+    if (MouseMode == 2) {
+        Drag2Hand(p.x(), p.y());
+        MouseMode = 0;
+    } else if (MouseMode == 1) {
+        dragit(p.x(), p.y());
+        MouseMode = 0;
+        Repaint();
+        emit cardChanged();
+    } else {
+        InsertAt(p.x(), p.y());
+    }
+}
+
+void EditorTab::PaintBox1DblClick(QMouseEvent *)
+{
+    if (!SpeedItem3->isChecked() || doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
+    Tobs &o = doc_.Obj(doc_.SelObj);
+    if (o.Kind != KindText) return;
+    DblClicked = true;
+    if (EditTextNow(Modal(), this, o.Data)) {
+        Repaint();
+        emit cardChanged();
+    }
+}
+
+bool EditorTab::ChooseAndLoadPicture(int slot)
+{
+    if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
+    const QString chosen = ChoosePicture(Modal(), *imageChooser_);
+    if (chosen.isEmpty()) return false;
+    Tobs &o = doc_.Obj(slot);
+    o.Data = chosen;
+    o.ReleasePicture();
+    if (LoadDIBit(o.Dib, o.Data, context_.progPath)) return true;
+    ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(o.Data), QString(), QMessageBox::Critical);
+    return false;
+}
+
+void EditorTab::InsertAt(int px, int py)
+{
+    const bool figure = SpeedItem1->isChecked();
+    const bool text = SpeedItem2->isChecked();
+    const bool picture = SpeedItem10->isChecked();
+    if (!figure && !text && !picture) return;
+    const int slot = doc_.FreeSlot();
+    if (slot == 0) {
+        ShowMessage(this, QStringLiteral("Es wurden zuviele Objekte erstellt!"),
+                    QStringLiteral("Fehler: Kein freies Objekt mehr"), QMessageBox::Information);
+        return;
+    }
+    int32_t kind = figure ? KindFigure : text ? KindText : KindFree;
+    if (picture) kind = ChooseAndLoadPicture(slot) ? KindImage : KindFree;
+    if (kind == KindFree) return;
+
+    Tobs &o = doc_.Obj(slot);
+    o.Kind = kind;
+    o.KeepAspect = true;
+    o.Shape = ShapeRectangle;
+    o.SetX1(px);
+    o.SetY1(py);
+    if (kind == KindImage) {
+        const int dpi = context_.screenDpi > 0 ? context_.screenDpi : 96;
+        const DibView view = DibView::Of(o.Dib);
+        auto pixels = [&](int pictureSide) {
+            return TruncToInt32(10000.0L / dpi * pictureSide * doc_.Zoom / doc_.ScreenDiv);
+        };
+        o.SetX2(pixels(view.width));
+        o.SetY2(pixels(view.height));
+    } else {
+        o.SetX2(50);
+        o.SetY2(50);
+        o.Data.clear();
+    }
+    o.Color = 0;
+    o.FontColor = RefFromColor(FontDialogColor);
+    o.FontHeight = -TruncToInt32(std::lround(FontDialogFont.pointSizeF() * context_.screenDpi / 72.0));
+    o.FontName = FontDialogFont.family();
+    o.FontPitch = 0;
+    o.FontStyle = StyleBits(FontDialogFont);
+    o.FontSize = int32_t(FontDialogFont.pointSize());
+    Select(slot);
+    SpeedItem3->setChecked(true);
+    Repaint();
+    emit cardChanged();
+}

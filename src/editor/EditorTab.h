@@ -1,0 +1,157 @@
+// The "Editor" tab: the document tool bar, the tool palette, the two millimetre rulers and the
+// editing surface in its scroll box, with the interaction state of the mouse tools.
+//
+// The tab works on the document it is given and tells the main window of changes by signals;
+// it never reaches into the main window. The arithmetic behind it (hit tests, drags, zoom
+// steps, ruler ticks) lives in editor/core.
+#pragma once
+
+#include "address/core/Placeholders.h"
+#include "editor/core/EditorDrag.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class CardDocument;
+class EditorRuler;
+class EditorSurface;
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QMouseEvent;
+class QPainter;
+class QScrollArea;
+class QToolBar;
+class TBMPOpenForm;
+
+// What the tab needs from the program around it.
+struct EditorContext {
+    QString progPath;   // the program folder, with a closing "/"
+    int screenDpi = 96; // the screen's horizontal pixels per inch
+    // Fills storage with the current address and returns it; null when there is none.
+    std::function<const AddressFields *(AddressFields &storage)> currentAddress;
+};
+
+class EditorTab : public QWidget {
+    Q_OBJECT
+public:
+    EditorTab(CardDocument &doc, EditorContext context, QWidget *parent = nullptr);
+    ~EditorTab() override;
+
+    // Interaction state of the mouse tools.
+    int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
+    int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+    bool NoPaint = false;
+    int32_t HandX = 0;
+    int32_t HandY = 0;
+    bool DblClicked = false;
+    // The font new objects take ("FontDialog1": shared with the font command).
+    QFont FontDialogFont;
+    QColor FontDialogColor = Qt::black;
+
+    // Widgets that the main window and tests reach by these names.
+    QToolBar *DocToolBar = nullptr;
+    QToolBar *Toolbar = nullptr;
+    QActionGroup *ToolGroup = nullptr;
+    QAction *SpeedItem1 = nullptr;  // "Figur"
+    QAction *SpeedItem2 = nullptr;  // "Text"
+    QAction *SpeedItem3 = nullptr;  // "Zeiger"
+    QAction *SpeedItem10 = nullptr; // "Bild"
+    QAction *SpeedZoom = nullptr;   // "Lupe"
+    QAction *SpeedHand = nullptr;   // "Hand"
+    QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)
+    QWidget *TRulerPanel = nullptr;
+    QWidget *LRulerPanel = nullptr;
+    EditorRuler *TRuler = nullptr;
+    EditorRuler *LRuler = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    EditorSurface *PaintBox1 = nullptr;
+    QLineEdit *KeyEdit = nullptr;
+    QMenu *PBoxPopup = nullptr;
+
+    // The surface follows the document's zoom and pasteboard size.
+    void SizeSurface();
+    // Scrolls so that the card sits in the middle of the view (once the view is shown).
+    void CenterView();
+    // Repaints the surface and, at its end, both rulers.
+    void Repaint();
+    // The document was cleared, opened or replaced: no drag goes on, "Zeiger" is down.
+    void DocumentReplaced();
+
+    // The surface paint handler: the visible part of the pasteboard with the card and marks.
+    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
+    // Draws the selection marks of SelObj shifted by (-dx, -dy).
+    void markrec(QPainter &canvas, int dx, int dy) const;
+    // Classifies a surface point: DragMode, DragX, DragY and the cursor.
+    void setdragmod(int px, int py);
+    void dragit(int px, int py);
+    void Drag2Hand(int px, int py);
+    void ZoomIn(int px, int py);
+    void ZoomOut(int px, int py);
+
+    // Surface mouse events, as the surface delivers them.
+    void PaintBox1MouseDown(QMouseEvent *event);
+    void PaintBox1MouseMove(QMouseEvent *event);
+    void PaintBox1MouseUp(QMouseEvent *event);
+    void PaintBox1DblClick(QMouseEvent *event);
+
+    // The scale the surface is drawn at (card units to pixels).
+    ViewScale View() const;
+    // The number of the cursor the surface shows (0 = the I-beam).
+    int SurfaceCursor() const { return surfaceCursor_; }
+
+signals:
+    // The card changed (an object was inserted, moved or resized).
+    void cardChanged();
+    void selectionChanged();
+    // Document commands of the tab's tool bar and surface menu.
+    void openRequested();
+    void saveRequested();
+    void newRequested();
+    void backgroundRequested();
+    // A right click on an object: the object menu at this surface point.
+    void objectMenuRequested(QPoint surfacePoint);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildToolBars();
+    void BuildView();
+    void SetSurfaceCursor(int number);
+    void Select(int slot);
+    // Inserts an object of the down tool at (px, py); see the release handler.
+    void InsertAt(int px, int py);
+    bool ChooseAndLoadPicture(int slot);
+    // Shows a menu at a screen position and runs the chosen entry.
+    void PopupMenu(QMenu *menu, const QPoint &globalPos);
+    void ZoomAround(int px, int py, double screenDiv);
+    // The frame of the selected object on the surface while it is dragged.
+    QRect DragFrame() const;
+    void PaintTopRuler(QPainter &painter);
+    void PaintLeftRuler(QPainter &painter);
+    // Brings the property panel in line with the selection; runs at the start of every paint.
+    void CheckAllPanelOptions();
+    // The key handler of the keyboard sink; true when the key was used.
+    bool EditorKeyPress(QKeyEvent *event);
+    // Renders the card for the visible part into cache_.
+    void RenderVisible(const QRect &visible);
+    QRect VisibleSurface() const;
+
+    CardDocument &doc_;
+    EditorContext context_;
+    int surfaceCursor_ = -1;
+    // The last rendered view of the card (without marks), and where it lies on the surface.
+    QImage cache_;
+    QRect cacheRect_;
+    bool centerPending_ = false;
+    TBMPOpenForm *imageChooser_ = nullptr; // made at the first "Bild"
+};

@@ -1,0 +1,160 @@
+// Painting the Editor tab: the visible part of the surface (white pasteboard, card outline,
+// drop shadow, the card through the renderer, the selection marks) and the two rulers.
+#include "editor/EditorTab.h"
+
+#include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
+#include "editor/EditorSurface.h"
+#include "editor/core/EditorHit.h"
+#include "editor/core/RulerTicks.h"
+#include "render/core/CardRenderer.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// A rectangle given by its edges, the right and bottom edge excluded.
+QRect Edges(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+QFont RulerFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(6);
+    return font;
+}
+
+} // namespace
+
+QRect EditorTab::VisibleSurface() const
+{
+    const QRect viewport(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value(),
+                         ScrollBox1->viewport()->width(), ScrollBox1->viewport()->height());
+    return viewport & PaintBox1->rect();
+}
+
+void EditorTab::RenderVisible(const QRect &visible)
+{
+    const int h = visible.x();
+    const int v = visible.y();
+    const int pw = PaintBox1->width();
+    const int ph = PaintBox1->height();
+    if (cache_.size() != visible.size()) cache_ = QImage(visible.size(), QImage::Format_RGB32);
+    cacheRect_ = visible;
+    QPainter buffer(&cache_);
+    buffer.fillRect(cache_.rect(), Qt::white);
+    buffer.setPen(Qt::black);
+    buffer.setBrush(Qt::NoBrush);
+    buffer.drawRect(Edges(pw / 3 - h, ph / 3 - v, 2 * pw / 3 - h, 2 * ph / 3 - v).adjusted(0, 0, -1, -1));
+    const QColor grey(128, 128, 128);
+    buffer.fillRect(Edges(2 * pw / 3 - h, ph / 3 + 5 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
+    buffer.fillRect(Edges(pw / 3 + 5 - h, 2 * ph / 3 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
+    DrawMode = 0;
+    AddressFields fields;
+    RenderContext context;
+    context.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
+    context.screenDpi = context_.screenDpi;
+    context.fontDialogPpi = context_.screenDpi;
+    DrawVCart(doc_, buffer, pw, ph, h, v, doc_.Zoom / doc_.ScreenDiv, true, context);
+}
+
+void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
+{
+    if (doc_.Painting) return;
+    CheckAllPanelOptions();
+    if (!NoPaint) {
+        if (centerPending_) QTimer::singleShot(0, this, [this] { CenterView(); });
+        const QRect visible = VisibleSurface();
+        // While an object is dragged only its frame moves: the card drawn last stays.
+        const bool cached = MouseMode == 1 && !cache_.isNull() && cacheRect_ == visible;
+        if (!cached && !visible.isEmpty()) RenderVisible(visible);
+        if (!cache_.isNull()) {
+            painter.drawImage(cacheRect_.topLeft(), cache_);
+            // Whatever the cache does not cover (a view larger than the surface) is white.
+            if (!cacheRect_.contains(dirty)) {
+                const QRegion rest = QRegion(dirty) - QRegion(cacheRect_);
+                for (const QRect &r : rest) painter.fillRect(r, Qt::white);
+            }
+        }
+        markrec(painter, 0, 0);
+    }
+    TRuler->update();
+    LRuler->update();
+}
+
+void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
+{
+    if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
+    const PixelBox b = ScreenBox(doc_, doc_.Obj(doc_.SelObj));
+    canvas.save();
+    canvas.setPen(Qt::black);
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRect(QPoint(b.X - dx, b.Y - dy), QPoint(b.X + b.W - dx, b.Y + b.H - dy)).normalized().adjusted(0, 0, -1, -1));
+    if (MouseMode == 0) {
+        for (int mode = DragTopLeft; mode <= DragRight; ++mode) {
+            const QPoint c = HandleCentre(b, mode) - QPoint(dx, dy);
+            canvas.fillRect(Edges(c.x() - kHandleReach, c.y() - kHandleReach, c.x() + kHandleReach, c.y() + kHandleReach),
+                            Qt::black);
+        }
+    }
+    canvas.restore();
+}
+
+QRect EditorTab::DragFrame() const
+{
+    if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return {};
+    const PixelBox b = ScreenBox(doc_, doc_.Obj(doc_.SelObj));
+    return QRect(QPoint(b.X, b.Y), QPoint(b.X + b.W, b.Y + b.H)).normalized().adjusted(-kHandleReach, -kHandleReach,
+                                                                                     kHandleReach + 1, kHandleReach + 1);
+}
+
+void EditorTab::PaintTopRuler(QPainter &painter)
+{
+    const int w = TRuler->width();
+    const int h = TRuler->height();
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, 0)}));
+    p.drawLine(19, h - 1, 19, 0);
+    p.setFont(RulerFont());
+    const RulerGeometry ruler =
+        TopRuler(w, PaintBox1->width(), ScrollBox1->horizontalScrollBar()->value(), doc_.EttType.Br);
+    for (const RulerTick &t : RulerTicks(ruler)) {
+        if (t.major()) {
+            p.drawLine(t.position, 0, t.position, h - 1);
+            p.drawText(QRect(t.position, 1, 40, h), Qt::AlignLeft | Qt::AlignTop, QString::number(t.value));
+        } else {
+            p.drawLine(t.position, t.odd() ? h - 1 - h / 3 : h + 2 - h / 3, t.position, h - 1);
+        }
+    }
+    p.end();
+    painter.drawImage(0, 0, image);
+}
+
+void EditorTab::PaintLeftRuler(QPainter &painter)
+{
+    const int w = LRuler->width();
+    const int h = LRuler->height();
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawPolyline(QPolygon({QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, -1)}));
+    p.setFont(RulerFont());
+    const RulerGeometry ruler =
+        LeftRuler(h, PaintBox1->height(), ScrollBox1->verticalScrollBar()->value(), doc_.EttType.Ho);
+    for (const RulerTick &t : RulerTicks(ruler)) {
+        if (t.major()) {
+            p.drawLine(0, t.position, w - 1, t.position);
+            p.drawText(QRect(1, t.position, w, 40), Qt::AlignLeft | Qt::AlignTop, QString::number(t.value));
+        } else {
+            p.drawLine(t.odd() ? w - w / 3 - 1 : w - w / 3 + 2, t.position, w - 1, t.position);
+        }
+    }
+    p.end();
+    painter.drawImage(0, 0, image);
+}
