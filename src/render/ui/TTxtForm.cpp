@@ -72,7 +72,14 @@ QStringList TTxtForm::MemoLines() const
     return SplitLines(blocks.join(QLatin1Char('\n')), QLatin1Char('\n'));
 }
 
-void TTxtForm::SetMemoLines(const QStringList &lines) { Memo1->setPlainText(lines.join(QLatin1Char('\n'))); }
+void TTxtForm::SetMemoLines(const QStringList &lines)
+{
+    // Every line ends in a line break, so an empty last line is kept and reading the memo
+    // back gives the same lines.
+    QString text;
+    for (const QString &line : lines) text += line + QLatin1Char('\n');
+    Memo1->setPlainText(text);
+}
 
 void TTxtForm::showEvent(QShowEvent *event)
 {

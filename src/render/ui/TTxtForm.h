@@ -16,7 +16,7 @@ public:
 
     // The memo's lines: its text split at line breaks, a last empty line not counted.
     QStringList MemoLines() const;
-    // Replaces the memo's content by these lines.
+    // Replaces the memo's content by these lines, each followed by a line break.
     void SetMemoLines(const QStringList &lines);
 
     // "[field]" and "<field>" for the selected field, inserted at the caret.

@@ -1,0 +1,133 @@
+// The text dialog: its field list, inserting placeholders at the caret, and the shown window.
+#include "ScriptedModal.h"
+
+#include "address/core/Placeholders.h"
+#include "render/ui/TTxtForm.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextForm, EveryShowingListsTheAddressFieldsAndSelectsTheFirst)
+{
+    TTxtForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Text eingeben..."));
+    EXPECT_EQ(form.AdddBtn->text(), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form.AddBtn2->text(), QStringLiteral("Beschriftung einfügen"));
+    EXPECT_EQ(form.AbbrechenBtn->text(), QStringLiteral("A&bbrechen"));
+    for (int showing = 0; showing < 2; ++showing) {
+        form.show();
+        auto *combo = Control<QComboBox>(&form, "ComboBox1");
+        ASSERT_EQ(combo->count(), kAddressFieldCount);
+        for (int i = 0; i < kAddressFieldCount; ++i) EXPECT_EQ(combo->itemText(i), AdrFieldNames[size_t(i)]);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(form.focusWidget(), form.Memo1);
+        combo->setCurrentIndex(5); // forgotten by the next showing
+        form.hide();
+    }
+}
+
+struct InsertCase {
+    const char *what;
+    const char16_t *memo;
+    int anchor;   // selection start as the user made it
+    int position; // where the caret is (equal to anchor: no selection)
+    bool label;   // "Beschriftung einfügen" instead of "Einfügen"
+    int field;
+    const char16_t *expected;
+    int caret;
+};
+
+const InsertCase kInsertCases[] = {
+    {"caret at the very start", u"Erika Muster", 0, 0, false, 1, u"[Vorname]Erika Muster", 9},
+    {"label at the very start", u"Muster", 0, 0, true, 2, u"<Name>Muster", 6},
+    {"caret in the middle", u"Erika Muster", 6, 6, false, 2, u"Erika [Name]Muster", 12},
+    {"caret at the end of the second line", u"Erika\nMuster", 12, 12, true, 28, u"Erika\nMuster<Firmenslogan>", 26},
+    {"selected text stays and follows", u"Erika Muster", 6, 12, false, 0, u"Erika [Titel]Muster", 13},
+    {"selection made backwards", u"Erika Muster", 12, 6, false, 0, u"Erika [Titel]Muster", 13},
+    {"empty memo", u"", 0, 0, false, 3, u"[Straße]", 8},
+};
+
+TEST(TextForm, PlaceholdersGoInAtTheCaretAndTheCaretFollowsThem)
+{
+    TTxtForm form;
+    form.show();
+    for (const InsertCase &c : kInsertCases) {
+        SCOPED_TRACE(c.what);
+        form.Memo1->setPlainText(QString::fromUtf16(c.memo));
+        QTextCursor cursor = form.Memo1->textCursor();
+        cursor.setPosition(c.anchor);
+        cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+        form.Memo1->setTextCursor(cursor);
+        form.ComboBox1->setCurrentIndex(c.field);
+        form.ComboBox1->setFocus(); // as after choosing the field
+        (c.label ? form.AddBtn2 : form.AdddBtn)->click();
+        EXPECT_EQ(form.Memo1->toPlainText(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(form.Memo1->textCursor().position(), c.caret);
+        EXPECT_FALSE(form.Memo1->textCursor().hasSelection());
+        EXPECT_EQ(form.focusWidget(), form.Memo1);
+    }
+}
+
+// The dialog as a real window: typed text and a clicked button reach the memo, the window
+// shows the text, and the stored text has the lines that were typed.
+TEST(TextForm, ShownWindowTakesTypingAndClicksAndShowsTheText)
+{
+    ScriptedModal modal;
+    modal.form(QStringLiteral("TTxtForm"), [](QDialog *dialog) {
+        auto *form = static_cast<TTxtForm *>(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        QTest::keyClicks(form->Memo1, QStringLiteral("Muster"));
+        QTest::keyClick(form->Memo1, Qt::Key_Home);
+        form->ComboBox1->setCurrentIndex(1);
+        QTest::mouseClick(form->AdddBtn, Qt::LeftButton);
+        QTest::keyClicks(form->Memo1, QStringLiteral(" ")); // lands right after the placeholder
+        QTest::keyClick(form->Memo1, Qt::Key_End);
+        QTest::keyClick(form->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form->Memo1, QStringLiteral("Berlin"));
+        QCoreApplication::processEvents();
+
+        // Every control lies wholly inside the window.
+        for (QWidget *control : {static_cast<QWidget *>(form->Memo1), static_cast<QWidget *>(form->ComboBox1),
+                                 static_cast<QWidget *>(form->AdddBtn), static_cast<QWidget *>(form->AddBtn2),
+                                 static_cast<QWidget *>(form->OkBtn), static_cast<QWidget *>(form->AbbrechenBtn)}) {
+            EXPECT_TRUE(control->isVisible()) << qPrintable(control->objectName());
+            EXPECT_TRUE(form->rect().contains(QRect(control->mapTo(form, QPoint(0, 0)), control->size())))
+                << qPrintable(control->objectName());
+        }
+        // The memo shows two lines of dark text on its base colour and nothing below them.
+        const QImage grab = form->grab().toImage();
+        const QWidget *viewport = form->Memo1->viewport();
+        const QRect area(viewport->mapTo(form, QPoint(0, 0)), viewport->size());
+        const int lineHeight = form->Memo1->fontMetrics().lineSpacing();
+        const QRgb base = form->Memo1->palette().color(QPalette::Base).rgb() & 0xffffff;
+        auto darkPixelsIn = [&](int top, int bottom) {
+            int dark = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = area.left(); x <= area.right(); ++x) dark += qGray(grab.pixel(x, y)) < 96;
+            return dark;
+        };
+        EXPECT_GT(darkPixelsIn(area.top(), area.top() + lineHeight + 4), 0);
+        EXPECT_GT(darkPixelsIn(area.top() + lineHeight + 4, area.top() + 2 * lineHeight + 4), 0);
+        for (int y = area.top() + 3 * lineHeight + 4; y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((grab.pixel(x, y) & 0xffffff) != base) {
+                    ADD_FAILURE() << "memo not empty below the text at " << x << "," << y;
+                    y = area.bottom();
+                    break;
+                }
+        QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+        return form->result();
+    });
+    QString data;
+    EXPECT_TRUE(EditTextNow(modal, nullptr, data));
+    EXPECT_EQ(data, QStringLiteral("[Vorname] Muster\rBerlin"));
+}
+
+} // namespace
