@@ -200,7 +200,9 @@ TEST_F(Generation, BackgroundIsLoadedWhenTickedAndReadable)
         EXPECT_EQ(state.TplBkPresent, c.present);
         EXPECT_EQ(state.TplBkDib.Bits != nullptr, c.present);
         EXPECT_EQ(state.TplBkFile, QString::fromUtf8(c.kept)) << "the name as typed, kept from the last load";
-        if (c.present) EXPECT_EQ(static_cast<const PictoraInfoHeader *>(state.TplBkDib.Info)->biWidth, 120);
+        if (c.present) {
+            EXPECT_EQ(static_cast<const PictoraInfoHeader *>(state.TplBkDib.Info)->biWidth, 120);
+        }
     }
 }
 
