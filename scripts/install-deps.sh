@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools libgl-dev
   fonts-liberation2 fonts-dejavu-core
+  breeze-icon-theme libqt6svg6
   libjpeg62-turbo-dev libtiff-dev libgif-dev libpng-dev libwebp-dev libimagequant-dev
   libsane-dev sane-utils
   libgtest-dev libbenchmark-dev

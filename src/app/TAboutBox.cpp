@@ -1,48 +1,89 @@
+// The about box and its manual button.
 #include "app/TAboutBox.h"
 
+#include "app/Icons.h"
 #include "app/ProductInfo.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+namespace {
+
+QLabel *TextLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(const QString &manualFile, QWidget *parent) : QDialog(parent), manualFile_(manualFile)
 {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("Info"));
     setModal(true);
-    auto *title = new QLabel(QString::fromUtf8(kProductTitle), this);
-    title->setObjectName(QStringLiteral("ProductName"));
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("ProgramIcon"));
+    logo->setPixmap(ProgramIcon().pixmap(64, 64));
+    logo->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto *title = TextLabel(this, "ProductName", QString::fromUtf8(kProductTitle));
     QFont f = title->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     title->setFont(f);
-    auto *text = new QLabel(QStringLiteral("Visitenkarten gestalten, mit Adressen füllen und auf vorgestanzte "
-                                           "Bögen drucken.\n\n© %1")
-                                .arg(QString::fromUtf8(kProductYear)),
-                            this);
-    text->setObjectName(QStringLiteral("Copyright"));
+    auto *version = TextLabel(this, "VersionLabel", QStringLiteral("Version %1").arg(ProductVersion()));
+    auto *text = TextLabel(this, "Copyright",
+                           QStringLiteral("Visitenkarten gestalten, mit Adressen füllen und auf vorgestanzte "
+                                          "Bögen drucken.\n\n© %1")
+                               .arg(QString::fromUtf8(kProductYear)));
     text->setWordWrap(true);
-    WebBtn = new QPushButton(QStringLiteral("&Webseite besuchen"), this);
-    WebBtn->setObjectName(QStringLiteral("WebBtn"));
-    WebBtn->setToolTip(QString::fromUtf8(kProductUrl));
-    WebBtn->setStatusTip(QStringLiteral("Öffnet die Webseite des Programms im Browser"));
+    auto *licence = TextLabel(this, "LicenseLabel", QStringLiteral("Lizenz: ") + QString::fromUtf8(kProductLicence));
+    licence->setWordWrap(true);
+
+    ManualBtn = new QPushButton(QStringLiteral("&Handbuch"), this);
+    ManualBtn->setObjectName(QStringLiteral("ManualBtn"));
+    const bool haveManual = !manualFile_.isEmpty() && QFileInfo(manualFile_).isFile();
+    ManualBtn->setEnabled(haveManual);
+    ManualBtn->setToolTip(haveManual ? QStringLiteral("Öffnet das Handbuch")
+                                     : QStringLiteral("Das Handbuch ist noch nicht installiert."));
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    connect(WebBtn, &QPushButton::clicked, this, &TAboutBox::WebBtnClick);
+    connect(ManualBtn, &QPushButton::clicked, this, &TAboutBox::ManualBtnClick);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(version);
+    texts->addSpacing(8);
+    texts->addWidget(text);
+    texts->addWidget(licence);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(logo, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(WebBtn);
+    buttons->addWidget(ManualBtn);
     buttons->addStretch(1);
     buttons->addWidget(OkBtn);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(text);
+    layout->addLayout(top);
+    layout->addSpacing(8);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    text->setFixedWidth(text->fontMetrics().averageCharWidth() * 48);
 }
 
-void TAboutBox::WebBtnClick() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kProductUrl))); }
+void TAboutBox::ManualBtnClick()
+{
+    if (!manualFile_.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(manualFile_));
+}

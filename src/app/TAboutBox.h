@@ -1,4 +1,4 @@
-// The about box: product title, year, and a button that opens the product's web page.
+// The about box: product title, version, year and licence, and a button that opens the manual.
 #pragma once
 
 #include <QDialog>
@@ -8,9 +8,13 @@ class QPushButton;
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
-    QPushButton *WebBtn;
+    // manualFile: the manual to open, empty while there is none (the button is then disabled).
+    explicit TAboutBox(const QString &manualFile, QWidget *parent = nullptr);
+    QPushButton *ManualBtn;
     QPushButton *OkBtn;
-    // Opens the product's web page with the desktop's browser.
-    void WebBtnClick();
+    // Opens the manual with the desktop's viewer.
+    void ManualBtnClick();
+
+private:
+    QString manualFile_;
 };

@@ -4,6 +4,8 @@
 #include "Pictora.h"
 #include "address/ui/AddressTab.h"
 #include "app/Cursors.h"
+#include "app/ElidedLabel.h"
+#include "app/Icons.h"
 #include "app/ProductInfo.h"
 #include "app/TAboutBox.h"
 #include "document/core/Mapping.h"
@@ -63,6 +65,10 @@ TSDIAppForm::~TSDIAppForm() { FormDestroy(); }
 void TSDIAppForm::FormCreate(const AppOptions &options)
 {
     setObjectName(QStringLiteral("TSDIAppForm"));
+    UseIconTheme();
+    setWindowIcon(ProgramIcon());
+    // Message boxes without an owner show the program's icon too.
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
     // The template wizard draws random layouts; QRandomGenerator::global() is seeded already.
     (void)QRandomGenerator::global();
     PreviewDPI = 35;
@@ -116,7 +122,7 @@ void TSDIAppForm::CreateForms()
 {
     NewETypForm = new TNewETypForm(this);
     neuForm = new TneuForm(CatalogueFile(), NewETypForm, &doc.EttType, this);
-    AboutBox = new TAboutBox(this);
+    AboutBox = new TAboutBox(ManualFile(ProgPath), this);
 }
 
 void TSDIAppForm::ConnectProgress()
@@ -132,7 +138,10 @@ void TSDIAppForm::ConnectProgress()
 
 void TSDIAppForm::SetProgress(int percent)
 {
-    if (ProgressBar1) ProgressBar1->setValue(qBound(0, percent, 100));
+    if (!ProgressBar1) return;
+    ProgressBar1->setValue(qBound(0, percent, 100));
+    // Idle at 0 (every long operation ends by reporting 0): no empty box beside the description.
+    ProgressBar1->setVisible(ProgressBar1->value() > 0);
 }
 
 void TSDIAppForm::BuildInfoPanel()
@@ -143,16 +152,18 @@ void TSDIAppForm::BuildInfoPanel()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setMaximumWidth(160);
-    ProgressBar1->setTextVisible(false);
-    InfoLabel = new QLabel(InfoPanel);
+    ProgressBar1->setFixedWidth(160);
+    ProgressBar1->setFormat(QStringLiteral("%p %"));
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setVisible(false);
+    InfoLabel = new ElidedLabel(InfoPanel);
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     auto *row = new QHBoxLayout(InfoPanel);
     row->setContentsMargins(4, 0, 4, 0);
     row->addWidget(ProgressBar1);
     row->addWidget(InfoLabel, 1);
 
-    StatusLine = new QLabel(this);
+    StatusLine = new ElidedLabel(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     auto *bar = new QStatusBar(this);
     bar->setSizeGripEnabled(true);

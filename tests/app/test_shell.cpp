@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -121,6 +122,10 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
         EXPECT_EQ(a->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(a->statusTip(), QString::fromUtf8(b.hint));
         EXPECT_EQ(a->isEnabled(), b.enabled);
+        // The button itself reads the whole caption, closing "..." included.
+        auto *button = w->findChild<QToolButton *>(QLatin1String(b.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
     }
     EXPECT_TRUE(w->action("SpeedItem3")->isChecked()); // "Zeiger" is down at start
 }
@@ -240,7 +245,7 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProductAndTheYear)
     modal.form(QStringLiteral("TAboutBox"), [](QDialog *f) {
         EXPECT_EQ(Control<QLabel>(f, "ProductName")->text(), QStringLiteral("Kartensetzer"));
         EXPECT_TRUE(Control<QLabel>(f, "Copyright")->text().contains(QStringLiteral("2026")));
-        EXPECT_NE(Control<QPushButton>(f, "WebBtn"), nullptr);
+        EXPECT_NE(Control<QPushButton>(f, "ManualBtn"), nullptr);
         Control<QPushButton>(f, "OkBtn")->click();
         return f->result();
     });
