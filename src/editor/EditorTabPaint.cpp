@@ -91,7 +91,8 @@ void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
     canvas.save();
     canvas.setPen(Qt::black);
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(QRect(QPoint(b.X - dx, b.Y - dy), QPoint(b.X + b.W - dx, b.Y + b.H - dy)).normalized().adjusted(0, 0, -1, -1));
+    // Like the card outline: the right and bottom edge excluded.
+    canvas.drawRect(Edges(b.X - dx, b.Y - dy, b.X + b.W - dx, b.Y + b.H - dy).normalized().adjusted(0, 0, -1, -1));
     if (MouseMode == 0) {
         for (int mode = DragTopLeft; mode <= DragRight; ++mode) {
             const QPoint c = HandleCentre(b, mode) - QPoint(dx, dy);
