@@ -5,6 +5,7 @@
 #include "document/ui/TNewETypForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +64,14 @@ TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType 
 
 void TneuForm::LoadEttTypes()
 {
+    if (!QFileInfo::exists(catalogueFile_)) {
+        // No catalogue of the user's own yet: the starter catalogue, which the next save writes
+        // as the user's own. Without it the list stays as it is.
+        const QString starter = QFileInfo(catalogueFile_).dir().filePath(QLatin1String(kStarterCatalogueName));
+        LoadEttCatalogue(starter, ettTypes_);
+        unreadableFile_ = false;
+        return;
+    }
     // A file that is there but is no catalogue (wrong identification) is ignored here and kept
     // aside before the next save writes the list in memory over it.
     unreadableFile_ = !LoadEttCatalogue(catalogueFile_, ettTypes_) && QFileInfo::exists(catalogueFile_);

@@ -1,7 +1,8 @@
 // "Neue Visitenkarte erstellen": the card type chooser with the catalogue "Derizev.dat".
 // The catalogue is in memory only while the dialog is shown: loaded on show, saved and
 // released whenever the dialog closes, so additions, changes and deletions are kept even
-// when the dialog is cancelled.
+// when the dialog is cancelled. While the program folder has no catalogue of its own, the
+// starter catalogue beside it (made at build time from real sheet products) is offered.
 #pragma once
 
 #include "document/core/CardFormat.h"
@@ -13,6 +14,9 @@
 class QComboBox;
 class QPushButton;
 class TNewETypForm;
+
+// The starter catalogue's file name in the program folder.
+inline constexpr char kStarterCatalogueName[] = "Derizev.start.dat";
 
 class TneuForm : public QDialog {
     Q_OBJECT
