@@ -1,0 +1,58 @@
+// The one sheet routine of preview, printer and PDF: lays out the run's cards on one sheet in
+// device pixels and draws each card, by stamping a rendered picture or by a per-card draw, with
+// its cutting lines.
+#pragma once
+
+#include "Pictora.h"
+#include "document/core/Mapping.h"
+#include "print/core/Imposition.h"
+
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// How sheet millimetres become pixels of one device: the resolution per axis, millimetres per
+// inch per axis (calibrated while printing) and what is taken off the sheet's margins (the
+// calibration offsets while printing; 0 for the preview).
+struct DeviceScale {
+    int dpiX = 96;
+    int dpiY = 96;
+    double mmPerInchX = kDefaultMmPerInch;
+    double mmPerInchY = kDefaultMmPerInch;
+    double shiftLeftMm = 0;
+    double shiftTopMm = 0;
+};
+
+// One card on the device: its position in the run and its rectangle in device pixels, corner
+// (Trunc((RL - shift) / mm per inch x dpi + AH / mm per inch x dpi x column), likewise down),
+// size Trunc(Br / mm per inch x dpi) x Trunc(Ho / mm per inch x dpi).
+struct PlacedCard {
+    SheetPosition position;
+    QRect rect;
+};
+
+// Coordinates are kept within +-2^29 pixels and sizes within 0 .. 2^29, so that no sum of them
+// overflows; no device comes near that.
+inline constexpr int kMaxSheetCoordinate = 1 << 29;
+
+// The cards of the run on sheet `sheet` (0-based), in run order.
+std::vector<PlacedCard> LayOutSheet(const TEttType &t, const RunFields &run, int sheet, const DeviceScale &scale);
+
+// Draws a card at its place; the painter is the device's.
+using CardDrawer = std::function<void(QPainter &, const PlacedCard &)>;
+
+// For each card in order: drawCard, then, when cuttingLineTraces > 0, its cutting lines traced
+// that many times. The painter's pen, brush and background are as before afterwards.
+void DrawSheet(QPainter &painter, const std::vector<PlacedCard> &cards, const CardDrawer &drawCard,
+               int cuttingLineTraces);
+
+// A drawer that stamps the picture unscaled (source 0, 0 and the card's size) on every card.
+// The picture must outlive the drawer's use.
+CardDrawer StampPicture(const DibRecord &picture);
+
+// The dotted outline of a card: black dots, white gaps, from the corner along the top, down
+// the right, back along the bottom and up the left edge, over (x, y) .. (x + w, y + h).
+void DrawCuttingLines(QPainter &painter, const QRect &card, int traces);

@@ -1,0 +1,114 @@
+// The sheet preview: the shown sheet on a white page of the printer's page size, the card
+// rendered once at the preview resolution and stamped on every position of the run.
+#include "print/ui/PrintTab.h"
+
+#include "app/Modal.h"
+#include "document/core/Mapping.h"
+#include "print/core/SheetDraw.h"
+#include "print/ui/SheetPreviewBox.h"
+#include "render/core/CardRenderer.h"
+#include "render/core/ImageFiles.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kUnequalResolution = QStringLiteral(
+    "Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker wahrscheinlich nicht korrekt drucken.");
+
+// The part of a card of w x h pixels at the corner of the paint box that can ever show there.
+QSize VisibleCardSize(int w, int h, QSize box)
+{
+    return QSize(std::min(w, std::max(box.width(), 1)), std::min(h, std::max(box.height(), 1)));
+}
+
+} // namespace
+
+bool PrintTab::PrinterResolution(int &dpiX, int &dpiY)
+{
+    dpiX = dpiY = 0;
+    if (!printer_) return false;
+    dpiX = printer_->logicalDpiX();
+    dpiY = printer_->logicalDpiY();
+    if (dpiX != dpiY && !warnedPrinters_.contains(printer_->printerName())) {
+        // Once per printer, after the paint that found it: a message from every paint would
+        // block every paint.
+        warnedPrinters_.insert(printer_->printerName());
+        QTimer::singleShot(0, this, [this] {
+            ShowMessage(this, kUnequalResolution, QStringLiteral("Fehler"), QMessageBox::Information);
+        });
+    }
+    return dpiX > 0 && dpiY > 0;
+}
+
+bool PrintTab::SizePaintBox(int dpiX, int dpiY)
+{
+    const QSize page = printer_ ? QSize(printer_->width(), printer_->height()) : QSize();
+    const QSize box = PreviewBoxSize(page, dpiX, dpiY, PreviewDPI);
+    if (VPaint->size() == box) return false;
+    VPaint->setFixedSize(box);
+    return true;
+}
+
+void PrintTab::RepaintPreview()
+{
+    if (doc_.Painting) return;
+    CheckRunFields(true);
+    int dpiX = 0;
+    int dpiY = 0;
+    PrinterResolution(dpiX, dpiY);
+    // A new size brings its own paint.
+    if (!SizePaintBox(dpiX, dpiY)) VPaint->update();
+}
+
+bool PrintTab::VPaintPaint(QPainter &canvas)
+{
+    if (doc_.Painting) return false;
+    CheckRunFields(true);
+    const DeviceDrawScope deviceMapping;
+    int dpiX = 0;
+    int dpiY = 0;
+    PrinterResolution(dpiX, dpiY);
+    if (SizePaintBox(dpiX, dpiY)) return false;
+
+    const QSize box = VPaint->size();
+    canvas.fillRect(QRect(QPoint(0, 0), box), Qt::white);
+    doc_.PrintRatio = PreviewDPI / 20000.0;
+
+    DeviceScale scale;
+    scale.dpiX = scale.dpiY = PreviewDPI;
+    scale.mmPerInchX = scale.mmPerInchY = MmPerInch;
+    const RunFields run = Run();
+    const std::vector<PlacedCard> cards = LayOutSheet(doc_.EttType, run, run.Shown - 1, scale);
+    const int traces = SchneidBtn->isChecked() ? 1 : 0;
+
+    // The card once, at the preview resolution; only the part that can show in the box.
+    const int w = LengthPixels(doc_.EttType.Br, MmPerInch, PreviewDPI);
+    const int h = LengthPixels(doc_.EttType.Ho, MmPerInch, PreviewDPI);
+    DibRecord picture{};
+    if (w > 0 && h > 0) {
+        QImage card(VisibleCardSize(w, h, box), QImage::Format_RGB32);
+        if (!card.isNull()) {
+            card.fill(Qt::white);
+            AddressFields fields;
+            RenderContext context;
+            context.address = currentAddress_ ? currentAddress_(fields) : nullptr;
+            context.screenDpi = screenDpi_;
+            context.fontDialogPpi = screenDpi_;
+            {
+                QPainter cardPainter(&card);
+                DrawVCart(doc_, cardPainter, w, h, w, h, doc_.PrintRatio, false, context);
+            }
+            ++PreviewCardRenders;
+            ImageToDib(card, picture);
+        }
+    }
+    DrawSheet(canvas, cards, picture.Bits ? StampPicture(picture) : CardDrawer(), traces);
+    if (picture.Info) deldib(&picture);
+    return true;
+}

@@ -1,0 +1,219 @@
+// The "Drucken" tab: building its tool bar, panel and preview, and the handlers of its controls.
+#include "print/ui/PrintTab.h"
+
+#include "app/Modal.h"
+#include "app/ProductInfo.h"
+#include "print/ui/SheetPreviewBox.h"
+#include "print/ui/TKalForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCuttingLinesKey = QStringLiteral("SchneidBtn.Checked");
+
+QSettings ProgramSettings()
+{
+    return QSettings(QString::fromUtf8(kSettingsOrganisation), QString::fromUtf8(kSettingsApplication));
+}
+
+// A tool-bar button with caption and hint; its button widget carries the same object name.
+QAction *ToolButton(QToolBar *bar, const char *name, const char *caption, const char *hint, bool enabled)
+{
+    QAction *a = bar->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(name));
+    a->setStatusTip(QString::fromUtf8(hint));
+    a->setToolTip(QString::fromUtf8(hint));
+    a->setEnabled(enabled);
+    if (QWidget *w = bar->widgetForAction(a)) {
+        w->setObjectName(QLatin1String(name));
+        w->setStatusTip(QString::fromUtf8(hint));
+    }
+    return a;
+}
+
+QSpinBox *RunEdit(const char *name, int min, int max, int value, const char *hint, QWidget *parent)
+{
+    auto *e = new QSpinBox(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setRange(min, max);
+    e->setValue(value);
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setStatusTip(QString::fromUtf8(hint));
+    return e;
+}
+
+QPushButton *PanelButton(const char *name, const char *caption, const char *hint, QWidget *parent)
+{
+    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setStatusTip(QString::fromUtf8(hint));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+PrintTab::PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath, int screenDpi,
+                   AddressSource currentAddress, QWidget *parent)
+    : QWidget(parent), doc_(doc), printer_(printer), progPath_(progPath), screenDpi_(screenDpi),
+      currentAddress_(std::move(currentAddress))
+{
+    setObjectName(QStringLiteral("PrintPage"));
+    KalForm = new TKalForm(progPath_, printer_, this);
+
+    auto *bar = BuildToolBar();
+    auto *panel = BuildPanel();
+    BuildPreview();
+    auto *row = new QHBoxLayout;
+    row->addWidget(panel);
+    row->addWidget(ScrollBox2, 1);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(bar);
+    column->addLayout(row, 1);
+
+    RepaintPreview();
+}
+
+QWidget *PrintTab::BuildToolBar()
+{
+    PrintToolBar = new QToolBar(QStringLiteral("Drucken"), this);
+    PrintToolBar->setObjectName(QStringLiteral("PrintToolBar"));
+    PrintSetupBtn = ToolButton(PrintToolBar, "PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", true);
+    PrintBtn = ToolButton(PrintToolBar, "PrintBtn", "Drucken", "Druckt die Vistenkarte", false);
+    KalibBtn = ToolButton(PrintToolBar, "KalibBtn", "Kalibrieren", "Kalibriert den Drucker", true);
+    FormatBtn = ToolButton(PrintToolBar, "FormatBtn", "Kartenformat",
+                           "Verändert die Einstellungen der Größe und der Abstände", true);
+    EMailBtn = ToolButton(PrintToolBar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false);
+    connect(PrintSetupBtn, &QAction::triggered, this, &PrintTab::PrintSetupClick);
+    connect(KalibBtn, &QAction::triggered, this, &PrintTab::Druckerkalibrieren1Click);
+    connect(FormatBtn, &QAction::triggered, this, &PrintTab::formatRequested);
+    return PrintToolBar;
+}
+
+QWidget *PrintTab::BuildPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PrintPanel"));
+    UsedED = RunEdit("UsedED", kUsedMin, kUsedMax, 0, "Schon bedruckte Positionen festlegen", panel);
+    KopiesED = RunEdit("KopiesED", kCopiesMin, kCopiesMax, 10, "Anzahl der Kopien festlegen", panel);
+    PageEd = RunEdit("PageEd", kShownMin, kShownMax, 1, "Anzahl der Kopien festlegen", panel);
+    SchneidBtn = new QCheckBox(QStringLiteral("Schneidelinien"), panel);
+    SchneidBtn->setObjectName(QStringLiteral("SchneidBtn"));
+    SchneidBtn->setChecked(ProgramSettings().value(kCuttingLinesKey, false).toBool());
+    ZoominBtn = PanelButton("ZoominBtn", "Vergrößern", "Vergrößert die Druckvorschau", panel);
+    ZoomOutBtn = PanelButton("ZoomOutBtn", "Verkleinern", "Verkleinert die Druckvorschau", panel);
+
+    connect(UsedED, &QSpinBox::valueChanged, this, &PrintTab::UsedEDChange);
+    connect(KopiesED, &QSpinBox::valueChanged, this, &PrintTab::KopiesEDChange);
+    connect(PageEd, &QSpinBox::valueChanged, this, &PrintTab::PageEdChange);
+    connect(SchneidBtn, &QCheckBox::clicked, this, &PrintTab::SchneidBtnClick);
+    connect(ZoominBtn, &QPushButton::clicked, this, &PrintTab::ZoominBtnClick);
+    connect(ZoomOutBtn, &QPushButton::clicked, this, &PrintTab::ZoomOutBtnClick);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Schon benutzte:"), UsedED);
+    fields->addRow(QStringLiteral("Kopien:"), KopiesED);
+    fields->addRow(QStringLiteral("Gezeigte Seite:"), PageEd);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(fields);
+    column->addWidget(SchneidBtn);
+    column->addWidget(ZoominBtn);
+    column->addWidget(ZoomOutBtn);
+    column->addStretch(1);
+    return panel;
+}
+
+void PrintTab::BuildPreview()
+{
+    ScrollBox2 = new QScrollArea(this);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setBackgroundRole(QPalette::Dark);
+    ScrollBox2->setWidgetResizable(false);
+    VPaint = new SheetPreviewBox;
+    VPaint->paintRoutine = [this](QPainter &painter) { VPaintPaint(painter); };
+    ScrollBox2->setWidget(VPaint);
+}
+
+RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->value(), PageEd->value()}; }
+
+void PrintTab::CheckRunFields(bool correctUsed)
+{
+    const RunFields checked = CheckRun(Run(), PositionsPerSheet(doc_.EttType), correctUsed);
+    const QSignalBlocker usedBlocker(UsedED);
+    const QSignalBlocker pageBlocker(PageEd);
+    if (checked.Used != UsedED->value()) UsedED->setValue(checked.Used);
+    if (checked.Shown != PageEd->value()) PageEd->setValue(checked.Shown);
+}
+
+void PrintTab::UsedEDChange()
+{
+    CheckRunFields(true);
+    RepaintPreview();
+}
+
+void PrintTab::KopiesEDChange()
+{
+    CheckRunFields(false);
+    RepaintPreview();
+}
+
+void PrintTab::PageEdChange()
+{
+    CheckRunFields(false);
+    RepaintPreview();
+}
+
+void PrintTab::SchneidBtnClick()
+{
+    StoreCuttingLinesSetting();
+    RepaintPreview();
+}
+
+void PrintTab::StoreCuttingLinesSetting() const
+{
+    ProgramSettings().setValue(kCuttingLinesKey, SchneidBtn->isChecked());
+}
+
+void PrintTab::ZoominBtnClick()
+{
+    const int zoomed = ZoomedIn(PreviewDPI);
+    if (zoomed == PreviewDPI) return;
+    PreviewDPI = zoomed;
+    RepaintPreview();
+}
+
+void PrintTab::ZoomOutBtnClick()
+{
+    const int zoomed = ZoomedOut(PreviewDPI);
+    if (zoomed == PreviewDPI) return;
+    PreviewDPI = zoomed;
+    RepaintPreview();
+}
+
+void PrintTab::PrintSetupClick()
+{
+    if (printer_) Modal().setupPrinter(this, *printer_);
+    RepaintPreview();
+}
+
+void PrintTab::Druckerkalibrieren1Click()
+{
+    // However the dialog is closed, the values are written.
+    Modal().execForm(KalForm);
+    KalForm->SaveOptions();
+}

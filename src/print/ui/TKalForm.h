@@ -1,0 +1,48 @@
+// "Drucker kalibrieren - Die Feineinstellung ": the printer calibration dialog. It holds the
+// four calibration values for the whole run, loads "options.dat" of the program folder when it
+// is created and prints the light-grey 100 mm test square on the program's printer.
+#pragma once
+
+#include "print/core/Calibration.h"
+
+#include <QDialog>
+
+class DecimalSpinBox;
+class QPrinter;
+class QPushButton;
+
+class TKalForm : public QDialog {
+    Q_OBJECT
+public:
+    TKalForm(const QString &progPath, QPrinter *printer, QWidget *parent = nullptr);
+
+    QString OptionsFile() const { return progPath_ + QStringLiteral("options.dat"); }
+
+    // Loads "options.dat"; a missing file keeps what the fields hold, without a message.
+    void FormCreate();
+    // Writes the four values whole or not at all; false (no message) when that fails.
+    bool SaveOptions() const;
+
+    // The values as the fields hold them (two decimals, within their ranges).
+    Calibration Values() const;
+    // Limits each value to its field's range and shows it with two decimals.
+    void SetValues(const Calibration &values);
+
+    // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated.
+    void TestPrintClick();
+
+    DecimalSpinBox *LinksEd;
+    DecimalSpinBox *ObenEd;
+    DecimalSpinBox *BreitEd;
+    DecimalSpinBox *HochEd;
+    QPushButton *TestPrintBtn;
+    QPushButton *BackBtn;
+
+protected:
+    // Centred on the screen.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString progPath_;
+    QPrinter *printer_;
+};

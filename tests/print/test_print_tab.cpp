@@ -1,0 +1,162 @@
+// The print tab's controls: tool bar, run fields with their limits, hints and corrections,
+// "Schneidelinien" kept in the settings, the printer set-up and the card format request.
+#include "PrintTestUtil.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBar>
+
+namespace {
+
+TEttType Positions(int across, int down)
+{
+    TEttType t = DefaultEttType();
+    t.AnzH = across;
+    t.AnzV = down;
+    t.Br = t.AH = 10;
+    t.Ho = t.AV = 10;
+    return t;
+}
+
+using PrintTabControls = PrintTabTest;
+
+TEST_F(PrintTabControls, ToolBarPanelAndPreviewCarryTheirNamesTextsAndLimits)
+{
+    MakeTab();
+    struct Button {
+        const char *name, *caption, *hint;
+        bool enabled;
+    };
+    const Button buttons[] = {
+        {"PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", true},
+        {"PrintBtn", "Drucken", "Druckt die Vistenkarte", false},
+        {"KalibBtn", "Kalibrieren", "Kalibriert den Drucker", true},
+        {"FormatBtn", "Kartenformat", "Verändert die Einstellungen der Größe und der Abstände", true},
+        {"EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false},
+    };
+    const QList<QAction *> actions = tab->PrintToolBar->actions();
+    ASSERT_EQ(actions.size(), int(std::size(buttons)));
+    for (int i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i]->objectName(), QLatin1String(buttons[i].name));
+        EXPECT_EQ(actions[i]->text(), QString::fromUtf8(buttons[i].caption));
+        EXPECT_EQ(actions[i]->statusTip(), QString::fromUtf8(buttons[i].hint));
+        EXPECT_EQ(actions[i]->isEnabled(), buttons[i].enabled) << buttons[i].name;
+    }
+    struct Field {
+        const char *name, *label, *hint;
+        int min, max, value;
+    };
+    const Field fields[] = {
+        {"UsedED", "Schon benutzte:", "Schon bedruckte Positionen festlegen", 0, 100, 0},
+        {"KopiesED", "Kopien:", "Anzahl der Kopien festlegen", 1, 1000, 10},
+        {"PageEd", "Gezeigte Seite:", "Anzahl der Kopien festlegen", 1, 1000, 1},
+    };
+    for (const Field &f : fields) {
+        auto *e = Control<QSpinBox>(tab.get(), f.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->minimum(), f.min) << f.name;
+        EXPECT_EQ(e->maximum(), f.max) << f.name;
+        EXPECT_EQ(e->value(), f.value) << f.name;
+        EXPECT_EQ(e->toolTip(), QString::fromUtf8(f.hint)) << f.name;
+        bool labelled = false;
+        for (auto *l : tab->findChildren<QLabel *>()) labelled |= l->text() == QString::fromUtf8(f.label) && l->buddy() == e;
+        EXPECT_TRUE(labelled) << f.label;
+    }
+    EXPECT_EQ(Control<QCheckBox>(tab.get(), "SchneidBtn")->text(), QStringLiteral("Schneidelinien"));
+    EXPECT_FALSE(tab->SchneidBtn->isChecked());
+    EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoominBtn")->text(), QStringLiteral("Vergrößern"));
+    EXPECT_EQ(tab->ZoominBtn->toolTip(), QStringLiteral("Vergrößert die Druckvorschau"));
+    EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoomOutBtn")->text(), QStringLiteral("Verkleinern"));
+    EXPECT_EQ(tab->ZoomOutBtn->toolTip(), QStringLiteral("Verkleinert die Druckvorschau"));
+    EXPECT_EQ(tab->PreviewDPI, 35);
+    auto *scroll = Control<QScrollArea>(tab.get(), "ScrollBox2");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), Control<QWidget>(tab.get(), "VPaint"));
+}
+
+TEST_F(PrintTabControls, RunFieldsAreCorrectedAsTheyChange)
+{
+    UseFormat(Positions(2, 5));
+    MakeTab();
+    // Used 12 on ten positions becomes 9; the handler's own correction repaints.
+    tab->UsedED->setValue(12);
+    EXPECT_EQ(tab->UsedED->value(), 9);
+    // Shown is lowered to the pages and never raised again.
+    tab->UsedED->setValue(0);
+    tab->KopiesED->setValue(30);
+    tab->PageEd->setValue(3);
+    EXPECT_EQ(tab->PageEd->value(), 3);
+    tab->KopiesED->setValue(15);
+    EXPECT_EQ(tab->PageEd->value(), 2);
+    tab->KopiesED->setValue(30);
+    EXPECT_EQ(tab->PageEd->value(), 2);
+    tab->PageEd->setValue(9);
+    EXPECT_EQ(tab->PageEd->value(), 3);
+
+    // 50 x 50 positions: the field itself stops at 100.
+    UseFormat(Positions(50, 50));
+    tab->RepaintPreview();
+    tab->UsedED->setValue(250);
+    EXPECT_EQ(tab->UsedED->value(), 100);
+
+    // A format with fewer positions: the next repaint corrects Used.
+    tab->UsedED->setValue(8);
+    UseFormat(Positions(2, 2));
+    EXPECT_EQ(tab->UsedED->value(), 8);
+    tab->RepaintPreview();
+    EXPECT_EQ(tab->UsedED->value(), 3);
+    // 1 x 1: Used is 0, every copy a sheet of its own.
+    UseFormat(Positions(1, 1));
+    tab->KopiesED->setValue(4);
+    tab->PageEd->setValue(4);
+    tab->RepaintPreview();
+    EXPECT_EQ(tab->UsedED->value(), 0);
+    EXPECT_EQ(tab->PageEd->value(), 4);
+    EXPECT_EQ(tab->Run(), (RunFields{0, 4, 4}));
+}
+
+TEST_F(PrintTabControls, CuttingLinesSettingOutlivesTheTab)
+{
+    MakeTab();
+    tab->SchneidBtn->click();
+    tab.reset();
+    MakeTab();
+    EXPECT_TRUE(tab->SchneidBtn->isChecked());
+    tab->SchneidBtn->click();
+    tab.reset();
+    MakeTab();
+    EXPECT_FALSE(tab->SchneidBtn->isChecked());
+}
+
+TEST_F(PrintTabControls, PrinterSetUpRepaintsWithTheChosenPaperWhateverTheAnswer)
+{
+    MakeTab();
+    const QSize a4 = tab->VPaint->size();
+    for (bool accepted : {false, true}) {
+        ScriptedModal modal;
+        modal.printer([&](QPrinter &p) {
+            EXPECT_EQ(&p, printer.get()) << "the program's printer is set up";
+            p.setPageSize(QPageSize(accepted ? QPageSize::A5 : QPageSize::A3));
+            return accepted;
+        });
+        tab->PrintSetupBtn->trigger();
+        const QSize paper = QPageSize(accepted ? QPageSize::A5 : QPageSize::A3).sizePixels(600);
+        EXPECT_EQ(tab->VPaint->size(), QSize(paper.width() / 17, paper.height() / 17));
+        EXPECT_NE(tab->VPaint->size(), a4);
+    }
+}
+
+TEST_F(PrintTabControls, CardFormatButtonAsksTheMainWindow)
+{
+    MakeTab();
+    QSignalSpy spy(tab.get(), &PrintTab::formatRequested);
+    tab->FormatBtn->trigger();
+    EXPECT_EQ(spy.count(), 1);
+}
+
+} // namespace
