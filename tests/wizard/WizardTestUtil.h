@@ -2,6 +2,7 @@
 // grids written row by row as they look on the card.
 #pragma once
 
+#include "address/core/Placeholders.h"
 #include "render/core/ImageFiles.h"
 #include "wizard/core/TemplateLayouts.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -66,4 +68,16 @@ inline DibRecord DibOf(const QImage &image)
     DibRecord dib{};
     EXPECT_TRUE(ImageToDib(image, dib));
     return dib;
+}
+
+// An address with the named fields set (names as in AdrFieldNames).
+inline AddressFields AddressWith(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    AddressFields fields;
+    for (const auto &[name, value] : values) {
+        const auto it = std::find(AdrFieldNames.begin(), AdrFieldNames.end(), QString::fromUtf8(name));
+        EXPECT_NE(it, AdrFieldNames.end()) << name;
+        if (it != AdrFieldNames.end()) fields.values[size_t(it - AdrFieldNames.begin())] = QString::fromUtf8(value);
+    }
+    return fields;
 }
