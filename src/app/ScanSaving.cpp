@@ -1,0 +1,107 @@
+// Saving a scanned picture (see ScanSaving.h).
+#include "app/ScanSaving.h"
+
+#include "Scanlet.h"
+#include "app/Modal.h"
+#include "app/ProductInfo.h"
+#include "app/TJPEGQForm.h"
+#include "app/TSDIAppForm.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QSlider>
+
+static_assert(kScannedEventType == WM_SCANNED, "the scanned-picture message is the main window's second private message");
+
+namespace {
+
+// Upper-case extensions by 1-based filter index of the image library's save list.
+const char *const kScanExtensions[] = {".BMP", ".DIB", ".GIF", ".IFF", ".JIF", ".JPG",
+                                       ".LBM", ".PCX", ".RLE", ".TGA", ".TIF"};
+constexpr int kScanExtensionCount = int(sizeof kScanExtensions / sizeof kScanExtensions[0]);
+
+bool IsJpegIndex(int filterIndex) { return filterIndex == 5 || filterIndex == 6; }
+
+// Asks whether an existing file may be replaced (read-only or not).
+bool MayReplace(ModalSeam &modal, QWidget *parent, const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) return true;
+    MessageRequest request;
+    request.text = QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?");
+    request.caption = QStringLiteral("Vorhandene Datei Überschreiben?");
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    return modal.message(parent, request) == QMessageBox::Yes;
+}
+
+// The user's own choice of overwriting includes a file marked read-only: it becomes writable.
+// The previous permissions are returned so that a failed save can put them back.
+QFileDevice::Permissions MakeWritable(const QString &fileName)
+{
+    const QFileDevice::Permissions before = QFile::permissions(fileName);
+    if (QFileInfo::exists(fileName) && !(before & QFileDevice::WriteOwner))
+        QFile::setPermissions(fileName, before | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return before;
+}
+
+void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibRecord &picture)
+{
+    FileRequest request;
+    request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
+    request.filterIndex = 1;
+    QString fileName = modal.saveFile(parent, request);
+    if (fileName.isEmpty()) return;
+    const int index = request.filterIndex;
+    if (QFileInfo(fileName).suffix().isEmpty() && index >= 1 && index <= kScanExtensionCount)
+        fileName += QLatin1String(kScanExtensions[index - 1]);
+    if (!MayReplace(modal, parent, fileName)) return;
+    if (IsJpegIndex(index)) {
+        if (modal.execForm(&qualityForm) != QDialog::Accepted) {
+            qualityForm.LoadSettings(); // what was changed before cancelling does not stay
+            return;
+        }
+        qualityForm.StoreSettings();
+        SetJPEGQual(qualityForm.QualED1->value());
+    }
+    const QFileDevice::Permissions before = MakeWritable(fileName);
+    const QByteArray path = QFile::encodeName(fileName);
+    if (SaveDib(&picture, path.constData(), index + 2, parent) != 1) {
+        if (QFileInfo::exists(fileName)) QFile::setPermissions(fileName, before);
+        MessageRequest failed;
+        failed.text = QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!");
+        failed.caption = QString::fromUtf8(kProductTitle);
+        failed.icon = QMessageBox::Information;
+        failed.buttons = QMessageBox::Ok;
+        modal.message(parent, failed);
+    }
+}
+
+} // namespace
+
+void PostScannerMessage(void *window, int message, intptr_t value)
+{
+    auto *receiver = static_cast<QObject *>(window);
+    if (message == SCANLET_MSG_PROGRESS)
+        QCoreApplication::postEvent(receiver, new ProgressEvent(int(value)));
+    else if (message == SCANLET_MSG_PICTURE)
+        QCoreApplication::postEvent(receiver, new ScannedEvent(value));
+}
+
+void WMUser2(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value)
+{
+    DibRecord picture{};
+    GetScanedDib(&picture, value);
+    SaveScannedPicture(modal, parent, qualityForm, picture);
+}
+
+void SaveScannedPicture(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, DibRecord &picture)
+{
+    if (!picture.Bits) {
+        if (picture.Info) deldib(&picture);
+        return;
+    }
+    Save(modal, parent, qualityForm, picture);
+    deldib(&picture);
+}
