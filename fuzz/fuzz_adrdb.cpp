@@ -1,5 +1,5 @@
 // "AdrDB.dat" from any bytes: never a crash, a hang or an allocation the bytes cannot justify;
-// whatever is read whole is written back and reads the same again.
+// whatever is read whole is written back and reads the same again, stray bytes after it or not.
 #include "address/core/AddressFile.h"
 
 #include <QByteArray>
@@ -16,9 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     db.Labels[29].clear(); // entry 30 is always written empty
-    AddressDatabase again;
-    if (!ReadAddressBytes(AddressBytes(db), again)) __builtin_trap();
-    if (again.Adrs != db.Adrs || again.Labels != db.Labels || again.StdAdr != db.StdAdr) __builtin_trap();
+    // Written back, and written back with a stray line end after it: the same database.
+    for (const QByteArray &tail : {QByteArray(), QByteArray("\n")}) {
+        AddressDatabase again;
+        qsizetype extra = -1;
+        if (!ReadAddressBytes(AddressBytes(db) + tail, again, &extra) || extra != tail.size()) __builtin_trap();
+        if (again.Adrs != db.Adrs || again.Labels != db.Labels || again.StdAdr != db.StdAdr) __builtin_trap();
+    }
+    const int standard = StandardAddressIndex(db);
+    if (db.Adrs.empty() ? standard != -1 : (standard < 0 || size_t(standard) >= db.Adrs.size())) __builtin_trap();
     const AddressFields fields = FieldsOf(db, 0);
     (void)GetRepStr(QStringLiteral("<Vorname> [Vorname] [Name] [Ort]"), fields);
     return 0;

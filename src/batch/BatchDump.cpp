@@ -157,12 +157,17 @@ int RunDump(const QString &fileName)
         PrintText(stdout, QString::fromUtf8(QJsonDocument(CardJson(content)).toJson(QJsonDocument::Indented)));
         return kExitOk;
     }
-    // An address database whose address count happens to be 64687 reads whole as addresses.
+    // An address database whose address count happens to be 64687 reads whole as addresses;
+    // one that is followed by stray bytes is taken only when the file is no catalogue.
     AddressDatabase db;
-    const bool addresses = ReadAddressBytes(bytes, db);
-    if (IsCatalogue(bytes) && !addresses) return DumpCatalogue(fileName, bytes);
+    qsizetype extra = 0;
+    const bool addresses = ReadAddressBytes(bytes, db, &extra);
+    if (IsCatalogue(bytes) && !(addresses && extra == 0)) return DumpCatalogue(fileName, bytes);
     if (addresses) {
         PrintText(stdout, QString::fromUtf8(QJsonDocument(AddressesJson(db)).toJson(QJsonDocument::Indented)));
+        if (extra > 0)
+            PrintWarning(QStringLiteral("Nach der Adressdatenbank folgen %1 weitere Bytes; sie gehören nicht dazu.")
+                             .arg(extra));
         return kExitOk;
     }
     PrintError(QStringLiteral("\"%1\" ist weder eine Kartendatei noch der Kartentypkatalog noch eine vollständige "

@@ -34,7 +34,8 @@ int ScreenDpi()
 }
 
 // Fills fields from the chosen address; false with a message when that cannot be done.
-// address stays null when the database has no standard address to offer.
+// Without a number the standard address is taken as the program reads it; address stays null
+// when the database holds no address at all.
 bool PickAddress(const RenderArgs &args, AddressFields &fields, const AddressFields *&address)
 {
     address = nullptr;
@@ -50,16 +51,19 @@ bool PickAddress(const RenderArgs &args, AddressFields &fields, const AddressFie
         return false;
     }
     const int count = int(db.Adrs.size());
-    const int index = args.hasAddressIndex ? args.addressIndex : db.StdAdr;
+    const int index = args.hasAddressIndex ? args.addressIndex : StandardAddressIndex(db);
     if (index < 0 || index >= count) {
         if (args.hasAddressIndex) {
-            PrintError(QStringLiteral("Die Adresse %1 gibt es nicht; die Adressdatei enthält %2 Adressen (0 bis %3).")
-                           .arg(index)
-                           .arg(count)
-                           .arg(count - 1));
+            PrintError(count == 0 ? QStringLiteral("Die Adresse %1 gibt es nicht; die Adressdatei enthält keine Adresse.")
+                                        .arg(index)
+                                  : QStringLiteral("Die Adresse %1 gibt es nicht; die Adressdatei enthält %2 Adressen "
+                                                   "(0 bis %3).")
+                                        .arg(index)
+                                        .arg(count)
+                                        .arg(count - 1));
             return false;
         }
-        PrintWarning(QStringLiteral("Die Adressdatei hat keine Standardadresse; Platzhalter bleiben stehen."));
+        PrintWarning(QStringLiteral("Die Adressdatei enthält keine Adresse; Platzhalter bleiben stehen."));
         return true;
     }
     fields = FieldsOf(db, index);

@@ -113,7 +113,6 @@ TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
     std::vector<Case> cases = {
         {"empty file", QByteArray()},
         {"count only", I32(0)},
-        {"trailing byte", good + 'x'},
         {"negative count", I32(-1) + good.mid(4)},
         {"count beyond the file", I32(2) + good.mid(4)},
         {"count far beyond the file", I32(0x7FFFFFFF) + good.mid(4)},
@@ -139,6 +138,49 @@ TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
                   QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
                       .arg(AdrFile())
                       .toStdString());
+    }
+}
+
+TEST_F(AddressFolder, WholeDatabaseFollowedByStrayBytesIsRead)
+{
+    const struct {
+        const char *what;
+        QByteArray tail;
+    } cases[] = {
+        {"line end", "\n"},
+        {"Windows line end", "\r\n"},
+        {"zero byte", QByteArray(1, '\0')},
+        {"another database", SampleBytes()},
+        {"a kilobyte of noise", QByteArray(1024, '\xA5')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AddressDatabase db;
+        qsizetype extra = -1;
+        ASSERT_TRUE(ReadAddressBytes(SampleBytes() + c.tail, db, &extra));
+        EXPECT_EQ(extra, c.tail.size());
+        ExpectSame(db, Sample());
+
+        QFile f(AdrFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(SampleBytes() + c.tail);
+        f.close();
+        ExpectSame(ReadBack(), Sample());
+    }
+}
+
+TEST(AddressFileBytes, StandardAddressBeyondTheListMeansTheFirst)
+{
+    const struct {
+        int count, stdAdr, expected;
+    } cases[] = {
+        {3, 0, 0}, {3, 2, 2}, {3, 3, 0}, {3, 1000, 0}, {3, -1, 0}, {1, 5, 0}, {0, 0, -1}, {0, 4, -1},
+    };
+    for (const auto &c : cases) {
+        AddressDatabase db;
+        db.Adrs.resize(size_t(c.count));
+        db.StdAdr = c.stdAdr;
+        EXPECT_EQ(StandardAddressIndex(db), c.expected) << c.count << " addresses, StdAdr " << c.stdAdr;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "../cardfile/CardFileTestUtil.h"
 
 #include "address/core/AddressFile.h"
+#include "address/ui/AddressTab.h"
 #include "document/core/Mapping.h"
 
 #include <QDir>
@@ -81,6 +82,18 @@ void HalfBlueCard(CardDocument &card)
     o.y1 = 0;
     o.x2 = card.CardW / 3 + card.CardW / 6;
     o.y2 = card.CardH;
+}
+
+// "[Vorname]" in large letters at the card's top-left corner.
+void FirstNameCard(CardDocument &card)
+{
+    Tobs &o = card.Obj(1);
+    o.Kind = KindText;
+    o.x1 = o.x2 = card.CardW / 3;
+    o.y1 = o.y2 = card.CardH / 3;
+    o.Data = QStringLiteral("[Vorname]");
+    o.FontName = QStringLiteral("Arial");
+    o.FontSize = 40;
 }
 
 TEST_F(BatchTool, DumpOfACardShowsEveryField)
@@ -223,17 +236,7 @@ TEST_F(BatchTool, RenderWritesTheFormatTheExtensionNames)
 
 TEST_F(BatchTool, PlaceholdersComeFromTheChosenOrTheStandardAddress)
 {
-    const QString card = WriteCard(QStringLiteral("karte.vis"), [](CardDocument &c) {
-        Tobs &o = c.Obj(1);
-        o.Kind = KindText;
-        o.x1 = c.CardW / 3;
-        o.y1 = c.CardH / 3;
-        o.x2 = c.CardW / 3;
-        o.y2 = c.CardH / 3;
-        o.Data = QStringLiteral("[Vorname]");
-        o.FontName = QStringLiteral("Arial");
-        o.FontSize = 40;
-    });
+    const QString card = WriteCard(QStringLiteral("karte.vis"), FirstNameCard);
     AddressDatabase db;
     db.Adrs.resize(2);
     db.Adrs[0][1] = QStringLiteral("WWWWWW");
@@ -251,6 +254,56 @@ TEST_F(BatchTool, PlaceholdersComeFromTheChosenOrTheStandardAddress)
     EXPECT_NE(first, second);
     EXPECT_NE(typed, second);
     EXPECT_NE(typed, first);
+}
+
+TEST_F(BatchTool, StandardAddressIsReadAsTheProgramReadsIt)
+{
+    const QString card = WriteCard(QStringLiteral("karte.vis"), FirstNameCard);
+    const QString adr = Path(QStringLiteral("AdrDB.dat"));
+    const QStringList withDb{QStringLiteral("--adressen"), adr};
+    AddressDatabase db;
+    db.Adrs.resize(2);
+    db.Adrs[0][1] = QStringLiteral("WWWWWW");
+    db.Adrs[1][1] = QStringLiteral("ii");
+    ASSERT_TRUE(SaveAddressFile(adr, db));
+    const QImage byNumber[] = {Render(card, withDb + QStringList{QStringLiteral("--adresse"), QStringLiteral("0")}),
+                               Render(card, withDb + QStringList{QStringLiteral("--adresse"), QStringLiteral("1")})};
+    ASSERT_NE(byNumber[0], byNumber[1]);
+
+    // Whatever StdAdr says, the tool fills the address the program starts with, without a word.
+    for (int32_t stdAdr : {1, 2, 1000, -3}) {
+        SCOPED_TRACE(stdAdr);
+        db.StdAdr = stdAdr;
+        ASSERT_TRUE(SaveAddressFile(adr, db));
+        AddressTab program(dir.path());
+        program.ChangeAktName();
+        ASSERT_TRUE(program.AktAdr == 0 || program.AktAdr == 1);
+        const QString out = Path(QStringLiteral("standard.png"));
+        const Result r = Run(QStringList{QStringLiteral("render"), card, QStringLiteral("-o"), out} + withDb);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(QImage(out), byNumber[program.AktAdr]);
+    }
+
+    // No address at all: the placeholders stay, and the tool says why.
+    ASSERT_TRUE(SaveAddressFile(adr, AddressDatabase()));
+    const Result r = Run(QStringList{QStringLiteral("render"), card, QStringLiteral("-o"), Path(QStringLiteral("leer.png"))} + withDb);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, QStringLiteral("Warnung: Die Adressdatei enthält keine Adresse; Platzhalter bleiben stehen.\n"));
+    EXPECT_EQ(QImage(Path(QStringLiteral("leer.png"))), Render(card));
+}
+
+TEST_F(BatchTool, DumpOfAnAddressDatabaseWithStrayBytesAfterIt)
+{
+    AddressDatabase db;
+    db.Adrs.resize(1);
+    db.Adrs[0][1] = QStringLiteral("Jürgen");
+    const QString adr = Path(QStringLiteral("AdrDB.dat"));
+    ASSERT_TRUE(WriteBytes(adr, AddressBytes(db) + "\r\n"));
+    const Result r = Run({QStringLiteral("dump"), adr});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Json(r)[QStringLiteral("Adrs")][0][AdrFieldNames[1]].toString(), QStringLiteral("Jürgen"));
+    EXPECT_EQ(r.err, QStringLiteral("Warnung: Nach der Adressdatenbank folgen 2 weitere Bytes; sie gehören nicht dazu.\n"));
 }
 
 TEST_F(BatchTool, MissingPicturesAreWarningsAndTheCardIsStillDrawn)

@@ -1,3 +1,4 @@
+// Reading and writing "AdrDB.dat", whole or not at all.
 #include "address/core/AddressFile.h"
 
 #include "document/core/AnsiText.h"
@@ -34,7 +35,7 @@ void WriteString(BinaryWriter &w, const QString &text)
 
 } // namespace
 
-bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db)
+bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db, qsizetype *extraBytes)
 {
     BinaryReader r(bytes);
     const int32_t n = r.I32();
@@ -47,7 +48,8 @@ bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db)
     for (QString &label : loaded.Labels)
         if (!ReadString(r, label)) return false;
     loaded.StdAdr = r.I32();
-    if (!r.Ok() || r.Left() != 0) return false;
+    if (!r.Ok()) return false;
+    if (extraBytes) *extraBytes = r.Left();
     db = std::move(loaded);
     return true;
 }
@@ -88,6 +90,12 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
 bool SaveAddressFile(const QString &fileName, const AddressDatabase &db)
 {
     return WriteWholeFile(fileName, AddressBytes(db));
+}
+
+int StandardAddressIndex(const AddressDatabase &db)
+{
+    if (db.Adrs.empty()) return -1;
+    return db.StdAdr >= 0 && size_t(db.StdAdr) < db.Adrs.size() ? int(db.StdAdr) : 0;
 }
 
 AddressFields FieldsOf(const AddressDatabase &db, int index)

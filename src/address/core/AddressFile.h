@@ -23,15 +23,20 @@ struct AddressDatabase {
 };
 
 // A missing file is an empty database (true). false + German message in *error when the file
-// exists but cannot be read whole; db is then left empty.
+// exists but does not hold a whole database; db is then left empty. Bytes after StdAdr (a line
+// end added by a text tool, say) do not count against a whole database.
 bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *error);
 // Writes the whole file or nothing: an existing file stays as it was when anything fails.
 bool SaveAddressFile(const QString &fileName, const AddressDatabase &db);
 // The values of address index (empty when index is out of range) and the labels.
 AddressFields FieldsOf(const AddressDatabase &db, int index);
+// The address a database starts with, in the program and in the batch tool alike: StdAdr when
+// it names an address, otherwise the first one; -1 when there is no address.
+int StandardAddressIndex(const AddressDatabase &db);
 
-// The same format in memory. Reading succeeds only when the bytes hold exactly one whole
-// database (nothing missing, every string closed by its 0 byte, nothing after StdAdr).
-bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db);
+// The same format in memory. Reading succeeds when the bytes begin with one whole database
+// (nothing missing, every string closed by its 0 byte); what follows StdAdr is not read, and
+// its length goes to *extraBytes. On failure db is left as it was.
+bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db, qsizetype *extraBytes = nullptr);
 QByteArray AddressBytes(const AddressDatabase &db);
 
