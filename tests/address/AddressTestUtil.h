@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -82,6 +84,21 @@ protected:
                       QStringLiteral("Adresse löschen"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes);
         tab.DelAdrBtn->click();
+    }
+    // Types into the cell of fieldNo as a user does: the cell is opened for editing and every
+    // character is a key press in its editor. Where no editor opens, the keys go to the grid
+    // itself, as they would with the cell merely selected. True when an editor took the keys.
+    static bool TypeInto(QTableWidget *grid, int fieldNo, const QString &text)
+    {
+        grid->setCurrentCell(fieldNo - 1, 1);
+        if (!grid->indexWidget(grid->currentIndex())) grid->editItem(grid->item(fieldNo - 1, 1));
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+        if (editor) editor->selectAll();
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(editor ? static_cast<QWidget *>(editor) : grid, &key);
+        }
+        return editor != nullptr;
     }
     static QString Cell(const QTableWidget *grid, int fieldNo) { return grid->item(fieldNo - 1, 1)->text(); }
     static void SetCell(QTableWidget *grid, int fieldNo, const QString &text) { grid->item(fieldNo - 1, 1)->setText(text); }

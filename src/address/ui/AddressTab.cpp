@@ -24,8 +24,13 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
+
+// Rows of the fields that make up a list entry.
+constexpr int kFirstNameRow = 1; // "Vorname"
+constexpr int kNameRow = 2;      // "Name"
 
 // A grid cell takes every keystroke at once, so placeholders on the card follow the typing
 // and nothing typed is left behind in an open editor.
@@ -79,8 +84,10 @@ AddressTab::AddressTab(const QString &progPath, QWidget *parent) : QTabWidget(pa
     NewAdrForm = new TNewAdrForm(this);
 
     AktAdr = -1;
+    WatchWindow();
     LoadAllNames();
     SelectInLists(StdAdr);
+    UpdateEditability();
 }
 
 AddressTab::~AddressTab() { deldib(&LogoDib); }
@@ -103,8 +110,10 @@ QTableWidget *AddressTab::NewFieldGrid(QWidget *parent, const char *name)
         grid->setItem(row, 0, fieldName);
         grid->setItem(row, 1, new QTableWidgetItem);
     }
-    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!loadingGrid_ && item->column() == 1) emit addressChanged();
+    connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem *item) {
+        if (loadingGrid_ || item->column() != 1) return;
+        if (grid == AdrGrid && (item->row() == kFirstNameRow || item->row() == kNameRow)) RefreshEntry(AktAdr);
+        emit addressChanged();
     });
     return grid;
 }
@@ -133,6 +142,9 @@ QWidget *AddressTab::BuildEditPage()
     TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
     AdrCombo1 = new QComboBox(TabSheet5);
     AdrCombo1->setObjectName(QStringLiteral("AdrCombo1"));
+    AdrGridHint = new QLabel(QStringLiteral("Legen Sie zuerst mit „Neue Adresse“ eine Adresse an."), TabSheet5);
+    AdrGridHint->setObjectName(QStringLiteral("AdrGridHint"));
+    AdrGridHint->setWordWrap(true);
     AdrGrid = NewFieldGrid(TabSheet5, "AdrGrid");
     NewAdrBtn = new QPushButton(QStringLiteral("&Neue Adresse"), TabSheet5);
     NewAdrBtn->setObjectName(QStringLiteral("NewAdrBtn"));
@@ -149,6 +161,7 @@ QWidget *AddressTab::BuildEditPage()
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(TabSheet5);
     layout->addWidget(AdrCombo1);
+    layout->addWidget(AdrGridHint);
     layout->addWidget(AdrGrid, 1);
     layout->addLayout(buttons);
 
@@ -208,7 +221,65 @@ bool AddressTab::eventFilter(QObject *watched, QEvent *event)
         if (watched == TabSheet5) TabSheet5Resize();
         if (watched == TabSheet7) TabSheet7Resize();
     }
+    if (event->type() == QEvent::Show && watched == watchedWindow_) QueuePendingMessage();
     return QTabWidget::eventFilter(watched, event);
+}
+
+void AddressTab::showEvent(QShowEvent *event)
+{
+    QTabWidget::showEvent(event);
+    WatchWindow(); // an ancestor may have moved into another window meanwhile
+    QueuePendingMessage();
+}
+
+void AddressTab::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) WatchWindow();
+    QTabWidget::changeEvent(event);
+}
+
+void AddressTab::WatchWindow()
+{
+    QWidget *top = window();
+    if (top == watchedWindow_) return;
+    if (watchedWindow_ && watchedWindow_ != this) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top;
+    if (top != this) top->installEventFilter(this); // the tab's own showing reaches showEvent
+}
+
+// Queued, so that the window is on the screen when the message opens over it.
+void AddressTab::QueuePendingMessage()
+{
+    if (!pendingMessage_.isEmpty())
+        QMetaObject::invokeMethod(this, &AddressTab::ShowPendingMessage, Qt::QueuedConnection);
+}
+
+void AddressTab::ShowPendingMessage()
+{
+    if (pendingMessage_.isEmpty() || !window()->isVisible()) return;
+    const QString text = std::exchange(pendingMessage_, QString());
+    ShowMessage(window(), text, QStringLiteral("Adressdatenbank"), QMessageBox::Warning);
+}
+
+// Without a current address whatever is typed would have nowhere to go: the grid and the logo
+// file name are read-only then, and the hint tells how to begin.
+void AddressTab::UpdateEditability()
+{
+    const bool editable = ValidIndex(AktAdr);
+    if (!editable) { // an editor still open on the address that is gone
+        if (QWidget *editor = AdrGrid->indexWidget(AdrGrid->currentIndex()))
+            emit AdrGrid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    loadingGrid_ = true;
+    for (int row = 0; row < kAddressFieldCount; ++row) {
+        QTableWidgetItem *item = AdrGrid->item(row, 1);
+        const Qt::ItemFlags flags = item->flags().setFlag(Qt::ItemIsEditable, editable);
+        if (flags != item->flags()) item->setFlags(flags);
+    }
+    loadingGrid_ = false;
+    AdrGridHint->setVisible(!editable);
+    FilenameEdit1->setReadOnly(!editable);
+    FilenameBtn->setEnabled(editable);
 }
 
 // Column "Feld" keeps 200 pixels; "Inhalt" stretches over the rest of the grid.

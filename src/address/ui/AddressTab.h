@@ -5,6 +5,7 @@
 // the address is stored back (another address becomes current, and at shutdown). The file is
 // written whole whenever an address is stored back, added or deleted, the standard address
 // changes, and at shutdown, so a program that is killed keeps everything stored back so far.
+// Without a current address the grid is read-only and tells the user how to begin.
 #pragma once
 
 #include "address/core/AddressFile.h"
@@ -12,6 +13,7 @@
 
 #include "Pictora.h"
 
+#include <QPointer>
 #include <QTabWidget>
 
 #include <array>
@@ -20,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPainter;
@@ -59,7 +62,8 @@ public:
     // The current address's values and the labels, as the grids show them; false when there
     // is no current address.
     bool CurrentFields(AddressFields &fields) const;
-    // The list entry of an address: first name, a blank, name.
+    // The list entry of an address: first name, a blank, name. The current address's entry
+    // is taken from the grid, so it follows the typing.
     QString EntryText(int index) const;
 
     // Handlers.
@@ -83,6 +87,7 @@ public:
     // "Bearbeiten".
     QWidget *TabSheet5;
     QComboBox *AdrCombo1;
+    QLabel *AdrGridHint; // shown while there is no current address
     QTableWidget *AdrGrid;
     QPushButton *NewAdrBtn;
     QPushButton *DelAdrBtn;
@@ -104,6 +109,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *BuildSelectPage();
@@ -120,8 +127,18 @@ private:
     void SetGridValue(QTableWidget *grid, int field, const QString &text);
     QString GridValue(const QTableWidget *grid, int field) const;
     bool ValidIndex(int index) const { return index >= 0 && index < AdrCount; }
+    // Writes EntryText(index) into the three lists.
+    void RefreshEntry(int index);
+    // The grid and the logo file name take input exactly while there is a current address.
+    void UpdateEditability();
     void ReportDamagedFile(const QString &error);
+    // A message from start-up waits until the tab's window shows, and then appears over it.
+    void WatchWindow();
+    void QueuePendingMessage();
+    void ShowPendingMessage();
 
     QString progPath_;
     bool loadingGrid_ = false;
+    QString pendingMessage_;
+    QPointer<QWidget> watchedWindow_;
 };

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 void AddressTab::LoadAllNames()
 {
     AddressDatabase db;
@@ -21,14 +23,14 @@ void AddressTab::LoadAllNames()
     FreeAllNames();
     WriteBlocked = false;
     if (!whole) ReportDamagedFile(error);
+    // A standard address beyond the list reads as the first one, as in kartensetzer-batch.
+    StdAdr = std::max(StandardAddressIndex(db), 0);
     Adrs = std::move(db.Adrs);
     AdrCount = int32_t(Adrs.size());
     loadingGrid_ = true;
     for (int field = 0; field < kAddressFieldCount; ++field)
         SetGridValue(LabelGrid, field, db.Labels[size_t(field)]);
     loadingGrid_ = false;
-    // Older files may name a standard address that was deleted since.
-    StdAdr = ValidIndex(db.StdAdr) ? db.StdAdr : 0;
     ListAllNames();
 }
 
@@ -44,7 +46,8 @@ void AddressTab::ReportDamagedFile(const QString &error)
         text += QStringLiteral("Sie konnte nicht beiseitegelegt werden und wird deshalb nicht überschrieben: "
                                "Änderungen an den Adressen werden bis zum nächsten Start nicht gespeichert.");
     }
-    ShowMessage(this, text, QStringLiteral("Adressdatenbank"), QMessageBox::Warning);
+    pendingMessage_ = text;
+    ShowPendingMessage(); // at once when the window shows already, otherwise once it does
 }
 
 void AddressTab::SaveAllNames()
@@ -73,7 +76,17 @@ void AddressTab::FreeAllNames()
 QString AddressTab::EntryText(int index) const
 {
     if (!ValidIndex(index)) return QString();
+    if (index == AktAdr) return GridValue(AdrGrid, 1) + QLatin1Char(' ') + GridValue(AdrGrid, 2);
     return Adrs[size_t(index)][1] + QLatin1Char(' ') + Adrs[size_t(index)][2];
+}
+
+void AddressTab::RefreshEntry(int index)
+{
+    if (!ValidIndex(index)) return;
+    const QString entry = EntryText(index);
+    AdrList->item(index)->setText(entry);
+    AdrCombo1->setItemText(index, entry);
+    AdrCombo2->setItemText(index, entry);
 }
 
 void AddressTab::ListAllNames()
@@ -127,17 +140,14 @@ bool AddressTab::ChangeCurrent()
     if (index != AktAdr) {
         if (ValidIndex(AktAdr)) {
             SaveToDB(AktAdr);
-            // The entry shows the name as stored.
-            const QString entry = EntryText(AktAdr);
-            AdrList->item(AktAdr)->setText(entry);
-            AdrCombo1->setItemText(AktAdr, entry);
-            AdrCombo2->setItemText(AktAdr, entry);
+            RefreshEntry(AktAdr);
             stored = true;
         }
         AktAdr = ValidIndex(index) ? index : -1;
         LoadFromDB(AktAdr);
         emit addressChanged();
     }
+    UpdateEditability();
     const QSignalBlocker block(StdAdrCheck);
     StdAdrCheck->setChecked(index >= 0 && index == StdAdr);
     return stored;
