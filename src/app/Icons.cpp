@@ -1,9 +1,11 @@
 // Finding the icon theme without a desktop, and the program's own icons compiled in.
 #include "app/Icons.h"
 
+#include <QAction>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QToolBar>
 
 // The own icons live in a resource of a static library, which must be registered by hand.
 static void LoadIconResources() { Q_INIT_RESOURCE(icons); }
@@ -55,3 +57,43 @@ QIcon OwnIcon(const char *name)
 }
 
 QIcon ProgramIcon() { return OwnIcon("kartensetzer"); }
+
+QIcon ToolBarIcon(const QString &buttonName)
+{
+    // Theme icons by their freedesktop names; the program's own where no theme has a fitting one.
+    struct ButtonIcon {
+        const char *button, *themeIcon, *ownIcon;
+    };
+    static const ButtonIcon icons[] = {
+        {"SpeedItem4", "document-open", nullptr},
+        {"SpeedItem5", "document-save", nullptr},
+        {"BkGndBtn", "games-config-background", nullptr},
+        {"NewBtn", "document-new", nullptr},
+        {"SpeedItem1", nullptr, "figur"},
+        {"SpeedItem2", nullptr, "text"},
+        {"SpeedItem3", "edit-select", nullptr},
+        {"SpeedItem10", "insert-image", nullptr},
+        {"SpeedZoom", nullptr, "lupe"},
+        {"SpeedHand", nullptr, "hand"},
+        {"PrintSetupBtn", "configure", nullptr},
+        {"PrintBtn", "document-print", nullptr},
+        {"KalibBtn", nullptr, "kalibrieren"},
+        {"FormatBtn", nullptr, "kartenformat"},
+        {"EMailBtn", "document-export", nullptr},
+    };
+    for (const ButtonIcon &i : icons)
+        if (buttonName == QLatin1String(i.button)) return i.ownIcon ? OwnIcon(i.ownIcon) : ThemeIcon(i.themeIcon);
+    return QIcon();
+}
+
+void ShowIconsWithCaptions(QToolBar *bar)
+{
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(22, 22));
+    bar->setMovable(false);
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        a->setIcon(ToolBarIcon(a->objectName()));
+        a->setIconText(a->text());
+    }
+}

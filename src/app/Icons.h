@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+class QToolBar;
+
 // The theme the program uses when the desktop names none (or runs without a desktop), and
 // behind the desktop's theme for the icons that theme lacks.
 inline constexpr const char kFallbackIconTheme[] = "breeze";
@@ -17,3 +19,10 @@ QIcon ThemeIcon(const char *name);
 QIcon OwnIcon(const char *name);
 // The program's window icon.
 QIcon ProgramIcon();
+
+// The icon of a tool-bar button, by the button's object name ("SpeedItem4", "KalibBtn"...);
+// null for a name no tool bar of the program uses.
+QIcon ToolBarIcon(const QString &buttonName);
+// Gives every button already on the bar its icon, with the whole caption under it (Qt would
+// drop a closing "..." from the caption).
+void ShowIconsWithCaptions(QToolBar *bar);

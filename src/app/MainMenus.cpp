@@ -33,24 +33,10 @@ QAction *MakeAction(QObject *parent, const MenuItem &item)
     return a;
 }
 
-// Tool bars show each button's icon with its caption under it.
-QToolBar *IconToolBar(const QString &title, const char *name, QWidget *parent)
+// A tool-bar button with caption and hint; buttons of commands still to come are disabled.
+QAction *ToolButton(QToolBar *bar, const char *name, const char *caption, const char *hint, bool enabled)
 {
-    auto *bar = new QToolBar(title, parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(22, 22));
-    bar->setMovable(false);
-    return bar;
-}
-
-// A tool-bar button with icon, caption and hint; buttons of commands still to come are disabled.
-QAction *ToolButton(QToolBar *bar, const char *name, const QIcon &icon, const char *caption, const char *hint,
-                    bool enabled)
-{
-    QAction *a = bar->addAction(icon, QString::fromUtf8(caption));
-    // The caption under the icon reads in full: Qt would drop a closing "...".
-    a->setIconText(QString::fromUtf8(caption));
+    QAction *a = bar->addAction(QString::fromUtf8(caption));
     a->setObjectName(QLatin1String(name));
     a->setStatusTip(QString::fromUtf8(hint));
     a->setToolTip(QString::fromUtf8(hint));
@@ -125,34 +111,35 @@ QWidget *TSDIAppForm::BuildEditorPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("EditorPage"));
 
-    QToolBar *docBar = IconToolBar(QStringLiteral("Dokument"), "DocToolBar", page);
-    connect(ToolButton(docBar, "SpeedItem4", ThemeIcon("document-open"), "Öffnen...", "Öffnet eine Visitenkarte", true),
-            &QAction::triggered, this, &TSDIAppForm::OpenItemClick);
-    connect(ToolButton(docBar, "SpeedItem5", ThemeIcon("document-save"), "Speichern", "Speichert die Vistenkarte", true),
-            &QAction::triggered, this, [this] { SaveItemClick(); });
-    ToolButton(docBar, "BkGndBtn", ThemeIcon("games-config-background"), "Hintergrund", "Hintergrund auswählen", false);
-    connect(ToolButton(docBar, "NewBtn", ThemeIcon("document-new"), "Neu...", "Neue Datei erstellen", true),
-            &QAction::triggered, this, &TSDIAppForm::Neu1Click);
+    auto *docBar = new QToolBar(QStringLiteral("Dokument"), page);
+    docBar->setObjectName(QStringLiteral("DocToolBar"));
+    connect(ToolButton(docBar, "SpeedItem4", "Öffnen...", "Öffnet eine Visitenkarte", true), &QAction::triggered, this,
+            &TSDIAppForm::OpenItemClick);
+    connect(ToolButton(docBar, "SpeedItem5", "Speichern", "Speichert die Vistenkarte", true), &QAction::triggered, this,
+            [this] { SaveItemClick(); });
+    ToolButton(docBar, "BkGndBtn", "Hintergrund", "Hintergrund auswählen", false);
+    connect(ToolButton(docBar, "NewBtn", "Neu...", "Neue Datei erstellen", true), &QAction::triggered, this,
+            &TSDIAppForm::Neu1Click);
+    ShowIconsWithCaptions(docBar);
 
-    QToolBar *tools = IconToolBar(QStringLiteral("Werkzeuge"), "Toolbar", page);
+    auto *tools = new QToolBar(QStringLiteral("Werkzeuge"), page);
+    tools->setObjectName(QStringLiteral("Toolbar"));
     tools->setOrientation(Qt::Vertical);
     auto *group = new QActionGroup(tools);
     group->setExclusive(true);
     struct Tool {
         const char *name, *caption, *hint;
-        QIcon icon;
     };
-    const Tool toolList[] = {
-        {"SpeedItem1", "Figur", "Fügt eine geometrische Figur ein", OwnIcon("figur")},
-        {"SpeedItem2", "Text", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben",
-         OwnIcon("text")},
-        {"SpeedItem3", "Zeiger", "Verändert Objekte", ThemeIcon("edit-select")},
-        {"SpeedItem10", "Bild", "Fügt ein Bild ein", ThemeIcon("insert-image")},
-        {"SpeedZoom", "Lupe", "Vergrößert oder Verkleinert", OwnIcon("lupe")},
-        {"SpeedHand", "Hand", "Verschiebt den sichtbaren Ausschnitt", OwnIcon("hand")},
+    static const Tool toolList[] = {
+        {"SpeedItem1", "Figur", "Fügt eine geometrische Figur ein"},
+        {"SpeedItem2", "Text", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben"},
+        {"SpeedItem3", "Zeiger", "Verändert Objekte"},
+        {"SpeedItem10", "Bild", "Fügt ein Bild ein"},
+        {"SpeedZoom", "Lupe", "Vergrößert oder Verkleinert"},
+        {"SpeedHand", "Hand", "Verschiebt den sichtbaren Ausschnitt"},
     };
     for (const Tool &t : toolList) {
-        QAction *a = ToolButton(tools, t.name, t.icon, t.caption, t.hint, false);
+        QAction *a = ToolButton(tools, t.name, t.caption, t.hint, false);
         a->setCheckable(true);
         group->addAction(a);
         if (QLatin1String(t.name) == QLatin1String("SpeedItem3")) a->setChecked(true);
@@ -164,6 +151,7 @@ QWidget *TSDIAppForm::BuildEditorPage()
     inhalt->setCheckable(true);
     inhalt->setEnabled(false);
     group->addAction(inhalt);
+    ShowIconsWithCaptions(tools);
 
     ScrollBox1 = new QScrollArea(page);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -186,15 +174,15 @@ QWidget *TSDIAppForm::BuildPrintPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("PrintPage"));
-    QToolBar *bar = IconToolBar(QStringLiteral("Drucken"), "PrintToolBar", page);
-    ToolButton(bar, "PrintSetupBtn", ThemeIcon("configure"), "Einrichten", "Richtet den Drucker ein", false);
-    ToolButton(bar, "PrintBtn", ThemeIcon("document-print"), "Drucken", "Druckt die Vistenkarte", false);
-    ToolButton(bar, "KalibBtn", OwnIcon("kalibrieren"), "Kalibrieren", "Kalibriert den Drucker", false);
-    connect(ToolButton(bar, "FormatBtn", OwnIcon("kartenformat"), "Kartenformat",
-                       "Verändert die Einstellungen der Größe und der Abstände", true),
+    auto *bar = new QToolBar(QStringLiteral("Drucken"), page);
+    bar->setObjectName(QStringLiteral("PrintToolBar"));
+    ToolButton(bar, "PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", false);
+    ToolButton(bar, "PrintBtn", "Drucken", "Druckt die Vistenkarte", false);
+    ToolButton(bar, "KalibBtn", "Kalibrieren", "Kalibriert den Drucker", false);
+    connect(ToolButton(bar, "FormatBtn", "Kartenformat", "Verändert die Einstellungen der Größe und der Abstände", true),
             &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
-    ToolButton(bar, "EMailBtn", ThemeIcon("document-export"), "eMail Export", "Speichert die Visitenkarte als Bitmap",
-               false);
+    ToolButton(bar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false);
+    ShowIconsWithCaptions(bar);
     auto *column = new QVBoxLayout(page);
     column->addWidget(bar);
     column->addStretch(1);

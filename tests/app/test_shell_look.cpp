@@ -66,6 +66,19 @@ TEST(Icons, TheProgramsOwnIconsAreCompiledIn)
     }
 }
 
+TEST(Icons, EveryToolBarButtonOfTheProgramHasOne)
+{
+    // The editor and print tabs name their buttons alike, so their bars find the same icons.
+    UseIconTheme();
+    for (const char *button : {"SpeedItem4", "SpeedItem5", "BkGndBtn", "NewBtn", "SpeedItem1", "SpeedItem2",
+                               "SpeedItem3", "SpeedItem10", "SpeedZoom", "SpeedHand", "PrintSetupBtn", "PrintBtn",
+                               "KalibBtn", "FormatBtn", "EMailBtn"}) {
+        SCOPED_TRACE(button);
+        EXPECT_TRUE(DrawsSomething(ToolBarIcon(QLatin1String(button))));
+    }
+    EXPECT_TRUE(ToolBarIcon(QStringLiteral("NoSuchButton")).isNull());
+}
+
 TEST(Icons, ThemeIsFoundWithoutADesktop)
 {
     UseIconTheme();
