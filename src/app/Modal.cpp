@@ -1,28 +1,81 @@
+// The real dialogs behind the modal seam, and the image library's filters in Qt's form.
 #include "app/Modal.h"
 
 #include "app/ProductInfo.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QHash>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStringList>
 
 namespace {
 
-QString SelectedFilterFor(const FileRequest &request)
+QStringList FilterList(const QString &filter) { return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts); }
+
+// The name of a Qt filter entry without its pattern list: "JPEG (*.jpg *.jpeg)" gives "JPEG".
+QString FilterName(const QString &entry)
 {
-    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) return filters.at(request.filterIndex - 1);
-    return QString();
+    static const QRegularExpression patternTail(QStringLiteral("^(.*\\S)\\s*\\([^()]*\\*[^()]*\\)$"));
+    const QRegularExpressionMatch m = patternTail.match(entry);
+    return m.hasMatch() ? m.captured(1) : entry;
 }
 
-void StoreFilterIndex(FileRequest &request, const QString &selected)
+QSettings ProgramSettings()
 {
-    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    request.filterIndex = filters.indexOf(selected) + 1;
+    return QSettings(QString::fromUtf8(kSettingsOrganisation), QString::fromUtf8(kSettingsApplication));
+}
+
+// Qt's own file dialog, not the desktop's: it looks and behaves the same on every desktop and
+// offscreen, and matches the filter patterns without regard to case.
+void PrepareFileDialog(QFileDialog &dialog, const FileRequest &r)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setWindowTitle(r.caption);
+    if (!r.directory.isEmpty()) {
+        const QFileInfo location(r.directory);
+        if (location.isDir()) {
+            dialog.setDirectory(r.directory);
+        } else {
+            dialog.setDirectory(location.absolutePath());
+            dialog.selectFile(location.fileName());
+        }
+    }
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    const QStringList filters = FilterList(r.filter);
+    dialog.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters.at(r.filterIndex - 1));
+    // Long entries show only their name. The dialog filters by the position of the chosen
+    // entry, not by its label, so relabelling leaves the filtering alone.
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (types && types->count() == filters.size()) {
+        for (int i = 0; i < filters.size(); ++i)
+            if (filters.at(i).size() > kLongestFilterLabel) types->setItemText(i, FilterName(filters.at(i)));
+    }
+    const QSize remembered = ProgramSettings().value(QString::fromUtf8(kFileDialogSizeKey)).toSize();
+    dialog.resize(remembered.expandedTo(QSize(kFileDialogMinWidth, kFileDialogMinHeight)));
+}
+
+// Remembers the dialog's size and hands back its first chosen file (empty = cancelled), with
+// the 1-based position of the filter in use in r.filterIndex.
+QString FinishFileDialog(QFileDialog &dialog, int result, FileRequest &r)
+{
+    ProgramSettings().setValue(QString::fromUtf8(kFileDialogSizeKey), dialog.size());
+    const QStringList filters = FilterList(r.filter);
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (types && types->count() == filters.size())
+        r.filterIndex = types->currentIndex() + 1;
+    else
+        r.filterIndex = filters.indexOf(dialog.selectedNameFilter()) + 1;
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
 }
 
 class RealDialogs final : public ModalSeam {
@@ -36,23 +89,22 @@ public:
     }
     QString openFile(QWidget *parent, FileRequest &r) override
     {
-        QString selected = SelectedFilterFor(r);
-        QString name = QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter, &selected);
-        StoreFilterIndex(r, selected);
-        return name;
+        QFileDialog dialog(parent);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        PrepareFileDialog(dialog, r);
+        const int result = dialog.exec();
+        return FinishFileDialog(dialog, result, r);
     }
     QString saveFile(QWidget *parent, FileRequest &r) override
     {
-        QFileDialog dialog(parent, r.caption, r.directory, r.filter);
+        QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The program asks its own overwrite question where one is wanted.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
-        const QString selected = SelectedFilterFor(r);
-        if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        StoreFilterIndex(r, dialog.selectedNameFilter());
-        return dialog.selectedFiles().first();
+        PrepareFileDialog(dialog, r);
+        const int result = dialog.exec();
+        return FinishFileDialog(dialog, result, r);
     }
     bool chooseColor(QWidget *parent, QColor &color) override
     {
@@ -100,12 +152,20 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
 
 QString QtFilterFromPairs(const QString &pairs)
 {
+    // Library names the program shows shorter.
+    static const QHash<QString, QString> shorterNames = {
+        {QStringLiteral("Alle Bildformate"), QStringLiteral("Alle Bilder")},
+    };
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QString name = FilterName(parts.at(i).trimmed());
+        QStringList patterns;
+        for (const QString &pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = pattern.trimmed();
+            if (!p.isEmpty() && !patterns.contains(p, Qt::CaseInsensitive)) patterns << p;
+        }
+        out << shorterNames.value(name, name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

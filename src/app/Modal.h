@@ -22,8 +22,9 @@ struct MessageRequest {
 
 struct FileRequest {
     QString caption;
-    QString directory;    // initial folder
+    QString directory;    // initial folder, or a file in it to preselect
     QString filter;       // Qt filter string: "Visitenkarten (*.vis)" entries separated by ";;"
+                          // (the dialogs match patterns without regard to case)
     QString defaultSuffix;
     int filterIndex = 0;  // 1-based index of the chosen filter (in and out)
 };
@@ -54,6 +55,19 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-// Converts the image library's "description|pattern|..." filters into Qt's
-// "description (pattern)" form, one entry per pair, joined by ";;".
+// Converts the image library's "description|pattern;pattern|..." filters into Qt's
+// "name (pattern pattern)" form, one entry per pair in the library's order (so a chosen
+// filter index means the same in both), joined by ";;". The pattern hint at the end of a
+// description is dropped, so the patterns show once; patterns that differ only in case are
+// listed once, as the file dialogs match them without regard to case; the library's
+// "Alle Bildformate" is called "Alle Bilder".
 QString QtFilterFromPairs(const QString &pairs);
+
+// The file dialogs open at least this large, or as large as the user last left them.
+inline constexpr int kFileDialogMinWidth = 900;
+inline constexpr int kFileDialogMinHeight = 600;
+// The settings key under which the file dialogs remember their size.
+inline constexpr const char kFileDialogSizeKey[] = "FileDialog/size";
+// A filter longer than this shows only its name in the file dialogs' type list, so the list
+// stays narrow ("Alle Bilder" rather than twenty patterns).
+inline constexpr int kLongestFilterLabel = 60;
