@@ -10,12 +10,16 @@
 // RunReadRows, RunWrite); those and everything between them and libpng hold only plain data.
 //
 // Limits: besides the library-wide size limits, the uncompressed rows may not exceed 1100
-// bytes per byte of file (deflate packs at most about 1032 bytes into one), and single
-// ancillary chunks may not exceed 8 MiB.
+// bytes per byte of file (deflate packs at most about 1032 bytes into one). The ancillary chunks
+// that libpng would copy whole into memory (texts, ICC profiles, suggested palettes, Exif,
+// calibration) are skipped unread, as nothing here uses them; a chunk that claims more bytes than
+// the file holds is refused at its header; and no single allocation libpng asks for may exceed
+// 1 MiB (its largest needs are two row buffers of at most 65535 x 8 bytes and zlib's window).
 #include "Codecs.h"
 #include "Orientation.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include <png.h>
@@ -25,10 +29,21 @@ namespace pictora {
 namespace {
 
 constexpr uint64_t kMaxInflation = 1100;
-constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_alloc_size_t kMaxLibpngAllocation = 1u << 20;
+
+// Ancillary chunks that libpng reads into a buffer of their full length; none of them matters here.
+constexpr png_byte kSkippedChunks[] = "iCCP\0iTXt\0pCAL\0sCAL\0sPLT\0tEXt\0zTXt\0eXIf";
+constexpr int kSkippedChunkCount = 8;
 
 [[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Ignore(png_structp, png_const_charp) {}
+
+// libpng only warns when a chunk is longer than the chunk limit, which is set to the file size
+// when reading: such a chunk cannot be in the file, and reading on would only waste time.
+void RefuseOversizedChunks(png_structp png, png_const_charp message)
+{
+    if (std::strstr(message, "chunk data is too large")) png_error(png, message);
+}
 
 struct ReadJob {
     png_structp png;
@@ -39,7 +54,22 @@ struct ReadJob {
     DibRecord *rec;
     ProgressRows *progress;
     int passes;
+    bool allocationRefused;
 };
+
+// Every allocation libpng makes while reading passes here; one beyond the bound is refused
+// (libpng then fails or drops the chunk) and the whole picture with it.
+png_voidp BoundedMalloc(png_structp png, png_alloc_size_t n)
+{
+    auto *job = static_cast<ReadJob *>(png_get_mem_ptr(png));
+    if (n > kMaxLibpngAllocation) {
+        job->allocationRefused = true;
+        return nullptr;
+    }
+    return std::malloc(n);
+}
+
+void BoundedFree(png_structp, png_voidp p) { std::free(p); }
 
 void ReadData(png_structp png, png_bytep out, size_t n)
 {
@@ -66,7 +96,8 @@ bool RunReadHeader(ReadJob &job)
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &job, ReadData);
     png_set_user_limits(png, PICTORA_MAX_SIDE, PICTORA_MAX_SIDE);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_malloc_max(png, job.size);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_read_info(png, info);
 
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
@@ -194,7 +225,8 @@ bool DecodePng(const uint8_t *data, size_t size, DibRecord *rec)
     job.data = data;
     job.size = size;
     job.rec = rec;
-    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, RefuseOversizedChunks, &job,
+                                       BoundedMalloc, BoundedFree);
     if (!job.png) return false;
     job.info = png_create_info_struct(job.png);
     bool ok = job.info && RunReadHeader(job);
@@ -204,6 +236,7 @@ bool DecodePng(const uint8_t *data, size_t size, DibRecord *rec)
         ok = RunReadRows(job);
     }
     png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
+    ok = ok && !job.allocationRefused;
     if (!ok) {
         deldib(rec);
         std::memset(rec, 0, sizeof(*rec));

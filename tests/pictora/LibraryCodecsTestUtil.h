@@ -206,6 +206,39 @@ inline std::vector<std::string> Inputs(const QString &folder)
     return Inputs(folder, [](const QString &) { return true; });
 }
 
+// The CRC-32 of PNG chunks.
+inline uint32_t PngCrc32(const QByteArray &data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= uchar(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray BigEndian32(uint32_t v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// A PNG chunk as a writer lays it out: length, type, data, CRC over type and data. A claimed
+// length other than the data's makes a chunk that promises more (or fewer) bytes than it has.
+inline QByteArray PngChunk(const char *type, const QByteArray &data, int64_t claimedLength = -1)
+{
+    const QByteArray typed = QByteArray(type, 4) + data;
+    return BigEndian32(uint32_t(claimedLength >= 0 ? claimedLength : data.size())) + typed + BigEndian32(PngCrc32(typed));
+}
+
+// The PNG signature and an IHDR chunk (no interlace).
+inline QByteArray PngSignatureAndHeader(uint32_t w, uint32_t h, int depth, int colourType)
+{
+    QByteArray ihdr = BigEndian32(w) + BigEndian32(h);
+    ihdr.append(char(depth)).append(char(colourType)).append(QByteArray(3, 0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr);
+}
+
 inline QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 // Test names from file names.

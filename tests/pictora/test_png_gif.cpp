@@ -174,25 +174,9 @@ TEST(PngSave, PaletteDepthAndResolutionAreKept)
     }
 }
 
-uint32_t Crc32(const QByteArray &data)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        crc ^= uchar(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 TEST(PngDecode, HeaderClaimingAHugePictureIsRefused)
 {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr("IHDR", 4);
-    for (const uint32_t v : {16000u, 16000u}) ihdr.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-    ihdr.append("\x08\x06\x00\x00\x00", 5);
-    png.append(QByteArray("\0\0\0\x0D", 4)).append(ihdr);
-    const uint32_t crc = Crc32(ihdr);
-    png.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    QByteArray png = PngSignatureAndHeader(16000, 16000, 8, 6);
     png.append(QByteArray(64, 0)); // nowhere near the 1 GB it claims
     Picture pic;
     EXPECT_FALSE(Decode(png, pic));
