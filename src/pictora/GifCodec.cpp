@@ -11,8 +11,10 @@
 // shown with black and white for indices 0 and 1 and greys for the others.
 //
 // Limits: besides the library-wide size limits, the logical screen may not exceed 1 Mi pixels
-// plus 4096 per byte of file (LZW yields at most about 2700 pixels per byte, and frames placed
-// far inside a huge empty screen are not worth gigabytes).
+// plus what the images painted for the first frame can cover: each image's part of the screen,
+// but no more than its LZW data can produce. A 12-bit code yields at most 4093 pixels, so one
+// byte of data yields fewer than 2730. Frames placed far inside a huge empty screen are thus
+// not worth gigabytes, while every screen that its images can fill is read.
 #include "Codecs.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ namespace pictora {
 namespace {
 
 constexpr uint64_t kScreenPixelsBase = 1u << 20;
-constexpr uint64_t kScreenPixelsPerByte = 4096;
+constexpr uint64_t kLzwPixelsPerByte = 2730;
 
 struct Input {
     const uint8_t *data;
@@ -239,6 +241,49 @@ size_t CodeSizeOffset(const Input &in, size_t pos)
     return pos + 9 + mapBytes < in.size ? pos + 9 + mapBytes : 0;
 }
 
+// Skips the data sub-blocks starting at pos; returns where they end and adds up their bytes.
+size_t SkipSubBlocks(const Input &in, size_t pos, uint64_t &bytes)
+{
+    while (pos < in.size && in.data[pos] != 0) {
+        bytes += in.data[pos];
+        pos += 1 + size_t(in.data[pos]);
+    }
+    return pos + 1;
+}
+
+// The most screen pixels that the images painted for the first frame can cover, walking the
+// records as ReadFirstFrame does but without decoding (see the limits above).
+uint64_t CoverablePixels(const Input &in, int screenW, int screenH)
+{
+    const uint8_t screenFlags = in.data[10];
+    size_t pos = 13 + ((screenFlags & 0x80) ? 3u * (2u << (screenFlags & 7)) : 0);
+    uint64_t coverable = 0;
+    int delay = 0;
+    while (pos < in.size) {
+        const uint8_t kind = in.data[pos++];
+        if (kind == 0x21) {
+            if (pos >= in.size) break;
+            const bool control = in.data[pos++] == GRAPHICS_EXT_FUNC_CODE;
+            if (control && pos + 4 < in.size && in.data[pos] >= 4) delay = in.data[pos + 2] | (in.data[pos + 3] << 8);
+            uint64_t ignored = 0;
+            pos = SkipSubBlocks(in, pos, ignored);
+            continue;
+        }
+        if (kind != 0x2C || pos + 9 > in.size) break;
+        auto u16 = [&](size_t at) { return int(in.data[at] | (in.data[at + 1] << 8)); };
+        const int left = u16(pos), top = u16(pos + 2), w = u16(pos + 4), h = u16(pos + 6);
+        const uint8_t flags = in.data[pos + 8];
+        pos += 9 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0) + 1; // descriptor, table, code size
+        uint64_t dataBytes = 0;
+        pos = SkipSubBlocks(in, pos, dataBytes);
+        const uint64_t visibleW = uint64_t(std::max(0, std::min(left + w, screenW) - left));
+        const uint64_t visibleH = uint64_t(std::max(0, std::min(top + h, screenH) - top));
+        coverable += std::min(visibleW * visibleH, kLzwPixelsPerByte * dataBytes);
+        if (delay > 0) break;
+    }
+    return coverable;
+}
+
 // Reads records until the first frame is complete.
 Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
 {
@@ -312,7 +357,7 @@ bool DecodeGif(const uint8_t *data, size_t size, DibRecord *rec)
     s.w = gif->SWidth;
     s.h = gif->SHeight;
     if (!SizeAllowed(s.w, s.h)) return false;
-    if (uint64_t(s.w) * uint64_t(s.h) > kScreenPixelsBase + kScreenPixelsPerByte * size) return false;
+    if (uint64_t(s.w) * uint64_t(s.h) > kScreenPixelsBase + CoverablePixels(in, s.w, s.h)) return false;
     try {
         s.rgba.assign(size_t(s.w) * size_t(s.h), 0);
         s.index.assign(size_t(s.w) * size_t(s.h), 0);
