@@ -147,6 +147,16 @@ TEST_F(DecimalSpinBoxTest, PrefixAndSuffixStayOutOfTheNumber)
     EXPECT_DOUBLE_EQ(box->valueFromText(text), 8.5);
 }
 
+TEST_F(DecimalSpinBoxTest, ALocaleChangeShowsTheNewSeparatorAtOnce)
+{
+    auto box = Field(kGerman, 12.5);
+    box->setSuffix(QStringLiteral(" mm"));
+    EXPECT_EQ(box->text().toStdString(), "12,500 mm");
+    box->setLocale(kEnglish);
+    EXPECT_EQ(box->text().toStdString(), "12.500 mm");
+    EXPECT_DOUBLE_EQ(box->value(), 12.5);
+}
+
 // The card type editor's six length fields take either separator and show the locale's.
 TEST(CardTypeEditorDecimals, EveryLengthFieldTakesEitherSeparator)
 {
