@@ -41,21 +41,32 @@ TEST_F(ChooserTest, PreparedChooserShowsTheProgramFolderWithHiddenFilesAndTheLib
     // The folder selector ends at the program folder.
     EXPECT_EQ(form->JamShellCombo1->currentData().toString() + QLatin1Char('/'), ProgPath());
 
-    // The mask starts as "*": every file and folder, hidden ones too.
-    for (const char *name : {"muster.png", "kaputt.png", ".versteckt.png", "liesmich.txt", "klein.bmp", "bilder"})
+    // Pictures, hidden ones too, and folders; no other files.
+    for (const char *name : {"muster.png", "kaputt.png", ".versteckt.png", "klein.bmp", "bilder"})
         EXPECT_TRUE(Entry(QString::fromUtf8(name)).isValid()) << name;
+    EXPECT_FALSE(Entry(QStringLiteral("liesmich.txt"), 0).isValid());
 }
 
-TEST_F(ChooserTest, ChosenFileTypeSetsTheMaskButFoldersStay)
+TEST_F(ChooserTest, TheChosenFileTypeSetsTheMaskButFoldersStay)
 {
+    // Before the types are set, every file shows.
+    EXPECT_TRUE(Entry(QStringLiteral("liesmich.txt")).isValid());
     form->Prepare();
+    auto gone = [&](const char *name) {
+        return QTest::qWaitFor([&] { return !Entry(QString::fromUtf8(name), 0).isValid(); }, kPatience);
+    };
+    EXPECT_TRUE(gone("liesmich.txt"));
+
     const int bitmaps = form->FilterComboBox1->findText(QStringLiteral("Windows-Bitmap"), Qt::MatchStartsWith);
     ASSERT_GE(bitmaps, 0);
     form->FilterComboBox1->setCurrentIndex(bitmaps);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Entry(QStringLiteral("muster.png"), 0).isValid(); }, kPatience));
+    EXPECT_TRUE(gone("muster.png"));
     EXPECT_TRUE(Entry(QStringLiteral("klein.bmp")).isValid());
     EXPECT_TRUE(Entry(QStringLiteral("bilder")).isValid());
-    EXPECT_FALSE(Entry(QStringLiteral("liesmich.txt"), 0).isValid());
+
+    form->FilterComboBox1->setCurrentIndex(form->FilterComboBox1->count() - 1); // "Alle Dateien"
+    EXPECT_TRUE(Entry(QStringLiteral("liesmich.txt")).isValid());
+    EXPECT_TRUE(Entry(QStringLiteral("muster.png")).isValid());
 }
 
 TEST_F(ChooserTest, ParentFolderButtonAndFolderSelectorNavigate)
@@ -160,6 +171,11 @@ TEST_F(ChooserTest, PreviewIsDecodedAsideAndTheNewestSelectionWins)
     form->OpenFileNow(QStringLiteral("kaputt.png"));
     WaitForPreview();
     EXPECT_TRUE(form->Preview.isNull());
+
+    // Closing while a picture is being decoded.
+    form->OpenFileNow(QStringLiteral("muster.png"));
+    EXPECT_TRUE(form->PreviewLoading());
+    form.reset();
 }
 
 TEST_F(ChooserTest, VorschauOffEmptiesThePreviewAndFilesAreStillChosen)

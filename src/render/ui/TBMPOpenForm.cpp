@@ -216,6 +216,8 @@ void TBMPOpenForm::SetFilter(const QString &qtFilter)
     for (const QString &entry : qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
         FilterComboBox1->addItem(entry, MasksOfFilterEntry(entry));
     FilterComboBox1->setCurrentIndex(FilterComboBox1->count() > 0 ? 0 : -1);
+    // The list follows the type shown, so it never lists files the type would not.
+    FilterComboBox1Change(FilterComboBox1->currentIndex());
 }
 
 void TBMPOpenForm::SpeedButton1Click()

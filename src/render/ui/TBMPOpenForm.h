@@ -33,8 +33,8 @@ public:
     // The folder the list shows, always with one closing "/".
     QString Folder() const { return folder_; }
     void SetFolder(const QString &folder);
-    // Fills the file type list from a Qt filter ("description (*.a *.b);;..."); the list's
-    // mask stays as it is until another type is chosen.
+    // Fills the file type list from a Qt filter ("description (*.a *.b);;...") and shows the
+    // first type's files. Before the first call the list shows every file ("*").
     void SetFilter(const QString &qtFilter);
 
     // Shows folder + name in the preview when "Vorschau" is set, otherwise empties it. The
