@@ -5,7 +5,7 @@
  * notification callback that the caller registers.
  *
  * Call the TWAIN_ functions from the thread of the running QApplication. The owner argument is
- * the QWidget the library's dialogs belong to, or null. All SANE work (finding devices,
+ * the QWidget the library's dialogs belong to (a QWidget * converted to void *), or null. All SANE work (finding devices,
  * opening, scanning) runs on a worker thread of the library, so the user interface keeps
  * running meanwhile; the dialogs are modal.
  *

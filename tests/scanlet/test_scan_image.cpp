@@ -114,7 +114,7 @@ TEST_F(ScanTest, ColourScanReportsRisingProgressThenHandsOverThePictureOnce)
 
 struct KindCase {
     const char *mode;
-    const char *depthLine; // test.conf: the device's own depth
+    const char *conf; // test.conf lines of the device, separated by ';'
     const char *scanimageMode;
     const char *scanimageDepth;
     int bits;
@@ -129,10 +129,13 @@ TEST_F(ScanTest, GreyLineArtAndDeepColourBecomeTheRightPictureKinds)
         {"Schwarzweiß", "depth 8", "Gray", "1", 1, 1},
         {"Farbe", "depth 16", "Color", "16", 24, 0},
         {"Farbe", "depth 1", "Color", "8", 24, 0}, // colour never stays at one bit
+        {"Farbe", "mode Color;three-pass true", "Color", "8", 24, 0}, // red, green and blue frames
+        {"Graustufen", "hand-scanner true", "Gray", "8", 8, 1},        // lines not known before
     };
     for (const KindCase &c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.depthLine);
-        SaneTestBackend::Configure(1, {QStringLiteral("test-picture \"Color pattern\""), QString::fromUtf8(c.depthLine)});
+        SCOPED_TRACE(std::string(c.mode) + " " + c.conf);
+        SaneTestBackend::Configure(1, QStringList{QStringLiteral("test-picture \"Color pattern\"")} +
+                                          QString::fromUtf8(c.conf).split(QLatin1Char(';')));
         NotifyRecorder recorder;
         {
             DialogDriver driver;
