@@ -165,6 +165,7 @@ void TSDIAppForm::BuildInfoPanel()
 
     StatusLine = new ElidedLabel(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setContentsMargins(4, 0, 4, 0); // in line with the description above it
     auto *bar = new QStatusBar(this);
     bar->setSizeGripEnabled(true);
     auto *bottom = new QWidget(bar);
