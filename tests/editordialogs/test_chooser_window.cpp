@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         ChooserTest::SetUp();
-        ASSERT_TRUE(QFile::copy(TestImagesDir() + QStringLiteral("/bmp/bmpsuite-g-pal1bg.bmp"), ProgFile("palette.bmp")));
+        ASSERT_TRUE(
+            QFile::copy(TestImagesDir() + QStringLiteral("/bmp/bmpsuite-g-pal1bg.bmp"), ProgFile("palette.bmp")));
         ASSERT_TRUE(QFile::copy(TestImagesDir() + QStringLiteral("/png/pngsuite-basn6a16.png"), ProgFile("alpha.png")));
     }
 

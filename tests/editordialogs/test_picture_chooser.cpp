@@ -32,7 +32,8 @@ TEST_F(ChooserTest, PreparedChooserShowsTheProgramFolderWithHiddenFilesAndTheLib
     EXPECT_TRUE(form->VSchauCheck->isChecked());
     QStringList labels;
     for (const QLabel *label : form->findChildren<QLabel *>()) labels << label->text();
-    for (const char *label : {"Suchen in:", "Dateiname:", "Dateityp:"}) EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label;
+    for (const char *label : {"Suchen in:", "Dateiname:", "Dateityp:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label;
 
     const QStringList types = QtFilterFromPairs(QString::fromUtf8(GetDIBOpenFilter())).split(QStringLiteral(";;"));
     ASSERT_EQ(form->FilterComboBox1->count(), types.size());
