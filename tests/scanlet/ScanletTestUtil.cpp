@@ -62,10 +62,41 @@ void WriteFile(const QString &name, const QByteArray &content)
 
 QString SaneTestBackend::Folder() { return ConfigDir().path(); }
 
+// Every setting of the test backend at its usual value: the backend stays loaded and keeps
+// what an earlier configuration set unless the file says otherwise.
+const char kTestBackendDefaults[] = "mode Gray\n"
+                                    "depth 8\n"
+                                    "hand-scanner false\n"
+                                    "three-pass false\n"
+                                    "three-pass-order RGB\n"
+                                    "resolution_min 1.0\n"
+                                    "resolution_max 1200.0\n"
+                                    "resolution_quant 1.0\n"
+                                    "resolution 50.0\n"
+                                    "test-picture \"Solid black\"\n"
+                                    "invert-endianess false\n"
+                                    "read-limit false\n"
+                                    "read-limit-size 1\n"
+                                    "read-delay false\n"
+                                    "read-delay-duration 1000\n"
+                                    "read-status-code \"Default\"\n"
+                                    "fuzzy-parameters false\n"
+                                    "ppl-loss 0\n"
+                                    "non-blocking false\n"
+                                    "select-fd false\n"
+                                    "enable-test-options false\n"
+                                    "geometry_min 0.0\n"
+                                    "geometry_max 200.0\n"
+                                    "geometry_quant 1.0\n"
+                                    "tl_x 0.0\n"
+                                    "tl_y 0.0\n"
+                                    "br_x 80.0\n"
+                                    "br_y 100.0\n";
+
 void SaneTestBackend::Configure(int devices, const QStringList &extra)
 {
     WriteFile(QStringLiteral("dll.conf"), "test\n");
-    QByteArray conf = "number_of_devices " + QByteArray::number(devices) + "\n";
+    QByteArray conf = "number_of_devices " + QByteArray::number(devices) + "\n" + kTestBackendDefaults;
     for (const QString &line : extra) conf += line.toUtf8() + '\n';
     WriteFile(QStringLiteral("test.conf"), conf);
 }
@@ -73,7 +104,7 @@ void SaneTestBackend::Configure(int devices, const QStringList &extra)
 void SaneTestBackend::ConfigureNoScanner()
 {
     WriteFile(QStringLiteral("dll.conf"), "");
-    WriteFile(QStringLiteral("test.conf"), "number_of_devices 1\n");
+    WriteFile(QStringLiteral("test.conf"), QByteArray("number_of_devices 1\n") + kTestBackendDefaults);
 }
 
 NotifyRecorder::NotifyRecorder() { Scanlet_SetNotify(&NotifyRecorder::Record, this); }

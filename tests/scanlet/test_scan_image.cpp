@@ -61,7 +61,7 @@ protected:
     {
         return {QStringLiteral("test-picture \"Color pattern\""), QStringLiteral("read-limit true"),
                 QStringLiteral("read-limit-size 4096"), QStringLiteral("read-delay true"),
-                QStringLiteral("read-delay-duration 10000")};
+                QStringLiteral("read-delay-duration 20000")};
     }
     // The one picture the scan announced, fetched (the test owns it then).
     DibRecord FetchOnlyPicture(const NotifyRecorder &recorder)
