@@ -31,7 +31,8 @@ struct WizardContext {
     int screenDpi = 96;
     // The current address for placeholders (null: none), like the editor asks for it.
     std::function<const AddressFields *(AddressFields &storage)> currentAddress;
-    // The text of the address tab's logo field: the image of "Logo einbauen".
+    // The text of the address tab's logo field: the image of "Logo einbauen". While there is
+    // no current address at all, "Logo einbauen" takes the picture of "Bilddatei Grafik:".
     std::function<QString()> currentLogoFile;
     // Asks "Wollen Sie vorher speichern?" with the caption given and saves on "Ja"; false
     // ends the command. Asked only when the card holds an object. Not set: nothing is asked.

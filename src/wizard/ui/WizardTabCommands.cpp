@@ -38,7 +38,14 @@ WizardChoices WizardTab::Choices() const
     c.image = LogoRadio->isChecked() ? TemplateImage::Logo
               : GrafikRadio->isChecked() ? TemplateImage::Graphic
                                          : TemplateImage::None;
-    if (c.image == TemplateImage::Logo && context_.currentLogoFile) c.logoFile = context_.currentLogoFile();
+    if (c.image == TemplateImage::Logo) {
+        // Without any current address (a fresh installation's empty database) there is no
+        // address logo: the graphic field's picture stands in, so the first gallery shows one.
+        AddressFields fields;
+        const bool hasAddress = context_.currentAddress && context_.currentAddress(fields);
+        if (!hasAddress) c.logoFile = GrafikFileEd->text();
+        else if (context_.currentLogoFile) c.logoFile = context_.currentLogoFile();
+    }
     c.graphicFile = GrafikFileEd->text();
     return c;
 }
