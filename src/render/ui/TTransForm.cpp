@@ -1,0 +1,87 @@
+// The transparency dialog and the editing of an image object's key colour through it.
+#include "render/ui/TTransForm.h"
+
+#include "app/Modal.h"
+#include "document/core/CardFile.h"
+#include "render/ui/ColorButtons.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TTransForm::TTransForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), modal_(modal)
+{
+    setObjectName(QStringLiteral("TTransForm"));
+    setWindowTitle(QStringLiteral("Transparenz"));
+    setModal(true);
+
+    auto makeButton = [this](const QString &caption, const char *name) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+
+    TransCheck = new QCheckBox(QStringLiteral("Transparente Farbe"), this);
+    TransCheck->setObjectName(QStringLiteral("TransCheck"));
+    BitBtn2 = makeButton(QStringLiteral("Farbe"), "BitBtn2");
+    AutoCheck = new QCheckBox(QStringLiteral("Benutze Farbe des linken unteren Pixels"), this);
+    AutoCheck->setObjectName(QStringLiteral("AutoCheck"));
+    OkBtn = makeButton(QStringLiteral("&OK"), "OkBtn");
+    OkBtn->setDefault(true);
+    AbbrechenBtn = makeButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn");
+
+    auto *keyRow = new QHBoxLayout;
+    keyRow->addWidget(TransCheck, 1);
+    keyRow->addWidget(BitBtn2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(AbbrechenBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(keyRow);
+    layout->addWidget(AutoCheck);
+    layout->addLayout(buttons);
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TTransForm::BitBtn2Click);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetKeyColor(0);
+}
+
+void TTransForm::SetKeyColor(uint32_t color)
+{
+    keyColor_ = color;
+    ShowColorSwatch(BitBtn2, color);
+}
+
+void TTransForm::Preset(const CardObject &object)
+{
+    TransCheck->setChecked(object.Transparent);
+    AutoCheck->setChecked(object.AutoTransp);
+    SetKeyColor(uint32_t(object.LineWidth));
+}
+
+void TTransForm::StoreInto(CardObject &object) const
+{
+    object.Transparent = TransCheck->isChecked();
+    object.AutoTransp = AutoCheck->isChecked();
+    object.LineWidth = int32_t(keyColor_);
+}
+
+void TTransForm::BitBtn2Click()
+{
+    uint32_t color = keyColor_;
+    if (PickWorkingColor(modal_, this, color)) SetKeyColor(color);
+}
+
+bool EditTransparency(ModalSeam &modal, QWidget *parent, CardObject &object)
+{
+    TTransForm form(modal, parent);
+    form.Preset(object);
+    if (modal.execForm(&form) != QDialog::Accepted) return false;
+    form.StoreInto(object);
+    return true;
+}
