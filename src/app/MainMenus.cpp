@@ -3,6 +3,8 @@
 
 #include "app/Icons.h"
 #include "editor/EditorSurface.h"
+#include "editor/EditorTab.h"
+#include "print/ui/PrintTab.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -100,93 +102,36 @@ void TSDIAppForm::BuildMenus()
     connect(action("ExitItem"), &QAction::triggered, this, &TSDIAppForm::ExitItemClick);
     connect(action("Etikettenformat1"), &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
     connect(action("About1"), &QAction::triggered, this, &TSDIAppForm::About1Click);
+    connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
+    connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
     // Commands whose dialogs are still to come are shown but not yet available.
-    for (const char *later : {"Scannerauswhlen1", "Bildeinscanne1", "Druckereinrichten1", "Druckerkalibrieren1",
-                              "Drucken1", "Hintergrundbild1"})
+    for (const char *later : {"Scannerauswhlen1", "Bildeinscanne1", "Drucken1", "Hintergrundbild1"})
         action(later)->setEnabled(false);
 }
 
-QWidget *TSDIAppForm::BuildEditorPage()
+void TSDIAppForm::BuildEditorPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("EditorPage"));
-
-    auto *docBar = new QToolBar(QStringLiteral("Dokument"), page);
-    docBar->setObjectName(QStringLiteral("DocToolBar"));
-    connect(ToolButton(docBar, "SpeedItem4", "Öffnen...", "Öffnet eine Visitenkarte", true), &QAction::triggered, this,
-            &TSDIAppForm::OpenItemClick);
-    connect(ToolButton(docBar, "SpeedItem5", "Speichern", "Speichert die Vistenkarte", true), &QAction::triggered, this,
-            [this] { SaveItemClick(); });
-    ToolButton(docBar, "BkGndBtn", "Hintergrund", "Hintergrund auswählen", false);
-    connect(ToolButton(docBar, "NewBtn", "Neu...", "Neue Datei erstellen", true), &QAction::triggered, this,
-            &TSDIAppForm::Neu1Click);
-    ShowIconsWithCaptions(docBar);
-
-    auto *tools = new QToolBar(QStringLiteral("Werkzeuge"), page);
-    tools->setObjectName(QStringLiteral("Toolbar"));
-    tools->setOrientation(Qt::Vertical);
-    auto *group = new QActionGroup(tools);
-    group->setExclusive(true);
-    struct Tool {
-        const char *name, *caption, *hint;
-    };
-    static const Tool toolList[] = {
-        {"SpeedItem1", "Figur", "Fügt eine geometrische Figur ein"},
-        {"SpeedItem2", "Text", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben"},
-        {"SpeedItem3", "Zeiger", "Verändert Objekte"},
-        {"SpeedItem10", "Bild", "Fügt ein Bild ein"},
-        {"SpeedZoom", "Lupe", "Vergrößert oder Verkleinert"},
-        {"SpeedHand", "Hand", "Verschiebt den sichtbaren Ausschnitt"},
-    };
-    for (const Tool &t : toolList) {
-        QAction *a = ToolButton(tools, t.name, t.caption, t.hint, false);
-        a->setCheckable(true);
-        group->addAction(a);
-        if (QLatin1String(t.name) == QLatin1String("SpeedItem3")) a->setChecked(true);
-    }
-    // "Inhalt" belongs to the group but is not shown on the bar.
-    auto *inhalt = new QAction(QStringLiteral("Inhalt"), tools);
-    inhalt->setObjectName(QStringLiteral("SpeedInhalt"));
-    inhalt->setStatusTip(QStringLiteral("Inhalt eines Textobjektes editieren"));
-    inhalt->setCheckable(true);
-    inhalt->setEnabled(false);
-    group->addAction(inhalt);
-    ShowIconsWithCaptions(tools);
-
-    ScrollBox1 = new QScrollArea(page);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setBackgroundRole(QPalette::Dark);
-    ScrollBox1->setAlignment(Qt::AlignCenter);
-    PaintBox1 = new EditorSurface;
-    ScrollBox1->setWidget(PaintBox1);
-    ScrollBox1->setWidgetResizable(false);
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(tools);
-    row->addWidget(ScrollBox1, 1);
-    auto *column = new QVBoxLayout(page);
-    column->addWidget(docBar);
-    column->addLayout(row, 1);
-    return page;
+    EditorContext context;
+    context.progPath = ProgPath;
+    context.screenDpi = ScreenDpi;
+    context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
+    EditorPage = new EditorTab(doc, context, this);
+    ShowIconsWithCaptions(EditorPage->DocToolBar);
+    ShowIconsWithCaptions(EditorPage->Toolbar);
+    ScrollBox1 = EditorPage->ScrollBox1;
+    PaintBox1 = EditorPage->PaintBox1;
+    connect(EditorPage, &EditorTab::openRequested, this, &TSDIAppForm::OpenItemClick);
+    connect(EditorPage, &EditorTab::saveRequested, this, [this] { SaveItemClick(); });
+    connect(EditorPage, &EditorTab::newRequested, this, &TSDIAppForm::Neu1Click);
+    connect(EditorPage, &EditorTab::cardChanged, this, &TSDIAppForm::RepaintPreview);
 }
 
-QWidget *TSDIAppForm::BuildPrintPage()
+void TSDIAppForm::BuildPrintPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("PrintPage"));
-    auto *bar = new QToolBar(QStringLiteral("Drucken"), page);
-    bar->setObjectName(QStringLiteral("PrintToolBar"));
-    ToolButton(bar, "PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", false);
-    ToolButton(bar, "PrintBtn", "Drucken", "Druckt die Vistenkarte", false);
-    ToolButton(bar, "KalibBtn", "Kalibrieren", "Kalibriert den Drucker", false);
-    connect(ToolButton(bar, "FormatBtn", "Kartenformat", "Verändert die Einstellungen der Größe und der Abstände", true),
-            &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
-    ToolButton(bar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false);
-    ShowIconsWithCaptions(bar);
-    auto *column = new QVBoxLayout(page);
-    column->addWidget(bar);
-    column->addStretch(1);
-    return page;
+    PrintPage = new PrintTab(doc, Printer.get(), ProgPath, ScreenDpi,
+                             [this](AddressFields &storage) { return CurrentAddress(storage); }, this);
+    ShowIconsWithCaptions(PrintPage->PrintToolBar);
+    connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
 }
 
 QWidget *TSDIAppForm::BuildWizardPage()

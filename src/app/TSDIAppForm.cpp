@@ -13,6 +13,8 @@
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
+#include "editor/EditorTab.h"
+#include "print/ui/PrintTab.h"
 #include "app/Modal.h"
 #include "render/core/DibDraw.h"
 #include "render/core/Progress.h"
@@ -23,6 +25,7 @@
 #include <QGuiApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -71,7 +74,6 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
     // The template wizard draws random layouts; QRandomGenerator::global() is seeded already.
     (void)QRandomGenerator::global();
-    PreviewDPI = 35;
     ProgPath = options.progPath.isEmpty() ? DefaultProgPath() : options.progPath;
     if (!ProgPath.endsWith(QLatin1Char('/'))) ProgPath += QLatin1Char('/');
 
@@ -88,9 +90,10 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
     WizardPage = BuildWizardPage();
     PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
-    EditorPage = BuildEditorPage();
+    BuildEditorPage();
     PageControl1->addTab(EditorPage, QStringLiteral("Editor"));
-    PrintPage = BuildPrintPage();
+    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    BuildPrintPage();
     PageControl1->addTab(PrintPage, QStringLiteral("Drucken"));
     PageControl1->setCurrentIndex(0);
     connect(AddressPage, &AddressTab::switchToWizard, this, [this] { PageControl1->setCurrentWidget(WizardPage); });
@@ -104,7 +107,6 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     BuildInfoPanel();
     UpdateFormatDescription();
 
-    PaintBox1->paintRoutine = [this](QPainter &p, const QRect &dirty) { PaintBox1Paint(p, dirty); };
     clearall();
     RegisterCursors();
     SizePasteboard();
@@ -192,32 +194,29 @@ void TSDIAppForm::UpdateCaption()
 void TSDIAppForm::clearall()
 {
     doc.clearall();
+    if (EditorPage) EditorPage->DocumentReplaced();
     UpdateCaption();
 }
 
 void TSDIAppForm::SizePasteboard()
 {
     doc.ComputeCardSize();
-    if (PaintBox1) PaintBox1->setFixedSize(doc.PasteboardPixels());
+    EditorPage->SizeSurface();
 }
 
-void TSDIAppForm::CenterView()
+void TSDIAppForm::CenterView() { EditorPage->CenterView(); }
+
+void TSDIAppForm::RepaintEditor() { EditorPage->Repaint(); }
+
+void TSDIAppForm::RepaintPreview()
 {
-    if (!ScrollBox1 || !PaintBox1) return;
-    // A hidden editor has no client size yet: centre when it is first shown.
-    centerPending_ = !ScrollBox1->isVisible();
-    if (centerPending_) return;
-    const QSize viewport = ScrollBox1->viewport()->size();
-    ScrollBox1->horizontalScrollBar()->setValue((PaintBox1->width() - viewport.width()) / 2);
-    ScrollBox1->verticalScrollBar()->setValue((PaintBox1->height() - viewport.height()) / 2);
+    if (PrintPage) PrintPage->RepaintPreview();
 }
 
-void TSDIAppForm::RepaintEditor()
+const AddressFields *TSDIAppForm::CurrentAddress(AddressFields &storage) const
 {
-    if (PaintBox1) PaintBox1->update();
+    return AddressPage && AddressPage->CurrentFields(storage) ? &storage : nullptr;
 }
-
-void TSDIAppForm::RepaintPreview() {}
 
 void TSDIAppForm::ShowHint(const QString &hint)
 {
@@ -296,7 +295,6 @@ void TSDIAppForm::FormDestroy()
     if (AddressPage) AddressPage->SaveAllNames();
     // The objects and the background release their pictures with the document.
     doc.clearall();
-    Buffer = QImage();
 }
 
 void TSDIAppForm::StoreWindowSettings()

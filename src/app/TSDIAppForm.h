@@ -6,8 +6,8 @@
 #include "document/core/CardDocument.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QMainWindow>
+#include <QPrinter>
 
 #include <memory>
 
@@ -25,6 +25,9 @@ class TAboutBox;
 class TNewETypForm;
 class TneuForm;
 class EditorSurface;
+class EditorTab;
+class PrintTab;
+class QPrinter;
 
 // Private messages posted to the main window by outside work (safe from any thread).
 enum : int { WM_PROGRESS = QEvent::User + 0, WM_SCANNED = QEvent::User + 1 };
@@ -55,7 +58,8 @@ public:
     bool StartDone = false;
     bool ShownOnce = false;
     static bool ExitConfirmed;
-    QImage Buffer;
+    // The current printer (CUPS): what the print tab previews and prints on.
+    std::unique_ptr<QPrinter> Printer;
 
     // Document commands.
     void Neu1Click();
@@ -84,8 +88,6 @@ public:
     // Whether the document may be replaced: the save question only when it holds an object.
     bool MayReplaceDocument(const QString &caption);
     void SetProgress(int percent);
-    // Paints the editor surface: the pasteboard, the card and every object.
-    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
     // What placeholders are filled from right now (null: no current address).
     const AddressFields *CurrentAddress(AddressFields &storage) const;
     QString CatalogueFile() const { return ProgPath + QStringLiteral("Derizev.dat"); }
@@ -94,8 +96,8 @@ public:
     QTabWidget *PageControl1 = nullptr;
     AddressTab *AddressPage = nullptr;
     QWidget *WizardPage = nullptr;
-    QWidget *EditorPage = nullptr;
-    QWidget *PrintPage = nullptr;
+    EditorTab *EditorPage = nullptr;
+    PrintTab *PrintPage = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     EditorSurface *PaintBox1 = nullptr;
     QWidget *InfoPanel = nullptr;
@@ -116,16 +118,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // Set when the view should be centred but the editor was hidden; the first paint of the
-    // surface, when its scroll box is laid out, centres it.
-    bool centerPending_ = false;
-
 private:
     void FormCreate(const AppOptions &options);
     void CreateForms();
     void BuildMenus();
-    QWidget *BuildEditorPage();
-    QWidget *BuildPrintPage();
+    void BuildEditorPage();
+    void BuildPrintPage();
     QWidget *BuildWizardPage();
     void BuildInfoPanel();
     void FormShow();

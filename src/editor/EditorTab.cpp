@@ -171,7 +171,6 @@ ViewScale EditorTab::View() const { return {doc_.Zoom, doc_.ScreenDiv}; }
 
 void EditorTab::SizeSurface()
 {
-    doc_.ComputeCardSize();
     PaintBox1->setFixedSize(doc_.PasteboardPixels());
     cache_ = QImage();
 }

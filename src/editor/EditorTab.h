@@ -77,7 +77,7 @@ public:
     QLineEdit *KeyEdit = nullptr;
     QMenu *PBoxPopup = nullptr;
 
-    // The surface follows the document's zoom and pasteboard size.
+    // The surface follows the document's zoom and pasteboard size (CardW, CardH as they stand).
     void SizeSurface();
     // Scrolls so that the card sits in the middle of the view (once the view is shown).
     void CenterView();

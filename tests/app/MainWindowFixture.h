@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/TSDIAppForm.h"
+#include "editor/EditorTab.h"
+#include "print/ui/PrintTab.h"
 
 #include <QTemporaryDir>
 

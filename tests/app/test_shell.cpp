@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, StartsWithTheEmptyCardInTheBuiltInFormat)
     EXPECT_TRUE(w->doc.IsEmpty());
     EXPECT_EQ(w->PaintBox1->size(), QSize(1022, 624));
     EXPECT_EQ(w->ProgPath, ProgPath());
-    EXPECT_EQ(w->PreviewDPI, 35);
+    EXPECT_EQ(w->PrintPage->PreviewDPI, 35);
     EXPECT_EQ(w->InfoLabel->text(), EttDescription(DefaultEttType()));
     EXPECT_EQ(w->ProgressBar1->minimum(), 0);
     EXPECT_EQ(w->ProgressBar1->maximum(), 100);
@@ -73,8 +73,8 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
         {"Speichernunter1", "Speichern &unter...", "Ctrl+U", "Aktuelle Visitenkarte unter speziellem Namen speichern", true},
         {"Scannerauswhlen1", "Scanner auswählen...", "", "Läßt sie den aktiven Scanner auswählen", false},
         {"Bildeinscanne1", "Bild einscannen...", "", "Läßt sie ein Bild einscannen und speichern", false},
-        {"Druckereinrichten1", "Drucker &einrichten...", "Ctrl+E", "Richtet den Drucker ein", false},
-        {"Druckerkalibrieren1", "Drucker &kalibrieren...", "", "", false},
+        {"Druckereinrichten1", "Drucker &einrichten...", "Ctrl+E", "Richtet den Drucker ein", true},
+        {"Druckerkalibrieren1", "Drucker &kalibrieren...", "", "", true},
         {"Drucken1", "&Drucken...", "Ctrl+D", "Druckt die Visitenkarte", false},
         {"ExitItem", "&Beenden", "Alt+X", "Anwendung verlassen", true},
         {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", false},
@@ -101,17 +101,17 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
     const MenuEntry buttons[] = {
         {"SpeedItem4", "Öffnen...", "", "Öffnet eine Visitenkarte", true},
         {"SpeedItem5", "Speichern", "", "Speichert die Vistenkarte", true},
-        {"BkGndBtn", "Hintergrund", "", "Hintergrund auswählen", false},
+        {"BkGndBtn", "Hintergrund", "", "Hintergrund auswählen", true},
         {"NewBtn", "Neu...", "", "Neue Datei erstellen", true},
-        {"SpeedItem1", "Figur", "", "Fügt eine geometrische Figur ein", false},
-        {"SpeedItem2", "Text", "", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben", false},
-        {"SpeedItem3", "Zeiger", "", "Verändert Objekte", false},
-        {"SpeedItem10", "Bild", "", "Fügt ein Bild ein", false},
-        {"SpeedZoom", "Lupe", "", "Vergrößert oder Verkleinert", false},
-        {"SpeedHand", "Hand", "", "Verschiebt den sichtbaren Ausschnitt", false},
-        {"PrintSetupBtn", "Einrichten", "", "Richtet den Drucker ein", false},
+        {"SpeedItem1", "Figur", "", "Fügt eine geometrische Figur ein", true},
+        {"SpeedItem2", "Text", "", "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben", true},
+        {"SpeedItem3", "Zeiger", "", "Verändert Objekte", true},
+        {"SpeedItem10", "Bild", "", "Fügt ein Bild ein", true},
+        {"SpeedZoom", "Lupe", "", "Vergrößert oder Verkleinert", true},
+        {"SpeedHand", "Hand", "", "Verschiebt den sichtbaren Ausschnitt", true},
+        {"PrintSetupBtn", "Einrichten", "", "Richtet den Drucker ein", true},
         {"PrintBtn", "Drucken", "", "Druckt die Vistenkarte", false},
-        {"KalibBtn", "Kalibrieren", "", "Kalibriert den Drucker", false},
+        {"KalibBtn", "Kalibrieren", "", "Kalibriert den Drucker", true},
         {"FormatBtn", "Kartenformat", "", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"EMailBtn", "eMail Export", "", "Speichert die Visitenkarte als Bitmap", false},
     };

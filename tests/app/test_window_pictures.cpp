@@ -1,6 +1,7 @@
 // Pictures drawn through real widgets inside a shown main window: the editor surface and the
 // logo preview sit at an offset in the window (tabs, tool bars, scrolling), and what the window
 // shows must be exactly what the renderer draws into a bare bitmap.
+#include "ExpectedSurface.h"
 #include "MainWindowFixture.h"
 #include "ScriptedModal.h"
 
@@ -101,22 +102,13 @@ protected:
         figure.y2 = cardH / 2;
     }
 
-    // The editor surface as a bitmap: pasteboard, shadow, white card, then the card.
+    // The editor surface as a bitmap: pasteboard, outline, shadow, then the card.
     QImage ExpectedSurface()
     {
-        const QSize size = w->doc.PasteboardPixels();
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(0x80, 0x80, 0x80));
-        const QRect card(size.width() / 3, size.height() / 3, size.width() / 3, size.height() / 3);
-        painter.fillRect(card.translated(4, 4), QColor(0x40, 0x40, 0x40));
-        painter.fillRect(card, Qt::white);
-        DrawMode = 0;
         RenderContext context;
         context.screenDpi = 96;
         context.fontDialogPpi = 96;
-        DrawVCart(w->doc, painter, size.width(), size.height(), 0, 0, w->doc.Zoom / w->doc.ScreenDiv, true, context);
-        return image;
+        return ExpectedEditorSurface(w->doc, context);
     }
 
     void ShowAt(QSize size)

@@ -4,7 +4,7 @@
 #include "app/Modal.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/CardFile.h"
-#include "editor/EditorSurface.h"
+#include "editor/EditorTab.h"
 
 #include <QFileInfo>
 
@@ -89,6 +89,7 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
         return;
     }
     ApplyCard(doc, content);
+    EditorPage->DocumentReplaced();
     UpdateCaption(); // NONAME01 while the pictures load, as after clearall
     for (const QString &message : LoadCardPictures(doc, fileName, ProgPath))
         ShowMessage(this, message, QString(), QMessageBox::Critical);
@@ -96,7 +97,7 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
     UpdateCaption();
     UpdateFormatDescription();
     // The pasteboard keeps the size stored in the file; it is not recomputed from the format.
-    if (PaintBox1) PaintBox1->setFixedSize(doc.PasteboardPixels());
+    EditorPage->SizeSurface();
     RepaintEditor();
     RepaintPreview();
     CenterView();

@@ -1,0 +1,382 @@
+#include "editor/core/CardHistory.h"
+
+#include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
+#include "render/core/Pictures.h"
+
+#include <QUndoCommand>
+
+#include <utility>
+
+PictureHold::~PictureHold()
+{
+    if (!Empty()) deldib(&picture_);
+}
+
+PictureHold::PictureHold(PictureHold &&other) noexcept : picture_(other.Release()) {}
+
+PictureHold &PictureHold::operator=(PictureHold &&other) noexcept
+{
+    if (this != &other) {
+        if (!Empty()) deldib(&picture_);
+        picture_ = other.Release();
+    }
+    return *this;
+}
+
+DibRecord PictureHold::Release()
+{
+    const DibRecord out = picture_;
+    picture_ = DibRecord{};
+    return out;
+}
+
+PictureHold TakePicture(Tobs &object)
+{
+    PictureHold held(object.Dib);
+    object.Dib = DibRecord{};
+    return held;
+}
+
+void PutPicture(Tobs &object, PictureHold &picture)
+{
+    object.ReleasePicture();
+    object.Dib = picture.Release();
+}
+
+namespace {
+
+// The document's background moved out into a value, and a value moved in.
+BackgroundState TakeBackground(CardDocument &doc)
+{
+    BackgroundState state;
+    state.BkMode = doc.BkMode;
+    state.BkFile = doc.BkFile;
+    state.Picture = PictureHold(doc.BkDib);
+    doc.BkDib = DibRecord{};
+    return state;
+}
+
+void PutBackground(CardDocument &doc, BackgroundState &state)
+{
+    doc.ReleaseBackground();
+    doc.BkMode = state.BkMode;
+    doc.BkFile = state.BkFile;
+    doc.BkDib = state.Picture.Release();
+}
+
+// Steps that only swap a held value with the document's: the first redo finds the document
+// already changed when the step records a change made before it was pushed.
+class SwapCommand : public QUndoCommand {
+public:
+    SwapCommand(const QString &text, bool alreadyDone) : QUndoCommand(text), skipRedo_(alreadyDone) {}
+    void undo() override { Swap(); }
+    void redo() override
+    {
+        if (skipRedo_) skipRedo_ = false;
+        else Swap();
+    }
+
+protected:
+    virtual void Swap() = 0;
+
+private:
+    bool skipRedo_;
+};
+
+class InsertCommand : public QUndoCommand {
+public:
+    InsertCommand(CardDocument &doc, int slot, const CardObject &fields, PictureHold picture, const QString &text)
+        : QUndoCommand(text), doc_(doc), slot_(slot), fields_(fields), picture_(std::move(picture))
+    {
+        fields_.Slot = slot;
+    }
+    void redo() override
+    {
+        Tobs &o = doc_.Obj(slot_);
+        PutStoredFields(o, fields_);
+        PutPicture(o, picture_);
+        doc_.SelObj = slot_;
+    }
+    void undo() override
+    {
+        Tobs &o = doc_.Obj(slot_);
+        picture_ = TakePicture(o);
+        o.Kind = KindFree;
+        if (doc_.SelObj == slot_) doc_.SelObj = 0;
+    }
+
+protected:
+    CardDocument &doc_;
+    int slot_;
+    CardObject fields_;
+    PictureHold picture_;
+};
+
+// Deleting is inserting backwards.
+class DeleteCommand : public InsertCommand {
+public:
+    DeleteCommand(CardDocument &doc, int slot, const QString &text)
+        : InsertCommand(doc, slot, StoredFields(doc.Obj(slot), slot), PictureHold(), text)
+    {
+    }
+    void redo() override { InsertCommand::undo(); }
+    void undo() override { InsertCommand::redo(); }
+};
+
+class ChangeCommand : public QUndoCommand {
+public:
+    ChangeCommand(CardDocument &doc, int slot, const CardObject &before, const CardObject &after, const QString &text,
+                  int mergeId)
+        : QUndoCommand(text), doc_(doc), slot_(slot), before_(before), after_(after), mergeId_(mergeId)
+    {
+    }
+    void redo() override { Put(after_); }
+    void undo() override { Put(before_); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = dynamic_cast<const ChangeCommand *>(other);
+        if (!next || next->slot_ != slot_ || next->text() != text()) return false;
+        after_ = next->after_;
+        return true;
+    }
+
+private:
+    void Put(const CardObject &fields)
+    {
+        PutStoredFields(doc_.Obj(slot_), fields);
+        doc_.SelObj = slot_;
+    }
+    CardDocument &doc_;
+    int slot_;
+    CardObject before_;
+    CardObject after_;
+    int mergeId_;
+};
+
+class ExchangeCommand : public SwapCommand {
+public:
+    ExchangeCommand(CardDocument &doc, int a, int b, const QString &text)
+        : SwapCommand(text, false), doc_(doc), a_(a), b_(b)
+    {
+    }
+
+private:
+    void Swap() override
+    {
+        std::swap(doc_.obs[size_t(a_)], doc_.obs[size_t(b_)]);
+        if (doc_.SelObj == a_) doc_.SelObj = b_;
+        else if (doc_.SelObj == b_) doc_.SelObj = a_;
+    }
+    CardDocument &doc_;
+    int a_;
+    int b_;
+};
+
+class RotateCommand : public QUndoCommand {
+public:
+    RotateCommand(CardDocument &doc, int slot, bool left)
+        : QUndoCommand(left ? QStringLiteral("Nach links rotieren") : QStringLiteral("Nach rechts rotieren")),
+          doc_(doc), slot_(slot), left_(left), before_(StoredFields(doc.Obj(slot), slot))
+    {
+        // The turned geometry at the zoom in force now: width from the old height in view
+        // pixels and the other way round, each back into card units.
+        after_ = before_;
+        if (before_.Kind == KindImage && doc.Zoom != 0) {
+            const int32_t width = UnitsToScreen(before_.x2, doc.Zoom, doc.ScreenDiv);
+            const int32_t height = UnitsToScreen(before_.y2, doc.Zoom, doc.ScreenDiv);
+            after_.x2 = TruncToInt32(static_cast<long double>(height) / doc.Zoom * doc.ScreenDiv);
+            after_.y2 = TruncToInt32(static_cast<long double>(width) / doc.Zoom * doc.ScreenDiv);
+        }
+        // Below 0 becomes 3, above 3 becomes 0 (a stored value out of range counts on from there).
+        after_.Rotation = left ? before_.Rotation - 1 : before_.Rotation + 1;
+        if (after_.Rotation < 0) after_.Rotation = 3;
+        if (after_.Rotation > 3) after_.Rotation = 0;
+    }
+    void redo() override { Turn(left_, after_); }
+    void undo() override { Turn(!left_, before_); }
+
+private:
+    void Turn(bool left, const CardObject &fields)
+    {
+        Tobs &o = doc_.Obj(slot_);
+        if (o.Kind == KindImage) {
+            if (left) RotLeft(o.Dib);
+            else RotRight(o.Dib);
+        }
+        PutStoredFields(o, fields);
+        doc_.SelObj = slot_;
+    }
+    CardDocument &doc_;
+    int slot_;
+    bool left_;
+    CardObject before_;
+    CardObject after_;
+};
+
+class BackgroundCommand : public SwapCommand {
+public:
+    BackgroundCommand(CardDocument &doc, BackgroundState state, bool samePicture, const QString &text)
+        : SwapCommand(text, false), doc_(doc), other_(std::move(state)), samePicture_(samePicture)
+    {
+    }
+
+private:
+    void Swap() override
+    {
+        if (samePicture_) {
+            // Only mode and name change: the picture stays in the document.
+            std::swap(doc_.BkMode, other_.BkMode);
+            std::swap(doc_.BkFile, other_.BkFile);
+            return;
+        }
+        BackgroundState current = TakeBackground(doc_);
+        PutBackground(doc_, other_);
+        other_ = std::move(current);
+    }
+    CardDocument &doc_;
+    BackgroundState other_;
+    bool samePicture_;
+};
+
+class FormatCommand : public SwapCommand {
+public:
+    FormatCommand(CardDocument &doc, const TEttType &format, const QString &text)
+        : SwapCommand(text, false), doc_(doc), other_(format)
+    {
+    }
+
+private:
+    void Swap() override
+    {
+        std::swap(doc_.EttType, other_);
+        doc_.ComputeCardSize();
+    }
+    CardDocument &doc_;
+    TEttType other_;
+};
+
+void PutSnapshot(CardDocument &doc, CardSnapshot &snapshot)
+{
+    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+        Tobs &o = doc.Obj(slot);
+        o.ReleasePicture();
+        o.Kind = KindFree;
+    }
+    for (size_t i = 0; i < snapshot.Objects.size(); ++i) {
+        Tobs &o = doc.Obj(snapshot.Objects[i].Slot);
+        PutStoredFields(o, snapshot.Objects[i]);
+        PutPicture(o, snapshot.Pictures[i]);
+    }
+    PutBackground(doc, snapshot.Background);
+    doc.Zoom = snapshot.Zoom;
+    doc.ScreenDiv = snapshot.ScreenDiv;
+    doc.SelObj = snapshot.SelObj;
+}
+
+class ReplaceCommand : public SwapCommand {
+public:
+    ReplaceCommand(CardHistory &history, CardDocument &doc, CardSnapshot before, const QString &text)
+        : SwapCommand(text, true), history_(history), doc_(doc), other_(std::move(before))
+    {
+    }
+
+private:
+    void Swap() override
+    {
+        CardSnapshot current = history_.TakeSnapshot();
+        PutSnapshot(doc_, other_);
+        other_ = std::move(current);
+    }
+    CardHistory &history_;
+    CardDocument &doc_;
+    CardSnapshot other_;
+};
+
+// A change the document already shows: the step starts as done.
+class ChangedCommand : public ChangeCommand {
+public:
+    using ChangeCommand::ChangeCommand;
+    void redo() override
+    {
+        if (skipRedo_) skipRedo_ = false;
+        else ChangeCommand::redo();
+    }
+
+private:
+    bool skipRedo_ = true;
+};
+
+} // namespace
+
+CardHistory::CardHistory(CardDocument &doc, QObject *parent) : QObject(parent), doc_(doc)
+{
+    stack_.setUndoLimit(200);
+    connect(&stack_, &QUndoStack::indexChanged, this, &CardHistory::cardChanged);
+}
+
+CardHistory::~CardHistory()
+{
+    // Steps hold pictures; they go before the document they point into.
+    stack_.clear();
+}
+
+void CardHistory::Insert(int slot, const CardObject &fields, PictureHold picture, const QString &text)
+{
+    stack_.push(new InsertCommand(doc_, slot, fields, std::move(picture), text));
+}
+
+void CardHistory::Change(int slot, const CardObject &before, const CardObject &after, const QString &text, int mergeId)
+{
+    if (before == after) return;
+    stack_.push(new ChangeCommand(doc_, slot, before, after, text, mergeId));
+}
+
+void CardHistory::Changed(int slot, const CardObject &before, const QString &text)
+{
+    const CardObject after = StoredFields(doc_.Obj(slot), slot);
+    if (before == after) return;
+    stack_.push(new ChangedCommand(doc_, slot, before, after, text, MergeNone));
+}
+
+void CardHistory::Delete(int slot, const QString &text) { stack_.push(new DeleteCommand(doc_, slot, text)); }
+
+void CardHistory::Exchange(int a, int b, const QString &text)
+{
+    if (a == b) return;
+    stack_.push(new ExchangeCommand(doc_, a, b, text));
+}
+
+void CardHistory::Rotate(int slot, bool left) { stack_.push(new RotateCommand(doc_, slot, left)); }
+
+void CardHistory::SetBackground(BackgroundState state, bool samePicture, const QString &text)
+{
+    stack_.push(new BackgroundCommand(doc_, std::move(state), samePicture, text));
+}
+
+void CardHistory::SetFormat(const TEttType &format, const QString &text)
+{
+    stack_.push(new FormatCommand(doc_, format, text));
+}
+
+void CardHistory::Replaced(CardSnapshot before, const QString &text)
+{
+    stack_.push(new ReplaceCommand(*this, doc_, std::move(before), text));
+}
+
+CardSnapshot CardHistory::TakeSnapshot()
+{
+    CardSnapshot s;
+    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+        Tobs &o = doc_.Obj(slot);
+        if (o.Kind == KindFree) continue;
+        s.Objects.push_back(StoredFields(o, slot));
+        s.Pictures.push_back(TakePicture(o));
+    }
+    s.Background = TakeBackground(doc_);
+    s.Zoom = doc_.Zoom;
+    s.ScreenDiv = doc_.ScreenDiv;
+    s.SelObj = doc_.SelObj;
+    return s;
+}

@@ -1,0 +1,106 @@
+// The card's undo history: every change of the card is one step on a QUndoStack beside the
+// document. A step holds the slot numbers it touched and the stored fields before and after
+// (CardObject); pictures are never copied: a picture that leaves the document (a deleted
+// object, a replaced background) is held by the step until it comes back or the step is
+// dropped.
+#pragma once
+
+#include "document/core/CardFile.h"
+
+#include "Pictora.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <vector>
+
+class CardDocument;
+class Tobs;
+
+// A picture owned while it is out of the document; released when the holder goes.
+class PictureHold {
+public:
+    PictureHold() = default;
+    explicit PictureHold(const DibRecord &picture) : picture_(picture) {}
+    ~PictureHold();
+    PictureHold(PictureHold &&other) noexcept;
+    PictureHold &operator=(PictureHold &&other) noexcept;
+    PictureHold(const PictureHold &) = delete;
+    PictureHold &operator=(const PictureHold &) = delete;
+
+    bool Empty() const { return !picture_.Bits && !picture_.Info; }
+    const DibRecord &Picture() const { return picture_; }
+    // Hands the picture over; the holder is empty afterwards.
+    DibRecord Release();
+
+private:
+    DibRecord picture_{};
+};
+
+// Moves an object's picture out (the object keeps none) and back in (the object's previous
+// picture is released first).
+PictureHold TakePicture(Tobs &object);
+void PutPicture(Tobs &object, PictureHold &picture);
+
+// The background as a value: mode, file name and picture.
+struct BackgroundState {
+    int32_t BkMode = -1;
+    QString BkFile;
+    PictureHold Picture;
+};
+
+// The whole card: what applying a template replaces.
+struct CardSnapshot {
+    std::vector<CardObject> Objects; // the used slots
+    std::vector<PictureHold> Pictures; // parallel to Objects
+    BackgroundState Background;
+    double Zoom = 1.0;
+    double ScreenDiv = 208;
+    int32_t SelObj = 0;
+};
+
+// Merge ids: consecutive steps with the same id on the same slot become one.
+enum HistoryMerge : int { MergeNone = -1, MergePanel = 1 };
+
+class CardHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit CardHistory(CardDocument &doc, QObject *parent = nullptr);
+    ~CardHistory() override;
+
+    QUndoStack &Stack() { return stack_; }
+    // Forgets every step (a card was opened or made new).
+    void Clear() { stack_.clear(); }
+
+    // A new object in a free slot, with its picture (taken over).
+    void Insert(int slot, const CardObject &fields, PictureHold picture, const QString &text);
+    // The fields of an object in use changed from before to after. Steps with the same merge id
+    // on the same slot in a row become one (editing one value in the panel).
+    void Change(int slot, const CardObject &before, const CardObject &after, const QString &text,
+                int mergeId = MergeNone);
+    // Records a change the document already shows (a drag); nothing when nothing changed.
+    void Changed(int slot, const CardObject &before, const QString &text);
+    void Delete(int slot, const QString &text);
+    // Exchanges the contents of two slots ("Nach vorne", "Nach hinten").
+    void Exchange(int a, int b, const QString &text);
+    // A quarter turn of an object: an image's picture is turned, width and height exchanged
+    // at the current zoom; every kind counts its Rotation on.
+    void Rotate(int slot, bool left);
+    // A new background (the picture taken over when it is not the one the card shows).
+    void SetBackground(BackgroundState state, bool samePicture, const QString &text);
+    void SetFormat(const TEttType &format, const QString &text);
+    // The card was replaced (a template applied): before is what it held until then.
+    void Replaced(CardSnapshot before, const QString &text);
+    // Moves the whole card out of the document into a snapshot (the document keeps its
+    // objects' fields but no pictures).
+    CardSnapshot TakeSnapshot();
+
+signals:
+    // The card changed through a step, its undo or its redo.
+    void cardChanged();
+
+private:
+    CardDocument &doc_;
+    QUndoStack stack_;
+};
