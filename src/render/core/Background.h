@@ -31,6 +31,13 @@ inline bool SameDibPicture(const DibRecord &a, const DibRecord &b) { return a.Bi
 //     * no picture (Bits null), with BkMode kNoBackground and an empty BkFile.
 // - A picture the dialog loaded and then dropped (replaced by another, or "Keins") is freed by
 //   the dialog at once; none escapes, none is freed twice.
+// Putting a choice into the document without undo looks like this:
+//     DibRecord old = doc.BkDib;
+//     doc.BkMode = choice.BkMode;
+//     doc.BkFile = choice.BkFile;
+//     doc.BkDib = choice.OwnsPicture() ? choice.TakePicture() : choice.BkDib();
+//     if (!SameDibPicture(old, doc.BkDib)) deldib(&old);
+// With undo, the step keeps old and new picture instead and frees them when it is dropped.
 class CardBackgroundChoice {
 public:
     CardBackgroundChoice() = default;
