@@ -5,6 +5,7 @@
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "print/ui/PrintTab.h"
+#include "Scanlet.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,21 +33,6 @@ QAction *MakeAction(QObject *parent, const MenuItem &item)
     if (*item.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
     a->setStatusTip(QString::fromUtf8(item.hint));
     a->setToolTip(QString::fromUtf8(item.hint));
-    return a;
-}
-
-// A tool-bar button with caption and hint; buttons of commands still to come are disabled.
-QAction *ToolButton(QToolBar *bar, const char *name, const char *caption, const char *hint, bool enabled)
-{
-    QAction *a = bar->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QLatin1String(name));
-    a->setStatusTip(QString::fromUtf8(hint));
-    a->setToolTip(QString::fromUtf8(hint));
-    a->setEnabled(enabled);
-    if (QWidget *w = bar->widgetForAction(a)) {
-        w->setObjectName(QLatin1String(name));
-        w->setStatusTip(QString::fromUtf8(hint));
-    }
     return a;
 }
 
@@ -103,9 +89,11 @@ void TSDIAppForm::BuildMenus()
     connect(action("Etikettenformat1"), &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
     connect(action("About1"), &QAction::triggered, this, &TSDIAppForm::About1Click);
     connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
+    connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
+    connect(action("Bildeinscanne1"), &QAction::triggered, this, [this] { TWAIN_ScanImage(static_cast<QWidget *>(this)); });
     connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
     // Commands whose dialogs are still to come are shown but not yet available.
-    for (const char *later : {"Scannerauswhlen1", "Bildeinscanne1", "Drucken1", "Hintergrundbild1"})
+    for (const char *later : {"Drucken1", "Hintergrundbild1"})
         action(later)->setEnabled(false);
 }
 

@@ -7,7 +7,10 @@
 #include "app/ElidedLabel.h"
 #include "app/Icons.h"
 #include "app/ProductInfo.h"
+#include "app/ScanSaving.h"
 #include "app/TAboutBox.h"
+#include "app/TJPEGQForm.h"
+#include "Scanlet.h"
 #include "document/core/Mapping.h"
 #include "document/core/ProgramPaths.h"
 #include "document/ui/TNewETypForm.h"
@@ -125,12 +128,14 @@ void TSDIAppForm::CreateForms()
     NewETypForm = new TNewETypForm(this);
     neuForm = new TneuForm(CatalogueFile(), NewETypForm, &doc.EttType, this);
     AboutBox = new TAboutBox(ManualFile(ProgPath), this);
+    JPEGQForm = new TJPEGQForm(this);
 }
 
 void TSDIAppForm::ConnectProgress()
 {
     SetProgressSink([this](int percent) { SetProgress(percent); });
     SetDibProgressCallback(&PostDibProgress, this);
+    Scanlet_SetNotify(&PostScannerMessage, this);
     // A picture the printer cannot take: a plain message without owner, icon or caption of
     // its own.
     SetDrawDibMessageSink([](const QString &message) {
@@ -232,6 +237,9 @@ bool TSDIAppForm::event(QEvent *e)
     case WM_PROGRESS:
         SetProgress(static_cast<ProgressEvent *>(e)->value);
         return true;
+    case WM_SCANNED:
+        WMUser2(Modal(), this, *JPEGQForm, static_cast<ScannedEvent *>(e)->value);
+        return true;
     case QEvent::WindowActivate:
         FormActivate();
         break;
@@ -290,6 +298,7 @@ void TSDIAppForm::ExitItemClick()
 void TSDIAppForm::FormDestroy()
 {
     SetDibProgressCallback(nullptr, nullptr);
+    Scanlet_SetNotify(nullptr, nullptr);
     SetProgressSink(nullptr);
     SetDrawDibMessageSink(nullptr);
     if (AddressPage) AddressPage->SaveAllNames();

@@ -24,6 +24,7 @@ class QToolButton;
 class TAboutBox;
 class TNewETypForm;
 class TneuForm;
+class TJPEGQForm;
 class EditorSurface;
 class EditorTab;
 class PrintTab;
@@ -110,6 +111,7 @@ public:
     TneuForm *neuForm = nullptr;
     TNewETypForm *NewETypForm = nullptr;
     TAboutBox *AboutBox = nullptr;
+    TJPEGQForm *JPEGQForm = nullptr;
 
     QAction *action(const char *objectName) const;
 
