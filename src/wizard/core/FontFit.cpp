@@ -50,6 +50,7 @@ int FontFitCache::FitFontSize(const QString &text, int width, int height, int co
     const auto found = sizes_.constFind(key);
     if (found != sizes_.cend()) return *found;
     const int size = ::FitFontSize(text, width, height, column, start);
+    if (sizes_.size() >= kMaxRemembered) sizes_.clear(); // texts change with every address: stay small
     sizes_.insert(key, size);
     return size;
 }

@@ -22,12 +22,14 @@ QString TemplateLines(const QString &text);
 // high; 1 when none fits.
 int FitFontSize(const QString &text, int width, int height, int column, int start);
 
-// The same answers, each measured only once: layouts share cells of equal size.
+// The same answers, each measured only once: layouts share cells of equal size, and a new
+// generation with the same ticks has the same texts and cells again.
 class FontFitCache {
 public:
     int FitFontSize(const QString &text, int width, int height, int column, int start);
     void clear() { sizes_.clear(); }
 
 private:
+    static constexpr qsizetype kMaxRemembered = 4096;
     QHash<QString, int> sizes_;
 };

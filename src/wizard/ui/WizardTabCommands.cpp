@@ -61,7 +61,6 @@ void WizardTab::ComputeTemplates()
     int64_t possible = 0;
     const GenerateResult result =
         GenerateTemplates(Templates, Choices(), Background(), context_.progPath, *random_, &possible);
-    fontSizes_.clear();
     if (result == GenerateResult::NoElements) {
         ShowMessage(this, QStringLiteral("Bitte wählen Sie erst die Elemente aus, die auf der Karte plaziert werden sollen!"),
                     QStringLiteral("Fehler: Keine Elemente ausgesucht!"), QMessageBox::Critical);
