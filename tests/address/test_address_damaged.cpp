@@ -135,6 +135,7 @@ public:
     bool chooseFont(QWidget *parent, QFont &f) override { return answers_.chooseFont(parent, f); }
     bool setupPrinter(QWidget *parent, QPrinter &p) override { return answers_.setupPrinter(parent, p); }
     int execForm(QDialog *form) override { return answers_.execForm(form); }
+    QAction *popupMenu(QMenu *menu, const QPoint &at) override { return answers_.popupMenu(menu, at); }
 
 private:
     ScriptedModal &answers_;
