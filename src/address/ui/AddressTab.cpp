@@ -2,6 +2,8 @@
 #include "address/ui/AddressTab.h"
 
 #include "address/core/LogoFit.h"
+#include "address/ui/TAdrExportForm.h"
+#include "address/ui/TAdrImportForm.h"
 #include "address/ui/TNewAdrForm.h"
 #include "app/Modal.h"
 #include "document/core/ProgramPaths.h"
@@ -82,6 +84,8 @@ AddressTab::AddressTab(const QString &progPath, QWidget *parent) : QTabWidget(pa
     addTab(BuildLogoPage(), QStringLiteral("Logo"));
     addTab(BuildLabelPage(), QStringLiteral("Beschriftung"));
     NewAdrForm = new TNewAdrForm(this);
+    ImportForm = new TAdrImportForm(this);
+    ExportForm = new TAdrExportForm(this);
 
     AktAdr = -1;
     WatchWindow();
@@ -126,10 +130,25 @@ QWidget *AddressTab::BuildSelectPage()
     AdrList->setObjectName(QStringLiteral("AdrList"));
     StdAdrCheck = new QCheckBox(QStringLiteral("Standartadresse"), TabSheet4);
     StdAdrCheck->setObjectName(QStringLiteral("StdAdrCheck"));
+    ImportBtn = new QPushButton(QStringLiteral("&Importieren..."), TabSheet4);
+    ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
+    ImportBtn->setToolTip(QStringLiteral("Übernimmt Adressen aus einer CSV- oder vCard-Datei"));
+    ImportBtn->setStatusTip(ImportBtn->toolTip());
+    ExportBtn = new QPushButton(QStringLiteral("E&xportieren..."), TabSheet4);
+    ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
+    ExportBtn->setToolTip(QStringLiteral("Speichert Adressen als CSV- oder vCard-Datei"));
+    ExportBtn->setStatusTip(ExportBtn->toolTip());
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ImportBtn);
+    buttons->addWidget(ExportBtn);
+    buttons->addStretch(1);
     auto *layout = new QVBoxLayout(TabSheet4);
     layout->addWidget(AdrList, 1);
     layout->addWidget(StdAdrCheck);
+    layout->addLayout(buttons);
 
+    connect(ImportBtn, &QPushButton::clicked, this, &AddressTab::ImportBtnClick);
+    connect(ExportBtn, &QPushButton::clicked, this, &AddressTab::ExportBtnClick);
     connect(AdrList, &QListWidget::currentRowChanged, this, &AddressTab::AdrListClick);
     connect(AdrList, &QListWidget::itemDoubleClicked, this, &AddressTab::AdrListDblClick);
     connect(StdAdrCheck, &QCheckBox::toggled, this, &AddressTab::StdAdrCheckClick);

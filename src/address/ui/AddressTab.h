@@ -6,6 +6,8 @@
 // written whole whenever an address is stored back, added or deleted, the standard address
 // changes, and at shutdown, so a program that is killed keeps everything stored back so far.
 // Without a current address the grid is read-only and tells the user how to begin.
+// "Importieren..." adds addresses from CSV or vCard files after the existing ones;
+// "Exportieren..." writes all or some of them as CSV or vCard.
 #pragma once
 
 #include "address/core/AddressFile.h"
@@ -29,7 +31,10 @@ class QPainter;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+class TAdrExportForm;
+class TAdrImportForm;
 class TNewAdrForm;
+struct AddressImport;
 
 class AddressTab : public QTabWidget {
     Q_OBJECT
@@ -74,6 +79,8 @@ public:
     void StdAdrCheckClick();
     void NewAdrBtnClick();
     void DelAdrBtnClick();
+    void ImportBtnClick();
+    void ExportBtnClick();
     void FilenameEdit1Change();
     void FilenameBtnClick();
     void PaintBox3Paint(QPainter &canvas);
@@ -84,6 +91,8 @@ public:
     QWidget *TabSheet4;
     QListWidget *AdrList;
     QCheckBox *StdAdrCheck;
+    QPushButton *ImportBtn;
+    QPushButton *ExportBtn;
     // "Bearbeiten".
     QWidget *TabSheet5;
     QComboBox *AdrCombo1;
@@ -102,6 +111,8 @@ public:
     QTableWidget *LabelGrid;
 
     TNewAdrForm *NewAdrForm;
+    TAdrImportForm *ImportForm;
+    TAdrExportForm *ExportForm;
 
 signals:
     void switchToWizard();
@@ -136,6 +147,14 @@ private:
     void WatchWindow();
     void QueuePendingMessage();
     void ShowPendingMessage();
+    // Import: the addresses of a file (CSV through the mapping dialog); false when the user
+    // cancelled or the file could not be read (the message is shown then).
+    bool ReadImportFile(const QString &fileName, AddressImport &import, bool &cards);
+    // Asks whether to add them; on Yes adds them after the existing addresses with their
+    // pictures as logos, writes "AdrDB.dat" and shows the summary.
+    void AddImported(AddressImport &import, bool cards);
+    // Export: the chosen addresses into fileName as vCard or CSV; false with *error on failure.
+    bool WriteExportFile(const QString &fileName, bool asVCard, const std::vector<int> &chosen, QString *error);
 
     QString progPath_;
     bool loadingGrid_ = false;
