@@ -80,6 +80,26 @@ TEST_F(WizardTabTest, ComputingFillsCountLineAndGallery)
     EXPECT_EQ(tab->PaintBox4->size(), tab->CurrentGalleryGeometry().surface);
 }
 
+TEST_F(WizardTabTest, ScriptedRandomNumbersGiveTheExpectedGallery)
+{
+    UntickAll();
+    tab->BerufCheck->setChecked(true);
+    // One element: the nine cells column by column; a repeated cell is a repeated layout.
+    ScriptedRandom random({0, 0, 0, 1, 0, 2, 0, 0, 1, 0, 1, 1, 1, 2, 2, 0, 2, 1, 2, 2});
+    tab->SetRandomSource(&random);
+    tab->ComputeTemplates();
+    tab->SetRandomSource(nullptr);
+    ASSERT_EQ(tab->Templates.TplCount, 9);
+    EXPECT_EQ(random.used(), 20u);
+    int i = 0;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) {
+            TplGrid expected{};
+            expected[size_t(column)][size_t(row)] = 1;
+            EXPECT_EQ(tab->Templates.TplLayout[size_t(i++)], expected) << column << "," << row;
+        }
+}
+
 TEST_F(WizardTabTest, NoElementShowsTheMessageAndEmptiesTheGallery)
 {
     tab->ComputeTemplates();
