@@ -165,8 +165,9 @@ CsvTable ReadCsvTable(const QByteArray &bytes)
         const qsizetype columns = table.headings.size();
         if (record.fields.size() > columns && AllEmpty(record.fields, columns)) record.fields.resize(columns);
         if (record.fields.size() != columns) {
-            table.problems.push_back(
-                {record.line, QStringLiteral("%1 Spalten statt %2").arg(record.fields.size()).arg(columns)});
+            const QString found = record.fields.size() == 1 ? QStringLiteral("1 Spalte")
+                                                            : QStringLiteral("%1 Spalten").arg(record.fields.size());
+            table.problems.push_back({record.line, QStringLiteral("%1 statt %2").arg(found).arg(columns)});
             continue;
         }
         table.rows.push_back(std::move(record.fields));
