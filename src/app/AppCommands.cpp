@@ -3,6 +3,7 @@
 
 #include "app/Modal.h"
 #include "app/TAboutBox.h"
+#include "editor/core/CardHistory.h"
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
 
@@ -36,7 +37,7 @@ void TSDIAppForm::Etikettenformat1Click()
 {
     NewETypForm->Fill(FieldsFromEtt(doc.EttType));
     if (Modal().execForm(NewETypForm) != QDialog::Accepted) return;
-    doc.EttType = EttFromFields(NewETypForm->Read());
+    History->SetFormat(EttFromFields(NewETypForm->Read()), QStringLiteral("Kartenformat ändern"));
     UpdateFormatDescription();
     // Objects keep their card-unit coordinates: they stay put relative to the pasteboard.
     SizePasteboard();

@@ -78,6 +78,23 @@ void TSDIAppForm::BuildMenus()
         }
     };
     addMenu("Datei1", "&Datei", fileItems, std::size(fileItems));
+    // "&Bearbeiten": undo, redo and the clipboard of the Editor tab.
+    QMenu *edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->setObjectName(QStringLiteral("Bearbeiten1"));
+    edit->addAction(EditorPage->UndoItem);
+    edit->addAction(EditorPage->RedoItem);
+    edit->addSeparator();
+    edit->addAction(EditorPage->CutItem);
+    edit->addAction(EditorPage->CopyItem);
+    edit->addAction(EditorPage->PasteItem);
+    edit->addAction(EditorPage->DuplicateItem);
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        const bool selected = EditorPage->Selected() != nullptr;
+        EditorPage->CutItem->setEnabled(selected);
+        EditorPage->CopyItem->setEnabled(selected);
+        EditorPage->DuplicateItem->setEnabled(selected);
+        EditorPage->PasteItem->setEnabled(EditorPage->CanPaste());
+    });
     addMenu("Einstellungen1", "&Einstellungen", settingsItems, std::size(settingsItems));
     addMenu("Hilfe1", "&Hilfe", helpItems, std::size(helpItems));
 
@@ -92,8 +109,9 @@ void TSDIAppForm::BuildMenus()
     connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
     connect(action("Bildeinscanne1"), &QAction::triggered, this, [this] { TWAIN_ScanImage(static_cast<QWidget *>(this)); });
     connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
+    connect(action("Hintergrundbild1"), &QAction::triggered, EditorPage, &EditorTab::ChooseBackgroundPicture);
     // Commands whose dialogs are still to come are shown but not yet available.
-    for (const char *later : {"Drucken1", "Hintergrundbild1"})
+    for (const char *later : {"Drucken1"})
         action(later)->setEnabled(false);
 }
 
@@ -103,6 +121,7 @@ void TSDIAppForm::BuildEditorPage()
     context.progPath = ProgPath;
     context.screenDpi = ScreenDpi;
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
+    context.history = History.get();
     EditorPage = new EditorTab(doc, context, this);
     ShowIconsWithCaptions(EditorPage->DocToolBar);
     ShowIconsWithCaptions(EditorPage->Toolbar);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHash>
@@ -126,6 +127,7 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
     int execForm(QDialog *form) override { return form->exec(); }
+    QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override { return menu->exec(globalPos); }
 };
 
 RealDialogs gRealDialogs;

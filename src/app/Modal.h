@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QPrinter;
 class QWidget;
 
@@ -41,6 +44,9 @@ public:
     virtual bool setupPrinter(QWidget *parent, QPrinter &printer) = 0;
     // Shows one of the program's own forms modally; returns QDialog::Accepted or Rejected.
     virtual int execForm(QDialog *form) = 0;
+    // Shows a pop-up menu at a screen position; the chosen entry has run when this returns
+    // (null: nothing chosen).
+    virtual QAction *popupMenu(QMenu *menu, const QPoint &globalPos) = 0;
 };
 
 // The seam in force (the real dialogs unless a test installed another).

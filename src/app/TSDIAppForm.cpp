@@ -17,6 +17,7 @@
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
+#include "editor/core/CardHistory.h"
 #include "print/ui/PrintTab.h"
 #include "app/Modal.h"
 #include "render/core/DibDraw.h"
@@ -93,6 +94,12 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
     WizardPage = BuildWizardPage();
     PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
+    History = std::make_unique<CardHistory>(doc);
+    connect(History.get(), &CardHistory::cardChanged, this, [this] {
+        UpdateFormatDescription();
+        EditorPage->SizeSurface();
+        RepaintPreview();
+    });
     BuildEditorPage();
     PageControl1->addTab(EditorPage, QStringLiteral("Editor"));
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -198,6 +205,7 @@ void TSDIAppForm::UpdateCaption()
 
 void TSDIAppForm::clearall()
 {
+    if (History) History->Clear();
     doc.clearall();
     if (EditorPage) EditorPage->DocumentReplaced();
     UpdateCaption();

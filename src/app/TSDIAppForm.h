@@ -27,6 +27,7 @@ class TneuForm;
 class TJPEGQForm;
 class EditorSurface;
 class EditorTab;
+class CardHistory;
 class PrintTab;
 class QPrinter;
 
@@ -61,6 +62,8 @@ public:
     static bool ExitConfirmed;
     // The current printer (CUPS): what the print tab previews and prints on.
     std::unique_ptr<QPrinter> Printer;
+    // Every change of the card, for undo and redo; cleared by "Neu" and opening.
+    std::unique_ptr<CardHistory> History;
 
     // Document commands.
     void Neu1Click();

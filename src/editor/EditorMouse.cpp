@@ -5,6 +5,7 @@
 #include "app/Modal.h"
 #include "document/core/CardDocument.h"
 #include "editor/EditorSurface.h"
+#include "editor/core/CardHistory.h"
 #include "editor/core/EditorHit.h"
 #include "document/core/Mapping.h"
 #include "render/core/Colors.h"
@@ -114,6 +115,8 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
             setdragmod(p.x(), p.y());
             if (DragMode > 0) {
                 MouseMode = 1;
+                dragBefore_ = StoredFields(doc_.Obj(doc_.SelObj), doc_.SelObj);
+                dragStartMode_ = DragMode;
                 PaintBox1->update(DragFrame());
                 return;
             }
@@ -128,13 +131,13 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
         const int32_t remembered = DragMode;
         setdragmod(p.x(), p.y());
         if (DragMode != DragNone) {
-            emit objectMenuRequested(p);
+            PopItUp(p.x(), p.y());
         } else if (const int slot = TopmostObjectAt(doc_, p.x(), p.y())) {
             if (slot != doc_.SelObj) {
                 Select(slot);
                 Repaint();
             }
-            emit objectMenuRequested(p);
+            PopItUp(p.x(), p.y());
         } else {
             Select(0);
             Repaint();
@@ -168,6 +171,9 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
     } else if (MouseMode == 1) {
         dragit(p.x(), p.y());
         MouseMode = 0;
+        const QString text =
+            dragStartMode_ == DragBody ? QStringLiteral("Objekt verschieben") : QStringLiteral("Objektgröße ändern");
+        if (context_.history) context_.history->Changed(doc_.SelObj, dragBefore_, text);
         Repaint();
         emit cardChanged();
     } else {
@@ -177,27 +183,10 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
 
 void EditorTab::PaintBox1DblClick(QMouseEvent *)
 {
-    if (!SpeedItem3->isChecked() || doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
-    Tobs &o = doc_.Obj(doc_.SelObj);
-    if (o.Kind != KindText) return;
+    const Tobs *o = Selected();
+    if (!SpeedItem3->isChecked() || !o || o->Kind != KindText) return;
     DblClicked = true;
-    if (EditTextNow(Modal(), this, o.Data)) {
-        Repaint();
-        emit cardChanged();
-    }
-}
-
-bool EditorTab::ChooseAndLoadPicture(int slot)
-{
-    if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
-    const QString chosen = ChoosePicture(Modal(), *imageChooser_);
-    if (chosen.isEmpty()) return false;
-    Tobs &o = doc_.Obj(slot);
-    o.Data = chosen;
-    o.ReleasePicture();
-    if (LoadDIBit(o.Dib, o.Data, context_.progPath)) return true;
-    ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(o.Data), QString(), QMessageBox::Critical);
-    return false;
+    EnterText();
 }
 
 void EditorTab::InsertAt(int px, int py)
@@ -206,34 +195,40 @@ void EditorTab::InsertAt(int px, int py)
     const bool text = SpeedItem2->isChecked();
     const bool picture = SpeedItem10->isChecked();
     if (!figure && !text && !picture) return;
-    const int slot = doc_.FreeSlot();
-    if (slot == 0) {
-        ShowMessage(this, QStringLiteral("Es wurden zuviele Objekte erstellt!"),
-                    QStringLiteral("Fehler: Kein freies Objekt mehr"), QMessageBox::Information);
+    if (doc_.FreeSlot() == 0) {
+        ShowFullTableMessage();
         return;
     }
-    int32_t kind = figure ? KindFigure : text ? KindText : KindFree;
-    if (picture) kind = ChooseAndLoadPicture(slot) ? KindImage : KindFree;
-    if (kind == KindFree) return;
-
-    Tobs &o = doc_.Obj(slot);
-    o.Kind = kind;
+    const ViewScale view = View();
+    CardObject o;
+    DibRecord dib{};
+    if (picture) {
+        if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
+        o.Data = ChoosePicture(Modal(), *imageChooser_);
+        if (o.Data.isEmpty()) return;
+        if (!LoadDIBit(dib, o.Data, context_.progPath)) {
+            ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(o.Data), QString(),
+                        QMessageBox::Critical);
+            return;
+        }
+    }
+    o.Kind = figure ? KindFigure : text ? KindText : KindImage;
     o.KeepAspect = true;
     o.Shape = ShapeRectangle;
-    o.SetX1(px);
-    o.SetY1(py);
-    if (kind == KindImage) {
+    o.x1 = view.ToUnits(px);
+    o.y1 = view.ToUnits(py);
+    if (picture) {
+        // A picture comes in at 10000 / dpi card units per pixel.
         const int dpi = context_.screenDpi > 0 ? context_.screenDpi : 96;
-        const DibView view = DibView::Of(o.Dib);
-        auto pixels = [&](int pictureSide) {
+        const DibView pixels = DibView::Of(dib);
+        auto side = [&](int pictureSide) {
             return TruncToInt32(10000.0L / dpi * pictureSide * doc_.Zoom / doc_.ScreenDiv);
         };
-        o.SetX2(pixels(view.width));
-        o.SetY2(pixels(view.height));
+        o.x2 = view.ToUnits(side(pixels.width));
+        o.y2 = view.ToUnits(side(pixels.height));
     } else {
-        o.SetX2(50);
-        o.SetY2(50);
-        o.Data.clear();
+        o.x2 = view.ToUnits(50);
+        o.y2 = view.ToUnits(50);
     }
     o.Color = 0;
     o.FontColor = RefFromColor(FontDialogColor);
@@ -242,8 +237,6 @@ void EditorTab::InsertAt(int px, int py)
     o.FontPitch = 0;
     o.FontStyle = StyleBits(FontDialogFont);
     o.FontSize = int32_t(FontDialogFont.pointSize());
-    Select(slot);
+    InsertObject(o, dib, QStringLiteral("Objekt einfügen"));
     SpeedItem3->setChecked(true);
-    Repaint();
-    emit cardChanged();
 }

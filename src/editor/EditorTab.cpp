@@ -4,6 +4,7 @@
 #include "app/Cursors.h"
 #include "document/core/CardDocument.h"
 #include "editor/EditorSurface.h"
+#include "editor/PropertyPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -41,6 +42,7 @@ EditorTab::EditorTab(CardDocument &doc, EditorContext context, QWidget *parent)
     FontDialogFont = QFont(QStringLiteral("Arial"), 10);
     BuildToolBars();
     BuildView();
+    BuildCommands();
     SizeSurface();
 }
 
@@ -55,7 +57,7 @@ void EditorTab::BuildToolBars()
     connect(AddTool(DocToolBar, "SpeedItem5", "Speichern", "Speichert die Vistenkarte"), &QAction::triggered, this,
             &EditorTab::saveRequested);
     connect(AddTool(DocToolBar, "BkGndBtn", "Hintergrund", "Hintergrund auswählen"), &QAction::triggered, this,
-            &EditorTab::backgroundRequested);
+            &EditorTab::ChooseBackgroundPicture);
     connect(AddTool(DocToolBar, "NewBtn", "Neu...", "Neue Datei erstellen"), &QAction::triggered, this,
             &EditorTab::newRequested);
 
@@ -125,7 +127,7 @@ void EditorTab::BuildView()
     QAction *background = PBoxPopup->addAction(QStringLiteral("&Hintergrundbild..."));
     background->setObjectName(QStringLiteral("Hintergrundbild2"));
     background->setStatusTip(QStringLiteral("Ändert die Einstellungen des Hintergrundbildes"));
-    connect(background, &QAction::triggered, this, &EditorTab::backgroundRequested);
+    connect(background, &QAction::triggered, this, &EditorTab::ChooseBackgroundPicture);
 
     PaintBox1->paintRoutine = [this](QPainter &p, const QRect &dirty) { PaintBox1Paint(p, dirty); };
     PaintBox1->onPress = [this](QMouseEvent *e) { PaintBox1MouseDown(e); };
@@ -143,9 +145,19 @@ void EditorTab::BuildView()
     view->addWidget(LRulerPanel, 1, 0);
     view->addWidget(ScrollBox1, 1, 1);
     view->addWidget(KeyEdit, 2, 0);
+    // The panel scrolls rather than hold the window tall.
+    auto *panelScroll = new QScrollArea(this);
+    panelScroll->setObjectName(QStringLiteral("PanelScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageControl3 = new PropertyPanel(panelScroll);
+    panelScroll->setWidget(PageControl3);
+    panelScroll->setFixedWidth(PageControl3->sizeHint().width() + panelScroll->verticalScrollBar()->sizeHint().width());
     auto *row = new QHBoxLayout;
     row->addWidget(Toolbar);
     row->addLayout(view, 1);
+    row->addWidget(panelScroll);
     auto *column = new QVBoxLayout(this);
     column->addWidget(DocToolBar);
     column->addLayout(row, 1);
@@ -161,11 +173,8 @@ bool EditorTab::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool EditorTab::EditorKeyPress(QKeyEvent *) { return false; }
 
-void EditorTab::CheckAllPanelOptions() {}
 
-void EditorTab::PopupMenu(QMenu *menu, const QPoint &globalPos) { menu->exec(globalPos); }
 
 ViewScale EditorTab::View() const { return {doc_.Zoom, doc_.ScreenDiv}; }
 

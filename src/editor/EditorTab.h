@@ -7,6 +7,7 @@
 #pragma once
 
 #include "address/core/Placeholders.h"
+#include "document/core/CardFile.h"
 #include "editor/core/EditorDrag.h"
 
 #include <QFont>
@@ -17,6 +18,10 @@
 #include <functional>
 
 class CardDocument;
+class CardHistory;
+class ObjectMenu;
+class PropertyPanel;
+class Tbkgndform;
 class EditorRuler;
 class EditorSurface;
 class QAction;
@@ -36,6 +41,8 @@ struct EditorContext {
     int screenDpi = 96; // the screen's horizontal pixels per inch
     // Fills storage with the current address and returns it; null when there is none.
     std::function<const AddressFields *(AddressFields &storage)> currentAddress;
+    // Where every change of the card is recorded (undo); null: changes are made directly.
+    CardHistory *history = nullptr;
 };
 
 class EditorTab : public QWidget {
@@ -44,6 +51,7 @@ public:
     EditorTab(CardDocument &doc, EditorContext context, QWidget *parent = nullptr);
     ~EditorTab() override;
 
+    const Tobs *Selected() const;
     // Interaction state of the mouse tools.
     int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
     int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
@@ -76,6 +84,15 @@ public:
     EditorSurface *PaintBox1 = nullptr;
     QLineEdit *KeyEdit = nullptr;
     QMenu *PBoxPopup = nullptr;
+    ObjectMenu *PopupMenu1 = nullptr;
+    PropertyPanel *PageControl3 = nullptr;
+    // "&Bearbeiten": undo, redo and the clipboard (the main window puts them in its menu).
+    QAction *UndoItem = nullptr;
+    QAction *RedoItem = nullptr;
+    QAction *CutItem = nullptr;
+    QAction *CopyItem = nullptr;
+    QAction *PasteItem = nullptr;
+    QAction *DuplicateItem = nullptr;
 
     // The surface follows the document's zoom and pasteboard size (CardW, CardH as they stand).
     void SizeSurface();
@@ -103,6 +120,32 @@ public:
     void PaintBox1MouseUp(QMouseEvent *event);
     void PaintBox1DblClick(QMouseEvent *event);
 
+    // Object commands on the selected object (each one undo step; nothing without a selection).
+    void PopItUp(int x, int y);
+    void DeleteSelected();
+    void ToFront();
+    void ToBack();
+    void SetShape(int shape);
+    void SetFillMode(int fillMode);
+    void SetLineWidth(int width);
+    void SetAlign(int align);
+    void SetKeepAspect(bool keep);
+    void ChooseColor(bool outline);
+    void ChooseFont();
+    void EditEffects();
+    void EditTransparencyOfSelected();
+    void Rotate(bool left);
+    void EnterText();
+    // "&Hintergrundbild...": the background dialog, applied as one step.
+    void ChooseBackgroundPicture();
+    // The clipboard: the selected object in the program's own format and as a picture.
+    void CopySelected();
+    void CutSelected();
+    void PasteObject();
+    void DuplicateSelected();
+    // Whether the clipboard holds an object this program can paste.
+    bool CanPaste() const;
+
     // The scale the surface is drawn at (card units to pixels).
     ViewScale View() const;
     // The number of the cursor the surface shows (0 = the I-beam).
@@ -116,9 +159,6 @@ signals:
     void openRequested();
     void saveRequested();
     void newRequested();
-    void backgroundRequested();
-    // A right click on an object: the object menu at this surface point.
-    void objectMenuRequested(QPoint surfacePoint);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,11 +166,21 @@ protected:
 private:
     void BuildToolBars();
     void BuildView();
+    void BuildCommands();
+    // Records a change of the selected object's stored fields as one step.
+    void ChangeSelected(const QString &text, const std::function<void(CardObject &)> &change, int mergeId = -1);
+    // Puts an object into the lowest free slot as one step; false (with the message) when the
+    // table is full.
+    bool InsertObject(CardObject fields, DibRecord picture, const QString &text);
+    void ShowFullTableMessage();
+    // Puts a copy of an object 2 mm right and down, its picture loaded again from picturePath.
+    void PlaceCopy(CardObject fields, const QString &picturePath, const QString &text);
+    // The picture of an object as the renderer draws it, for other programs on the clipboard.
+    QImage ObjectImage(int slot);
     void SetSurfaceCursor(int number);
     void Select(int slot);
     // Inserts an object of the down tool at (px, py); see the release handler.
     void InsertAt(int px, int py);
-    bool ChooseAndLoadPicture(int slot);
     // Shows a menu at a screen position and runs the chosen entry.
     void PopupMenu(QMenu *menu, const QPoint &globalPos);
     void ZoomAround(int px, int py, double screenDiv);
@@ -154,4 +204,8 @@ private:
     QRect cacheRect_;
     bool centerPending_ = false;
     TBMPOpenForm *imageChooser_ = nullptr; // made at the first "Bild"
+    Tbkgndform *backgroundForm_ = nullptr;   // made at the first "&Hintergrundbild..."
+    // The selected object's fields when a drag began, and what the press grabbed.
+    CardObject dragBefore_;
+    int32_t dragStartMode_ = 0;
 };

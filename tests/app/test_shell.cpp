@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
         {"Druckerkalibrieren1", "Drucker &kalibrieren...", "", "", true},
         {"Drucken1", "&Drucken...", "Ctrl+D", "Druckt die Visitenkarte", false},
         {"ExitItem", "&Beenden", "Alt+X", "Anwendung verlassen", true},
-        {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", false},
+        {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", true},
         {"Etikettenformat1", "&Visitenkartenformat...", "", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"About1", "Inf&o...", "Ctrl+I", "Informationen über das Programm", true},
     };
@@ -92,7 +92,8 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
     }
     QStringList menus;
     for (QAction *m : w->menuBar()->actions()) menus << m->text();
-    EXPECT_EQ(menus, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Einstellungen"), QStringLiteral("&Hilfe")}));
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Einstellungen"),
+                               QStringLiteral("&Hilfe")}));
     EXPECT_EQ(w->menuBar()->actions().at(0)->menu()->actions().size(), 13); // ten items, three separators
 }
 
@@ -110,7 +111,7 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
         {"SpeedZoom", "Lupe", "", "Vergrößert oder Verkleinert", true},
         {"SpeedHand", "Hand", "", "Verschiebt den sichtbaren Ausschnitt", true},
         {"PrintSetupBtn", "Einrichten", "", "Richtet den Drucker ein", true},
-        {"PrintBtn", "Drucken", "", "Druckt die Vistenkarte", false},
+        {"PrintBtn", "Drucken", "", "Druckt die Vistenkarte", true},
         {"KalibBtn", "Kalibrieren", "", "Kalibriert den Drucker", true},
         {"FormatBtn", "Kartenformat", "", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"EMailBtn", "eMail Export", "", "Speichert die Visitenkarte als Bitmap", false},

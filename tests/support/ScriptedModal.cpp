@@ -1,5 +1,8 @@
 #include "ScriptedModal.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 ScriptedModal::ScriptedModal() { SetModal(this); }
@@ -89,7 +92,8 @@ bool ScriptedModal::next(const QString &kind, const QString &what, Step &out)
         ADD_FAILURE() << "unexpected modal " << kind.toStdString() << ": " << what.toStdString();
         return false;
     }
-    if (steps_.front().kind != kind || (kind == QLatin1String("form") && steps_.front().formName != what)) {
+    const bool named = kind == QLatin1String("form") || kind == QLatin1String("popup");
+    if (steps_.front().kind != kind || (named && steps_.front().formName != what)) {
         ADD_FAILURE() << "expected modal " << steps_.front().kind.toStdString() << " "
                       << steps_.front().formName.toStdString() << ", got " << kind.toStdString() << ": "
                       << what.toStdString();
@@ -141,6 +145,25 @@ bool ScriptedModal::setupPrinter(QWidget *, QPrinter &p)
     Step s;
     if (!next(QStringLiteral("printer"), QString(), s)) return false;
     return s.onPrinter(p);
+}
+
+ScriptedModal &ScriptedModal::popup(const QString &objectName, std::function<QAction *(QMenu *)> handler)
+{
+    Step s;
+    s.kind = QStringLiteral("popup");
+    s.formName = objectName;
+    s.onPopup = std::move(handler);
+    steps_.push_back(std::move(s));
+    return *this;
+}
+
+QAction *ScriptedModal::popupMenu(QMenu *menu, const QPoint &)
+{
+    Step s;
+    if (!next(QStringLiteral("popup"), menu->objectName(), s)) return nullptr;
+    QAction *chosen = s.onPopup(menu);
+    if (chosen) chosen->trigger();
+    return chosen;
 }
 
 int ScriptedModal::execForm(QDialog *form)

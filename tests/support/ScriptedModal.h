@@ -32,6 +32,9 @@ public:
     ScriptedModal &color(std::function<bool(QColor &)> handler);
     ScriptedModal &font(std::function<bool(QFont &)> handler);
     ScriptedModal &printer(std::function<bool(QPrinter &)> handler);
+    // Expects a pop-up menu (by object name); the handler checks it and returns the entry to
+    // choose (null: none), which then runs as if clicked.
+    ScriptedModal &popup(const QString &objectName, std::function<QAction *(QMenu *)> handler);
 
     // Everything modal that was shown, in order (messages also record their full request).
     std::vector<MessageRequest> messages;
@@ -45,6 +48,7 @@ public:
     bool chooseFont(QWidget *parent, QFont &font) override;
     bool setupPrinter(QWidget *parent, QPrinter &printer) override;
     int execForm(QDialog *form) override;
+    QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override;
 
 private:
     struct Step {
@@ -56,6 +60,7 @@ private:
         std::function<bool(QColor &)> onColor;
         std::function<bool(QFont &)> onFont;
         std::function<bool(QPrinter &)> onPrinter;
+        std::function<QAction *(QMenu *)> onPopup;
     };
     bool next(const QString &kind, const QString &what, Step &out);
     std::deque<Step> steps_;

@@ -26,9 +26,11 @@ QByteArray StringBytes(const QString &text)
     return bytes;
 }
 
-void WriteObject(BinaryWriter &w, const Tobs &o, int32_t slot)
+} // namespace
+
+void WriteObjectRecord(BinaryWriter &w, const CardObject &o)
 {
-    w.I32(slot);
+    w.I32(o.Slot);
     w.I32(o.x1);
     w.I32(o.y1);
     w.I32(o.x2);
@@ -56,6 +58,8 @@ void WriteObject(BinaryWriter &w, const Tobs &o, int32_t slot)
     w.I32(o.FontSize);
     w.U8(o.FontStyle);
 }
+
+namespace {
 
 // One object record after its slot number; false when the bytes end inside it.
 bool ReadObject(BinaryReader &r, CardObject &o)
@@ -88,6 +92,16 @@ bool ReadObject(BinaryReader &r, CardObject &o)
     o.FontStyle = r.U8();
     return r.Ok();
 }
+
+} // namespace
+
+bool ReadObjectRecord(BinaryReader &r, CardObject &o)
+{
+    o.Slot = r.I32();
+    return ReadObject(r, o);
+}
+
+namespace {
 
 bool FinitePositive(double v) { return std::isfinite(v) && v > 0; }
 
@@ -122,7 +136,7 @@ QByteArray EncodeCard(const CardDocument &doc)
     w.F64(doc.Zoom);
     w.F64(doc.ScreenDiv);
     for (int slot = 1; slot <= kMaxObjects; ++slot)
-        if (doc.Obj(slot).Kind > 0) WriteObject(w, doc.Obj(slot), slot);
+        if (doc.Obj(slot).Kind > 0) WriteObjectRecord(w, StoredFields(doc.Obj(slot), slot));
     w.I32(kCardEndMark);
     return w.Bytes();
 }

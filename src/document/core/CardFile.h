@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+class BinaryReader;
+class BinaryWriter;
 class CardDocument;
 class Tobs;
 struct DibRecord;
@@ -84,6 +86,11 @@ QByteArray EncodeCard(const CardDocument &doc);
 CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out);
 // Reads and parses a file; refuses files too large to be a card.
 CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out);
+
+// One object record as the file holds it, slot number first. Reading fails (false) when the
+// bytes end inside the record.
+void WriteObjectRecord(BinaryWriter &w, const CardObject &object);
+bool ReadObjectRecord(BinaryReader &r, CardObject &object);
 
 // Copies one object's stored fields out of and into a slot (the picture is not touched).
 CardObject StoredFields(const Tobs &o, int32_t slot);

@@ -5,6 +5,7 @@
 #include "document/core/BinaryIO.h"
 #include "document/core/CardFile.h"
 #include "editor/EditorTab.h"
+#include "editor/core/CardHistory.h"
 
 #include <QFileInfo>
 
@@ -88,6 +89,7 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
                     QStringLiteral("Fehler: Datei beschädigt"), QMessageBox::Critical);
         return;
     }
+    History->Clear();
     ApplyCard(doc, content);
     EditorPage->DocumentReplaced();
     UpdateCaption(); // NONAME01 while the pictures load, as after clearall

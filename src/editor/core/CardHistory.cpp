@@ -318,7 +318,8 @@ CardHistory::CardHistory(CardDocument &doc, QObject *parent) : QObject(parent), 
 
 CardHistory::~CardHistory()
 {
-    // Steps hold pictures; they go before the document they point into.
+    // Steps hold pictures; they go before the document they point into, without telling anyone.
+    stack_.blockSignals(true);
     stack_.clear();
 }
 

@@ -1,0 +1,462 @@
+// Object commands of the Editor tab: the object menu, the property panel, the keys, the dialogs
+// of the selected object, the background, undo and the clipboard. Every change of the card is
+// one step of the card's history.
+#include "editor/EditorTab.h"
+
+#include "app/Modal.h"
+#include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
+#include "editor/EditorSurface.h"
+#include "editor/ObjectMenu.h"
+#include "editor/PropertyPanel.h"
+#include "document/core/ProgramPaths.h"
+#include "editor/core/CardHistory.h"
+#include "editor/core/EditorHit.h"
+#include "editor/core/ObjectClipboard.h"
+#include "render/core/Background.h"
+#include "render/core/CardRenderer.h"
+#include "render/core/Colors.h"
+#include "render/core/Pictures.h"
+#include "render/ui/TBMPOpenForm.h"
+#include "render/ui/TEffektForm.h"
+#include "render/ui/TTransForm.h"
+#include "render/ui/TTxtForm.h"
+#include "render/ui/Tbkgndform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+bool InUse(const CardDocument &doc, int slot)
+{
+    return slot >= 1 && slot <= kMaxObjects && doc.Obj(slot).Kind > KindFree;
+}
+
+} // namespace
+
+const Tobs *EditorTab::Selected() const { return InUse(doc_, doc_.SelObj) ? &doc_.Obj(doc_.SelObj) : nullptr; }
+
+void EditorTab::BuildCommands()
+{
+    PopupMenu1 = new ObjectMenu(this);
+    connect(PopupMenu1->DeleteItem, &QAction::triggered, this, &EditorTab::DeleteSelected);
+    connect(PopupMenu1->CutItem, &QAction::triggered, this, &EditorTab::CutSelected);
+    connect(PopupMenu1->CopyItem, &QAction::triggered, this, &EditorTab::CopySelected);
+    connect(PopupMenu1->PasteItem, &QAction::triggered, this, &EditorTab::PasteObject);
+    connect(PopupMenu1->DuplicateItem, &QAction::triggered, this, &EditorTab::DuplicateSelected);
+    connect(PopupMenu1->FrontItem, &QAction::triggered, this, &EditorTab::ToFront);
+    connect(PopupMenu1->BackItem, &QAction::triggered, this, &EditorTab::ToBack);
+    connect(PopupMenu1->FarbeM, &QAction::triggered, this, [this] { ChooseColor(false); });
+    connect(PopupMenu1->SchriftartM, &QAction::triggered, this, &EditorTab::ChooseFont);
+    connect(PopupMenu1->Texteffekte1, &QAction::triggered, this, &EditorTab::EditEffects);
+    for (int i = 0; i < 3; ++i)
+        connect(PopupMenu1->AlignItems[size_t(i)], &QAction::triggered, this, [this, i] { SetAlign(i); });
+    connect(PopupMenu1->Transparenz1, &QAction::triggered, this, &EditorTab::EditTransparencyOfSelected);
+    connect(PopupMenu1->KeepAspectItem, &QAction::triggered, this, [this] {
+        if (const Tobs *o = Selected()) SetKeepAspect(!o->KeepAspect);
+    });
+    connect(PopupMenu1->RotLeftItem, &QAction::triggered, this, [this] { Rotate(true); });
+    connect(PopupMenu1->RotRightItem, &QAction::triggered, this, [this] { Rotate(false); });
+    for (int i = 0; i < 10; ++i)
+        connect(PopupMenu1->ShapeItems[size_t(i)], &QAction::triggered, this, [this, i] { SetShape(i); });
+
+    PropertyPanel *p = PageControl3;
+    connect(p, &PropertyPanel::shapeChosen, this, &EditorTab::SetShape);
+    connect(p, &PropertyPanel::fillModeChosen, this, &EditorTab::SetFillMode);
+    connect(p, &PropertyPanel::lineWidthChosen, this, &EditorTab::SetLineWidth);
+    connect(p, &PropertyPanel::alignChosen, this, &EditorTab::SetAlign);
+    connect(p, &PropertyPanel::keepAspectChosen, this, &EditorTab::SetKeepAspect);
+    connect(p->ColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(false); });
+    connect(p->Color2Btn, &QPushButton::clicked, this, [this] { ChooseColor(false); });
+    connect(p->UColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(true); });
+    connect(p->EnterTextBtn, &QPushButton::clicked, this, &EditorTab::EnterText);
+    connect(p->FontBtn, &QPushButton::clicked, this, &EditorTab::ChooseFont);
+    connect(p->TextFXBtn, &QPushButton::clicked, this, &EditorTab::EditEffects);
+    connect(p->TranspBtn, &QPushButton::clicked, this, &EditorTab::EditTransparencyOfSelected);
+    for (QPushButton *b : {p->TextRotLeftBtn, p->RotLeftBtn})
+        connect(b, &QPushButton::clicked, this, [this] { Rotate(true); });
+    for (QPushButton *b : {p->TextRotRightBtn, p->RotRightBtn})
+        connect(b, &QPushButton::clicked, this, [this] { Rotate(false); });
+    connect(p->Del1Btn, &QPushButton::clicked, this, &EditorTab::DeleteSelected);
+    connect(p->Front1Btn, &QPushButton::clicked, this, &EditorTab::ToFront);
+    connect(p->Back1Btn, &QPushButton::clicked, this, &EditorTab::ToBack);
+
+    auto editAction = [this](const char *name, const char *caption, QKeySequence keys, const char *hint) {
+        auto *a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setStatusTip(QString::fromUtf8(hint));
+        return a;
+    };
+    UndoItem = editAction("Rueckgaengig1", "&Rückgängig", QKeySequence::Undo, "Macht die letzte Änderung rückgängig");
+    RedoItem = editAction("Wiederholen1", "&Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y),
+                          "Wiederholt die rückgängig gemachte Änderung");
+    CutItem = editAction("Ausschneiden1", "&Ausschneiden", QKeySequence::Cut,
+                         "Schneidet das Objekt aus und legt es in die Zwischenablage");
+    CopyItem = editAction("Kopieren1", "&Kopieren", QKeySequence::Copy, "Kopiert das Objekt in die Zwischenablage");
+    PasteItem = editAction("Einfuegen1", "&Einfügen", QKeySequence::Paste, "Fügt das Objekt aus der Zwischenablage ein");
+    DuplicateItem = editAction("Duplizieren1", "&Duplizieren", QKeySequence(), "Legt eine Kopie des Objekts daneben");
+    connect(CutItem, &QAction::triggered, this, &EditorTab::CutSelected);
+    connect(CopyItem, &QAction::triggered, this, &EditorTab::CopySelected);
+    connect(PasteItem, &QAction::triggered, this, &EditorTab::PasteObject);
+    connect(DuplicateItem, &QAction::triggered, this, &EditorTab::DuplicateSelected);
+    if (CardHistory *history = context_.history) {
+        QUndoStack &stack = history->Stack();
+        connect(UndoItem, &QAction::triggered, &stack, &QUndoStack::undo);
+        connect(RedoItem, &QAction::triggered, &stack, &QUndoStack::redo);
+        auto follow = [this, &stack] {
+            UndoItem->setEnabled(stack.canUndo());
+            RedoItem->setEnabled(stack.canRedo());
+            const QString undo = stack.undoText();
+            const QString redo = stack.redoText();
+            UndoItem->setStatusTip(undo.isEmpty() ? QStringLiteral("Nichts rückgängig zu machen")
+                                                  : QStringLiteral("Rückgängig: ") + undo);
+            RedoItem->setStatusTip(redo.isEmpty() ? QStringLiteral("Nichts zu wiederholen")
+                                                  : QStringLiteral("Wiederholen: ") + redo);
+        };
+        connect(&stack, &QUndoStack::indexChanged, this, follow);
+        connect(&stack, &QUndoStack::cleanChanged, this, follow);
+        follow();
+        connect(history, &CardHistory::cardChanged, this, [this] {
+            if (MouseMode != 0) return;
+            Repaint();
+            emit selectionChanged();
+        });
+    }
+}
+
+void EditorTab::CheckAllPanelOptions() { PageControl3->CheckAllPanelOptions(Selected()); }
+
+void EditorTab::PopItUp(int x, int y)
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    PopupMenu1->PrepareFor(*o);
+    PopupMenu1->PasteItem->setEnabled(CanPaste());
+    PopupMenu(PopupMenu1, PaintBox1->mapToGlobal(QPoint(x, y)));
+}
+
+void EditorTab::PopupMenu(QMenu *menu, const QPoint &globalPos) { Modal().popupMenu(menu, globalPos); }
+
+void EditorTab::ChangeSelected(const QString &text, const std::function<void(CardObject &)> &change, int mergeId)
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    const CardObject before = StoredFields(*o, doc_.SelObj);
+    CardObject after = before;
+    change(after);
+    if (after == before) return;
+    if (context_.history) {
+        context_.history->Change(doc_.SelObj, before, after, text, mergeId);
+    } else {
+        PutStoredFields(doc_.Obj(doc_.SelObj), after);
+        Repaint();
+    }
+    emit cardChanged();
+}
+
+bool EditorTab::InsertObject(CardObject fields, DibRecord picture, const QString &text)
+{
+    const int slot = doc_.FreeSlot();
+    if (slot == 0) {
+        if (picture.Bits || picture.Info) deldib(&picture);
+        ShowFullTableMessage();
+        return false;
+    }
+    fields.Slot = slot;
+    if (context_.history) {
+        context_.history->Insert(slot, fields, PictureHold(picture), text);
+    } else {
+        Tobs &o = doc_.Obj(slot);
+        PutStoredFields(o, fields);
+        o.ReleasePicture();
+        o.Dib = picture;
+    }
+    Select(slot);
+    Repaint();
+    emit cardChanged();
+    return true;
+}
+
+void EditorTab::ShowFullTableMessage()
+{
+    ShowMessage(this, QStringLiteral("Es wurden zuviele Objekte erstellt!"), QStringLiteral("Fehler: Kein freies Objekt mehr"),
+                QMessageBox::Information);
+}
+
+void EditorTab::DeleteSelected()
+{
+    if (!Selected()) return;
+    if (ShowMessage(this, QStringLiteral("Wollen Sie das Element löschen?"), QStringLiteral("Element löschen"),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int slot = doc_.SelObj;
+    if (context_.history) {
+        context_.history->Delete(slot, QStringLiteral("Objekt löschen"));
+    } else {
+        doc_.Obj(slot).Kind = KindFree;
+        doc_.Obj(slot).ReleasePicture();
+    }
+    Select(0);
+    Repaint();
+    emit cardChanged();
+}
+
+void EditorTab::ToFront()
+{
+    if (!Selected() || !context_.history) return;
+    context_.history->Exchange(doc_.SelObj, kMaxObjects, QStringLiteral("Nach vorne"));
+    emit cardChanged();
+}
+
+void EditorTab::ToBack()
+{
+    if (!Selected() || !context_.history) return;
+    context_.history->Exchange(doc_.SelObj, 1, QStringLiteral("Nach hinten"));
+    emit cardChanged();
+}
+
+void EditorTab::SetShape(int shape)
+{
+    ChangeSelected(QStringLiteral("Form ändern"), [shape](CardObject &o) { o.Shape = shape; });
+}
+
+void EditorTab::SetFillMode(int fillMode)
+{
+    ChangeSelected(QStringLiteral("Füllung ändern"), [fillMode](CardObject &o) { o.FillMode = fillMode; });
+}
+
+void EditorTab::SetLineWidth(int width)
+{
+    ChangeSelected(QStringLiteral("Linienstärke ändern"), [width](CardObject &o) { o.LineWidth = width; }, MergePanel);
+}
+
+void EditorTab::SetAlign(int align)
+{
+    ChangeSelected(QStringLiteral("Ausrichtung ändern"), [align](CardObject &o) { o.Align = align; });
+}
+
+void EditorTab::SetKeepAspect(bool keep)
+{
+    ChangeSelected(QStringLiteral("Seitenverhältnis ändern"), [keep](CardObject &o) { o.KeepAspect = keep; });
+}
+
+void EditorTab::ChooseColor(bool outline)
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    QColor colour = ColorFromRef(outline ? o->Color2 : o->Color);
+    if (!Modal().chooseColor(this, colour)) return;
+    const uint32_t ref = RefFromColor(colour);
+    ChangeSelected(outline ? QStringLiteral("Umrandungsfarbe ändern") : QStringLiteral("Farbe ändern"),
+                   [outline, ref](CardObject &f) { (outline ? f.Color2 : f.Color) = ref; });
+}
+
+void EditorTab::ChooseFont()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    QFont font(o->FontName.isEmpty() ? FontDialogFont.family() : o->FontName);
+    // The size wins over the height.
+    if (o->FontSize > 0) font.setPointSize(o->FontSize);
+    else if (o->FontHeight != 0) font.setPixelSize(std::abs(o->FontHeight));
+    font.setBold(o->FontStyle & FontBold);
+    font.setItalic(o->FontStyle & FontItalic);
+    font.setUnderline(o->FontStyle & FontUnderline);
+    font.setStrikeOut(o->FontStyle & FontStrikeOut);
+    if (!Modal().chooseFont(this, font)) return;
+    FontDialogFont = font;
+    const int dpi = context_.screenDpi > 0 ? context_.screenDpi : 96;
+    ChangeSelected(QStringLiteral("Schriftart ändern"), [&font, dpi](CardObject &f) {
+        f.FontName = font.family();
+        f.FontSize = font.pointSize() > 0 ? font.pointSize() : TruncToInt32(font.pixelSize() * 72.0 / dpi);
+        f.FontHeight = -TruncToInt32(std::lround(double(f.FontSize) * dpi / 72.0));
+        f.FontStyle = uint8_t((font.bold() ? FontBold : 0) | (font.italic() ? FontItalic : 0) |
+                              (font.underline() ? FontUnderline : 0) | (font.strikeOut() ? FontStrikeOut : 0));
+    });
+}
+
+void EditorTab::EditEffects()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    CardObject fields = StoredFields(*o, doc_.SelObj);
+    if (!EditTextEffects(Modal(), this, fields)) return;
+    ChangeSelected(QStringLiteral("Texteffekte ändern"), [&fields](CardObject &f) { f = fields; });
+}
+
+void EditorTab::EditTransparencyOfSelected()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    CardObject fields = StoredFields(*o, doc_.SelObj);
+    if (!EditTransparency(Modal(), this, fields)) return;
+    ChangeSelected(QStringLiteral("Transparenz ändern"), [&fields](CardObject &f) { f = fields; });
+}
+
+void EditorTab::EnterText()
+{
+    const Tobs *o = Selected();
+    if (!o || o->Kind != KindText) return;
+    QString text = o->Data;
+    if (!EditTextNow(Modal(), this, text)) return;
+    ChangeSelected(QStringLiteral("Text ändern"), [&text](CardObject &f) { f.Data = text; });
+}
+
+void EditorTab::Rotate(bool left)
+{
+    if (!Selected() || !context_.history) return;
+    context_.history->Rotate(doc_.SelObj, left);
+    emit cardChanged();
+}
+
+void EditorTab::ChooseBackgroundPicture()
+{
+    if (!backgroundForm_) {
+        if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
+        backgroundForm_ = new Tbkgndform(context_.progPath, this, imageChooser_);
+    }
+    CardBackgroundChoice choice(doc_.BkMode, doc_.BkFile, doc_.BkDib);
+    if (!ChooseBackground(Modal(), *backgroundForm_, choice)) return;
+    const bool same = SameDibPicture(choice.BkDib(), doc_.BkDib);
+    BackgroundState state;
+    state.BkMode = choice.BkMode;
+    state.BkFile = choice.BkFile;
+    if (!same && choice.OwnsPicture()) state.Picture = PictureHold(choice.TakePicture());
+    if (context_.history) {
+        context_.history->SetBackground(std::move(state), same, QStringLiteral("Hintergrundbild ändern"));
+    } else {
+        if (!same) {
+            doc_.ReleaseBackground();
+            doc_.BkDib = state.Picture.Release();
+        }
+        doc_.BkMode = state.BkMode;
+        doc_.BkFile = state.BkFile;
+    }
+    Repaint();
+    emit cardChanged();
+}
+
+bool EditorTab::EditorKeyPress(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        DeleteSelected();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (doc_.SelObj <= 0) return true;
+        // Back to front in paint order, cycling, up to the next slot in use.
+        const int start = doc_.SelObj;
+        int slot = start;
+        do {
+            slot = slot % kMaxObjects + 1;
+        } while (slot != start && !InUse(doc_, slot));
+        Select(slot);
+        Repaint();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QImage EditorTab::ObjectImage(int slot)
+{
+    // The object alone, on a transparent picture, as the editor shows it at the current zoom.
+    CardDocument single;
+    single.EttType = doc_.EttType;
+    single.CardW = doc_.CardW;
+    single.CardH = doc_.CardH;
+    single.Zoom = doc_.Zoom;
+    single.ScreenDiv = doc_.ScreenDiv;
+    const Tobs &o = doc_.Obj(slot);
+    Tobs &copy = single.Obj(1);
+    PutStoredFields(copy, StoredFields(o, 1));
+    copy.Dib = o.Dib; // borrowed for the drawing, handed back below
+    const PixelBox box = ScreenBox(single, copy);
+    QImage image(std::max(1, std::abs(box.W)), std::max(1, std::abs(box.H)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        DrawMode = 0;
+        const QSize pasteboard = single.PasteboardPixels();
+        DrawVCart(single, painter, pasteboard.width(), pasteboard.height(), std::min(box.X, box.X + box.W),
+                  std::min(box.Y, box.Y + box.H), single.Zoom / single.ScreenDiv, true);
+    }
+    copy.Dib = DibRecord{};
+    return image;
+}
+
+void EditorTab::CopySelected()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    const QString picture = o->Kind == KindImage ? ResolveProgFile(o->Data, context_.progPath) : QString();
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kObjectMimeType), EncodeClipObject(StoredFields(*o, doc_.SelObj), picture));
+    mime->setImageData(ObjectImage(doc_.SelObj));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void EditorTab::CutSelected()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    CopySelected();
+    const int slot = doc_.SelObj;
+    if (context_.history) context_.history->Delete(slot, QStringLiteral("Ausschneiden"));
+    Select(0);
+    Repaint();
+    emit cardChanged();
+}
+
+bool EditorTab::CanPaste() const
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(QString::fromLatin1(kObjectMimeType));
+}
+
+void EditorTab::PasteObject()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return;
+    CardObject fields;
+    QString picturePath;
+    if (!DecodeClipObject(mime->data(QString::fromLatin1(kObjectMimeType)), fields, picturePath)) return;
+    PlaceCopy(fields, picturePath, QStringLiteral("Einfügen"));
+}
+
+void EditorTab::DuplicateSelected()
+{
+    const Tobs *o = Selected();
+    if (!o) return;
+    const QString picture = o->Kind == KindImage ? ResolveProgFile(o->Data, context_.progPath) : QString();
+    PlaceCopy(StoredFields(*o, doc_.SelObj), picture, QStringLiteral("Duplizieren"));
+}
+
+void EditorTab::PlaceCopy(CardObject fields, const QString &picturePath, const QString &text)
+{
+    DibRecord dib{};
+    if (fields.Kind == KindImage) {
+        const QString file = picturePath.isEmpty() ? fields.Data : picturePath;
+        if (!LoadDIBit(dib, file, context_.progPath)) {
+            ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(fields.Data), QString(),
+                        QMessageBox::Critical);
+            return;
+        }
+    }
+    // 2 mm right and down of where it was.
+    fields.x1 += MmToUnits(2);
+    fields.y1 += MmToUnits(2);
+    InsertObject(fields, dib, text);
+}

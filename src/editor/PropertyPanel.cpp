@@ -1,0 +1,190 @@
+#include "editor/PropertyPanel.h"
+
+#include "document/core/Tobs.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabBar>
+
+namespace {
+
+template <typename T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const char *caption)
+{
+    return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+} // namespace
+
+PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("PageControl3"));
+    // Tabs drawn as flat buttons.
+    setDocumentMode(true);
+    tabBar()->setDrawBase(false);
+    tabBar()->setExpanding(false);
+    FigurSheet = BuildFigureSheet();
+    TextSheet = BuildTextSheet();
+    BildSheet = BuildImageSheet();
+    AllgemeinSheet = BuildGeneralSheet();
+    addTab(FigurSheet, QStringLiteral("Figur"));
+    addTab(TextSheet, QStringLiteral("Text"));
+    addTab(BildSheet, QStringLiteral("Bild"));
+    addTab(AllgemeinSheet, QStringLiteral("Allgemein"));
+    setMinimumWidth(190);
+    CheckAllPanelOptions(nullptr);
+}
+
+QWidget *PropertyPanel::BuildFigureSheet()
+{
+    auto *sheet = Named(new QWidget(this), "TabSheet8");
+    auto *column = new QVBoxLayout(sheet);
+    static const char *const shapes[] = {"Kreis", "Ellipse", "Quadrat", "Rechteck", "Quadrat abgerundet",
+                                         "Rechteck abgerundet", "Linie horizontal", "Linie vertikal",
+                                         "Linie schräg hoch", "Linie schräg runter"};
+    auto *shapeBox = new QGroupBox(QStringLiteral("Form"), sheet);
+    auto *shapeColumn = new QVBoxLayout(shapeBox);
+    shapeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "RadioButton" + QByteArray::number(i + 1);
+        ShapeButtons[size_t(i)] = Named(new QRadioButton(QString::fromUtf8(shapes[i]), shapeBox), name.constData());
+        shapeGroup_->addButton(ShapeButtons[size_t(i)], i);
+        shapeColumn->addWidget(ShapeButtons[size_t(i)]);
+    }
+    column->addWidget(shapeBox);
+    ColorBtn = Button(sheet, "ColorBtn", "Farbe...");
+    UColorBtn = Button(sheet, "UColorBtn", "Umrandungsfarbe...");
+    column->addWidget(ColorBtn);
+    column->addWidget(UColorBtn);
+    fillGroup_ = new QButtonGroup(this);
+    FilledCheck = Named(new QRadioButton(QStringLiteral("Ausgefüllt"), sheet), "FilledCheck");
+    BorderCheck = Named(new QRadioButton(QStringLiteral("Nur Umrandung"), sheet), "BorderCheck");
+    FilledBorderCheck = Named(new QRadioButton(QStringLiteral("Gefüllt und Umrandung"), sheet), "FilledBorderCheck");
+    int mode = 0;
+    for (QRadioButton *b : {FilledCheck, BorderCheck, FilledBorderCheck}) {
+        fillGroup_->addButton(b, mode++);
+        column->addWidget(b);
+    }
+    column->addWidget(new QLabel(QStringLiteral("Linienstärke:"), sheet));
+    LinieEd = Named(new QSpinBox(sheet), "LinieEd");
+    LinieEd->setRange(1, 20);
+    LinieEd->setValue(1);
+    column->addWidget(LinieEd);
+    column->addStretch(1);
+    connect(shapeGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::shapeChosen);
+    connect(fillGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::fillModeChosen);
+    connect(LinieEd, &QSpinBox::valueChanged, this, &PropertyPanel::lineWidthChosen);
+    return sheet;
+}
+
+QWidget *PropertyPanel::BuildTextSheet()
+{
+    auto *sheet = Named(new QWidget(this), "TabSheet9");
+    auto *column = new QVBoxLayout(sheet);
+    EnterTextBtn = Button(sheet, "EnterTextBtn", "Text eingeben...");
+    Color2Btn = Button(sheet, "Color2Btn", "Farbe...");
+    FontBtn = Button(sheet, "FontBtn", "Schriftart...");
+    TextFXBtn = Button(sheet, "TextFXBtn", "Texteffekte...");
+    for (QPushButton *b : {EnterTextBtn, Color2Btn, FontBtn, TextFXBtn}) column->addWidget(b);
+    alignGroup_ = new QButtonGroup(this);
+    Leftalign = Named(new QRadioButton(QStringLiteral("Linksbündig"), sheet), "Leftalign");
+    CenterAlign = Named(new QRadioButton(QStringLiteral("Zentriert"), sheet), "CenterAlign");
+    RightAlign = Named(new QRadioButton(QStringLiteral("Rechtsbündig"), sheet), "RightAlign");
+    int align = 0;
+    for (QRadioButton *b : {Leftalign, CenterAlign, RightAlign}) {
+        alignGroup_->addButton(b, align++);
+        column->addWidget(b);
+    }
+    TextRotLeftBtn = Button(sheet, "BitBtn2", "Nach links rotieren");
+    TextRotRightBtn = Button(sheet, "BitBtn1", "Nach rechts rotieren");
+    column->addWidget(TextRotLeftBtn);
+    column->addWidget(TextRotRightBtn);
+    column->addStretch(1);
+    connect(alignGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::alignChosen);
+    return sheet;
+}
+
+QWidget *PropertyPanel::BuildImageSheet()
+{
+    auto *sheet = Named(new QWidget(this), "TabSheet10");
+    auto *column = new QVBoxLayout(sheet);
+    SVerhCheck = Named(new QCheckBox(QStringLiteral("Nicht verzerren"), sheet), "SVerhCheck");
+    SVerhCheck->setChecked(true);
+    RotLeftBtn = Button(sheet, "RotLeftBtn", "Nach links rotieren");
+    RotRightBtn = Button(sheet, "RotRightBtn", "Nach rechts rotieren");
+    TranspBtn = Button(sheet, "TranspBtn", "Transparenz...");
+    column->addWidget(SVerhCheck);
+    column->addWidget(RotLeftBtn);
+    column->addWidget(RotRightBtn);
+    column->addWidget(TranspBtn);
+    column->addStretch(1);
+    connect(SVerhCheck, &QCheckBox::toggled, this, &PropertyPanel::keepAspectChosen);
+    return sheet;
+}
+
+QWidget *PropertyPanel::BuildGeneralSheet()
+{
+    auto *sheet = Named(new QWidget(this), "TabSheet11");
+    auto *column = new QVBoxLayout(sheet);
+    Del1Btn = Button(sheet, "Del1Btn", "Löschen...");
+    Front1Btn = Button(sheet, "Front1Btn", "Nach vorne");
+    Back1Btn = Button(sheet, "Back1Btn", "Nach hinten");
+    for (QPushButton *b : {Del1Btn, Front1Btn, Back1Btn}) column->addWidget(b);
+    column->addStretch(1);
+    return sheet;
+}
+
+void PropertyPanel::CheckAllPanelOptions(const Tobs *selected)
+{
+    const QSignalBlocker blockShapes(shapeGroup_);
+    const QSignalBlocker blockFill(fillGroup_);
+    const QSignalBlocker blockAlign(alignGroup_);
+    const QSignalBlocker blockWidth(LinieEd);
+    const QSignalBlocker blockAspect(SVerhCheck);
+    const int kind = selected ? selected->Kind : 0;
+    setTabVisible(indexOf(AllgemeinSheet), selected != nullptr);
+    setTabVisible(indexOf(FigurSheet), kind == KindFigure);
+    setTabVisible(indexOf(TextSheet), kind == KindText);
+    setTabVisible(indexOf(BildSheet), kind == KindImage);
+    if (!selected) return;
+    // A group keeps one button checked; to check none, exclusivity is lifted for a moment.
+    auto checkOnly = [](QButtonGroup *group, int id) {
+        group->setExclusive(false);
+        for (QAbstractButton *b : group->buttons()) b->setChecked(group->id(b) == id);
+        group->setExclusive(true);
+    };
+    switch (kind) {
+    case KindFigure: {
+        checkOnly(shapeGroup_, selected->Shape);
+        const bool line = selected->Shape > ShapeRoundRect;
+        for (QWidget *w : {static_cast<QWidget *>(UColorBtn), static_cast<QWidget *>(FilledCheck),
+                           static_cast<QWidget *>(BorderCheck), static_cast<QWidget *>(FilledBorderCheck)})
+            w->setEnabled(!line);
+        if (!line) checkOnly(fillGroup_, selected->FillMode);
+        LinieEd->setValue(selected->LineWidth);
+        setCurrentWidget(FigurSheet);
+        break;
+    }
+    case KindText:
+        checkOnly(alignGroup_, selected->Align);
+        setCurrentWidget(TextSheet);
+        break;
+    case KindImage:
+        SVerhCheck->setChecked(selected->KeepAspect);
+        setCurrentWidget(BildSheet);
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,74 @@
+// The property panel PageControl3 at the right of the Editor tab: the sheets "Figur", "Text",
+// "Bild" and "Allgemein", which follow the selected object. The panel only shows values and
+// reports what the user chose; the tab applies it to the card.
+#pragma once
+
+#include <QTabWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class Tobs;
+
+class PropertyPanel : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit PropertyPanel(QWidget *parent = nullptr);
+
+    // Shows the sheets that fit the object and its values (null: no selection, no sheets).
+    // Setting the controls never reports a user choice.
+    void CheckAllPanelOptions(const Tobs *selected);
+
+    QWidget *FigurSheet;
+    QWidget *TextSheet;
+    QWidget *BildSheet;
+    QWidget *AllgemeinSheet;
+    // "Figur".
+    std::array<QRadioButton *, 10> ShapeButtons{}; // RadioButton1 .. RadioButton10
+    QPushButton *ColorBtn;
+    QPushButton *UColorBtn;
+    QRadioButton *FilledCheck;
+    QRadioButton *BorderCheck;
+    QRadioButton *FilledBorderCheck;
+    QSpinBox *LinieEd;
+    // "Text".
+    QPushButton *EnterTextBtn;
+    QPushButton *Color2Btn;
+    QPushButton *FontBtn;
+    QPushButton *TextFXBtn;
+    QRadioButton *Leftalign;
+    QRadioButton *CenterAlign;
+    QRadioButton *RightAlign;
+    QPushButton *TextRotLeftBtn;  // BitBtn2
+    QPushButton *TextRotRightBtn; // BitBtn1
+    // "Bild".
+    QCheckBox *SVerhCheck;
+    QPushButton *RotLeftBtn;
+    QPushButton *RotRightBtn;
+    QPushButton *TranspBtn;
+    // "Allgemein".
+    QPushButton *Del1Btn;
+    QPushButton *Front1Btn;
+    QPushButton *Back1Btn;
+
+signals:
+    void shapeChosen(int shape);
+    void fillModeChosen(int fillMode);
+    void lineWidthChosen(int width);
+    void alignChosen(int align);
+    void keepAspectChosen(bool keep);
+
+private:
+    QWidget *BuildFigureSheet();
+    QWidget *BuildTextSheet();
+    QWidget *BuildImageSheet();
+    QWidget *BuildGeneralSheet();
+
+    QButtonGroup *shapeGroup_;
+    QButtonGroup *fillGroup_;
+    QButtonGroup *alignGroup_;
+};
