@@ -18,7 +18,8 @@
 // "Name" (family name), or FN split at its last blank when N is empty; ORG gives "Firma",
 // TITLE (or ROLE) "Beruf". ADR, TEL, EMAIL and URL go to the private fields when their TYPE
 // says home, to the business fields when it says work; without either, to the private field
-// while that is free and to the business field otherwise. Of ADR the post office box, the
+// while that is free and to the business field otherwise (values with a side are placed
+// first, so a typed value is never pushed aside by one without). Of ADR the post office box, the
 // street (extended address after it), the locality and the postal code are taken. TEL with
 // TYPE cell goes to the mobile, with fax to the fax fields, others to "Telefon 1" and "2":
 // PREF=1 and PREF=2 name their place, the rest fill the free places in preference order.

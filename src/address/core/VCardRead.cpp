@@ -337,8 +337,9 @@ void Take(const Property &p, Card &card)
 }
 
 // Which candidate goes to each place of the two sides (-1: none). Stated preferences 1 and 2
-// claim their place first; the rest follow in preference order, then in file order, and a
-// candidate without side takes a business place when the private ones are full.
+// claim their place first; then candidates with a side, then those without, each in preference
+// order and then in file order. A candidate without side takes a business place when the
+// private ones are full.
 void Assign(const std::vector<Candidate> &items, std::vector<int> &home, std::vector<int> &work)
 {
     std::vector<size_t> order(items.size());
@@ -364,10 +365,12 @@ void Assign(const std::vector<Candidate> &items, std::vector<int> &home, std::ve
             }
         return false;
     };
-    for (size_t index : order) {
-        if (placed[index]) continue;
-        const Side side = items[index].side;
-        if (!takeFree(side == Work ? work : home, index) && side == NoSide) takeFree(work, index);
+    for (const bool withSide : {true, false}) {
+        for (size_t index : order) {
+            const Side side = items[index].side;
+            if (placed[index] || (side != NoSide) != withSide) continue;
+            if (!takeFree(side == Work ? work : home, index) && side == NoSide) takeFree(work, index);
+        }
     }
 }
 
