@@ -10,11 +10,13 @@
 // descriptor is malformed (not merely cut off), is refused. Files without any colour table are
 // shown with black and white for indices 0 and 1 and greys for the others.
 //
-// Limits: besides the library-wide size limits, the logical screen may not exceed 1 Mi pixels
-// plus what the images painted for the first frame can cover: each image's part of the screen,
-// but no more than its LZW data can produce. A 12-bit code yields at most 4093 pixels, so one
-// byte of data yields fewer than 2730. Frames placed far inside a huge empty screen are thus
-// not worth gigabytes, while every screen that its images can fill is read.
+// Limits: besides the library-wide size limits, a logical screen beyond 1 Mi pixels is read only
+// where its images really paint it: it may not exceed 1 Mi pixels plus 16 times the screen
+// pixels that the images of the first frame paint, each screen row counted once with the widest
+// image row painted on it. Such files are decoded twice, first without a screen to count. A
+// sliver of data on a huge empty screen is thus not worth gigabytes, whatever its header claims,
+// while first frames that cover the screen, or a good part of it (optimised animations), and
+// files cut short late enough are read.
 #include "Codecs.h"
 
 #include <algorithm>
@@ -28,7 +30,7 @@ namespace pictora {
 namespace {
 
 constexpr uint64_t kScreenPixelsBase = 1u << 20;
-constexpr uint64_t kLzwPixelsPerByte = 2730;
+constexpr uint64_t kScreenPixelsPerPaintedPixel = 16;
 
 struct Input {
     const uint8_t *data;
@@ -78,16 +80,20 @@ Table TableOf(const ColorMapObject *map)
 
 // The logical screen being painted: colours with alpha, and the colour indices as long as
 // one table serves every painted image.
+// A screen that only counts (rowCover set, no pixels) notes for each row the widest image row
+// painted on it.
 struct Screen {
     int w = 0, h = 0;
     std::vector<uint32_t> rgba; // 0xAABBGGRR, 0 = transparent
     std::vector<uint8_t> index;
+    std::vector<int> rowCover;
     Table table;
     bool tableSet = false, oneTable = true;
 };
 
 void ClearRect(Screen &s, int left, int top, int w, int h)
 {
+    if (s.rgba.empty()) return;
     for (int y = std::max(top, 0); y < std::min(top + h, s.h); ++y)
         for (int x = std::max(left, 0); x < std::min(left + w, s.w); ++x) s.rgba[size_t(y) * s.w + x] = 0;
 }
@@ -129,6 +135,10 @@ struct Painter {
     {
         const int y = d.Top + RowOf(done++);
         if (y < 0 || y >= s.h) return;
+        if (!s.rowCover.empty()) {
+            s.rowCover[size_t(y)] = std::max(s.rowCover[size_t(y)], std::min(d.Left + d.Width, s.w) - d.Left);
+            return;
+        }
         const int colours = map ? map->ColorCount : 256;
         uint32_t *dst = s.rgba.data() + size_t(y) * s.w;
         uint8_t *idx = s.index.data() + size_t(y) * s.w;
@@ -241,49 +251,6 @@ size_t CodeSizeOffset(const Input &in, size_t pos)
     return pos + 9 + mapBytes < in.size ? pos + 9 + mapBytes : 0;
 }
 
-// Skips the data sub-blocks starting at pos; returns where they end and adds up their bytes.
-size_t SkipSubBlocks(const Input &in, size_t pos, uint64_t &bytes)
-{
-    while (pos < in.size && in.data[pos] != 0) {
-        bytes += in.data[pos];
-        pos += 1 + size_t(in.data[pos]);
-    }
-    return pos + 1;
-}
-
-// The most screen pixels that the images painted for the first frame can cover, walking the
-// records as ReadFirstFrame does but without decoding (see the limits above).
-uint64_t CoverablePixels(const Input &in, int screenW, int screenH)
-{
-    const uint8_t screenFlags = in.data[10];
-    size_t pos = 13 + ((screenFlags & 0x80) ? 3u * (2u << (screenFlags & 7)) : 0);
-    uint64_t coverable = 0;
-    int delay = 0;
-    while (pos < in.size) {
-        const uint8_t kind = in.data[pos++];
-        if (kind == 0x21) {
-            if (pos >= in.size) break;
-            const bool control = in.data[pos++] == GRAPHICS_EXT_FUNC_CODE;
-            if (control && pos + 4 < in.size && in.data[pos] >= 4) delay = in.data[pos + 2] | (in.data[pos + 3] << 8);
-            uint64_t ignored = 0;
-            pos = SkipSubBlocks(in, pos, ignored);
-            continue;
-        }
-        if (kind != 0x2C || pos + 9 > in.size) break;
-        auto u16 = [&](size_t at) { return int(in.data[at] | (in.data[at + 1] << 8)); };
-        const int left = u16(pos), top = u16(pos + 2), w = u16(pos + 4), h = u16(pos + 6);
-        const uint8_t flags = in.data[pos + 8];
-        pos += 9 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0) + 1; // descriptor, table, code size
-        uint64_t dataBytes = 0;
-        pos = SkipSubBlocks(in, pos, dataBytes);
-        const uint64_t visibleW = uint64_t(std::max(0, std::min(left + w, screenW) - left));
-        const uint64_t visibleH = uint64_t(std::max(0, std::min(top + h, screenH) - top));
-        coverable += std::min(visibleW * visibleH, kLzwPixelsPerByte * dataBytes);
-        if (delay > 0) break;
-    }
-    return coverable;
-}
-
 // Reads records until the first frame is complete.
 Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
 {
@@ -331,7 +298,7 @@ Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
         prevLeft = d.Left, prevTop = d.Top, prevW = d.Width, prevH = d.Height;
 
         Painter painter(s, d, d.ColorMap ? d.ColorMap : gif->SColorMap, gce.transparent);
-        ProgressRows progress(d.Height);
+        ProgressRows progress(s.rowCover.empty() ? d.Height : 0); // counting shows no progress
         if (wide) {
             // giflib cannot go on after refusing the image: it ends the frame.
             PaintWideImage(in, in.pos, in.data[in.pos - 1], painter, progress);
@@ -341,6 +308,23 @@ Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
         if (gce.delay > 0) return Outcome::Done;
         gce = ControlBlock();
     }
+}
+
+// How many screen pixels the images of the first frame really paint (see the limits above).
+uint64_t PaintedPixels(const uint8_t *data, size_t size, int screenW, int screenH)
+{
+    Input in{data, size, 0};
+    int err = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&in, ReadInput, &err));
+    if (!gif) return 0;
+    Screen counter;
+    counter.w = screenW;
+    counter.h = screenH;
+    counter.rowCover.assign(size_t(screenH), 0);
+    ReadFirstFrame(gif.get(), in, counter);
+    uint64_t painted = 0;
+    for (const int width : counter.rowCover) painted += uint64_t(std::max(width, 0));
+    return painted;
 }
 
 } // namespace
@@ -357,8 +341,11 @@ bool DecodeGif(const uint8_t *data, size_t size, DibRecord *rec)
     s.w = gif->SWidth;
     s.h = gif->SHeight;
     if (!SizeAllowed(s.w, s.h)) return false;
-    if (uint64_t(s.w) * uint64_t(s.h) > kScreenPixelsBase + CoverablePixels(in, s.w, s.h)) return false;
+    const uint64_t screenPixels = uint64_t(s.w) * uint64_t(s.h);
     try {
+        if (screenPixels > kScreenPixelsBase
+            && screenPixels > kScreenPixelsBase + kScreenPixelsPerPaintedPixel * PaintedPixels(data, size, s.w, s.h))
+            return false;
         s.rgba.assign(size_t(s.w) * size_t(s.h), 0);
         s.index.assign(size_t(s.w) * size_t(s.h), 0);
         if (ReadFirstFrame(gif.get(), in, s) == Outcome::Fail) return false;

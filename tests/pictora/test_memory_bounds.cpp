@@ -91,14 +91,15 @@ protected:
     std::vector<QRgb> source;
 };
 
-// A sliver of 2561 x 16 noisy pixels (some 40 kB of data) on logical screens of growing
-// height: the screen is read as long as 1 Mi pixels plus what the image covers hold it.
+// A sliver of 2561 x 16 noisy pixels (some 50 kB of data) on logical screens of growing
+// height: a screen beyond 1 Mi pixels is read as long as it is at most 1 Mi pixels plus 16 times
+// what the image paints, and a larger one is refused before any screen is allocated.
 TEST_F(GifScreens, ASliverOnAHugeScreenIsRefusedBeforeTheScreenIsTaken)
 {
     const int w = 2561, sliver = 16;
     const QByteArray file = SavedGif(w, sliver, true);
     ASSERT_GT(file.size(), 30000);
-    for (const int screenHeight : {sliver, 400, 500, 63233}) {
+    for (const int screenHeight : {sliver, 400, 665, 666, 63233}) {
         SCOPED_TRACE(screenHeight);
         QByteArray patched = file;
         patched[8] = char(screenHeight & 0xFF);
@@ -107,7 +108,7 @@ TEST_F(GifScreens, ASliverOnAHugeScreenIsRefusedBeforeTheScreenIsTaken)
         allocprobe::Allocations used;
         bool decoded = false;
         const bool measured = allocprobe::Measure([&] { decoded = Decode(patched, pic); }, used);
-        const bool fits = uint64_t(w) * uint64_t(screenHeight) <= (1u << 20) + uint64_t(w) * sliver;
+        const bool fits = uint64_t(w) * uint64_t(screenHeight) <= (1u << 20) + 16 * uint64_t(w) * sliver;
         ASSERT_EQ(decoded, fits);
         if (!decoded) {
             EXPECT_EQ(pic->Bits, nullptr);
