@@ -9,6 +9,16 @@ namespace {
 
 QByteArray Card(const char *body) { return QByteArray("BEGIN:VCARD\r\n") + body + "END:VCARD\r\n"; }
 
+QByteArray Utf16LE(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(AddressVCard, FilesOfThreeVersions)
@@ -102,12 +112,7 @@ TEST(AddressVCard, PropertiesGoToTheirFields)
          Card("VERSION:2.1\r\nN:Moneypenny;Eve\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Bond;James\r\nTEL:007\r\nEND:VCARD\r\n"
               "TITLE:Sekretärin\r\n"),
          With({{"Vorname", "Eve"}, {"Name", "Moneypenny"}, {"Beruf", "Sekretärin"}})},
-        {"UTF-16 with mark", QStringLiteral("\uFEFFBEGIN:VCARD\r\nN:Ølund;Åsa\r\nEND:VCARD\r\n").toUtf8().isEmpty()
-                                 ? QByteArray()
-                                 : [] {
-                                       const QString text = QStringLiteral("\uFEFFBEGIN:VCARD\r\nN:Ølund;Åsa\r\nEND:VCARD\r\n");
-                                       return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-                                   }(),
+        {"UTF-16 with mark", Utf16LE(QStringLiteral("\uFEFFBEGIN:VCARD\r\nN:Ølund;Åsa\r\nEND:VCARD\r\n")),
          With({{"Vorname", "Åsa"}, {"Name", "Ølund"}})},
     };
     for (const Case &c : cases) {
