@@ -5,6 +5,12 @@
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "print/ui/PrintTab.h"
+#include "wizard/ui/WizardTab.h"
+#include "address/ui/AddressTab.h"
+#include "editor/core/CardHistory.h"
+
+#include <QLineEdit>
+#include <memory>
 #include "Scanlet.h"
 
 #include <QAction>
@@ -141,11 +147,25 @@ void TSDIAppForm::BuildPrintPage()
     connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
 }
 
-QWidget *TSDIAppForm::BuildWizardPage()
+void TSDIAppForm::BuildWizardPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("WizardPage"));
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    return page;
+    WizardContext context;
+    context.progPath = ProgPath;
+    context.screenDpi = ScreenDpi;
+    context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
+    context.currentLogoFile = [this] { return AddressPage->FilenameEdit1->text(); };
+    context.askSaveFirst = [this](const QString &caption) { return AskSaveFirst(caption); };
+    // The card a template replaces stays in the history, so the template can be undone.
+    auto before = std::make_shared<CardSnapshot>();
+    context.aboutToReplaceCard = [this, before] { *before = History->TakeSnapshot(); };
+    WizardPage = new WizardTab(doc, context, this);
+    connect(WizardPage, &WizardTab::templateApplied, this, [this, before] {
+        History->Replaced(std::move(*before), QStringLiteral("Vorlage übernehmen"));
+        UpdateCaption();
+        EditorPage->DocumentReplaced();
+        CenterView();
+        RepaintPreview();
+        PageControl1->setCurrentWidget(EditorPage);
+    });
+    connect(AddressPage, &AddressTab::addressChanged, WizardPage->PaintBox4, qOverload<>(&QWidget::update));
 }

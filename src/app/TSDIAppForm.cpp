@@ -17,6 +17,7 @@
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
+#include "wizard/ui/WizardTab.h"
 #include "editor/core/CardHistory.h"
 #include "print/ui/PrintTab.h"
 #include "app/Modal.h"
@@ -40,6 +41,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 bool TSDIAppForm::ExitConfirmed = false;
 
@@ -92,9 +94,9 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     AddressPage = new AddressTab(ProgPath, this);
     PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
-    WizardPage = BuildWizardPage();
-    PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
     History = std::make_unique<CardHistory>(doc);
+    BuildWizardPage();
+    PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
     connect(History.get(), &CardHistory::cardChanged, this, [this] {
         UpdateFormatDescription();
         EditorPage->SizeSurface();
@@ -268,8 +270,19 @@ void TSDIAppForm::showEvent(QShowEvent *e)
 
 void TSDIAppForm::FormShow()
 {
-    // The standard address becomes the current one.
+    // The standard address becomes the current one, and the wizard shows its first templates.
     AddressPage->ChangeAktName();
+    WizardPage->ComputeTemplates();
+}
+
+void TSDIAppForm::wheelEvent(QWheelEvent *e)
+{
+    // Turns of the wheel outside the gallery scroll it while the wizard is shown.
+    if (PageControl1->currentWidget() == WizardPage && WizardPage->GalleryWheel(e->angleDelta().y())) {
+        e->accept();
+        return;
+    }
+    QMainWindow::wheelEvent(e);
 }
 
 void TSDIAppForm::FormActivate()

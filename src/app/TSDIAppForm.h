@@ -27,6 +27,7 @@ class TneuForm;
 class TJPEGQForm;
 class EditorSurface;
 class EditorTab;
+class WizardTab;
 class CardHistory;
 class PrintTab;
 class QPrinter;
@@ -99,7 +100,7 @@ public:
     // Widgets other parts and tests reach by these names.
     QTabWidget *PageControl1 = nullptr;
     AddressTab *AddressPage = nullptr;
-    QWidget *WizardPage = nullptr;
+    WizardTab *WizardPage = nullptr;
     EditorTab *EditorPage = nullptr;
     PrintTab *PrintPage = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
@@ -122,6 +123,7 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void FormCreate(const AppOptions &options);
@@ -129,7 +131,7 @@ private:
     void BuildMenus();
     void BuildEditorPage();
     void BuildPrintPage();
-    QWidget *BuildWizardPage();
+    void BuildWizardPage();
     void BuildInfoPanel();
     void FormShow();
     void FormActivate();

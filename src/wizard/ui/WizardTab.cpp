@@ -81,7 +81,16 @@ WizardTab::WizardTab(CardDocument &doc, WizardContext context, QWidget *parent)
     if (!context_.progPath.isEmpty() && !context_.progPath.endsWith(QLatin1Char('/')))
         context_.progPath += QLatin1Char('/');
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(BuildChoices());
+    // The choices scroll in a low window rather than hold it tall.
+    auto *choices = new QScrollArea(this);
+    choices->setObjectName(QStringLiteral("WizardChoicesScroll"));
+    choices->setFrameShape(QFrame::NoFrame);
+    choices->setWidgetResizable(true);
+    choices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget *panel = BuildChoices();
+    choices->setWidget(panel);
+    choices->setFixedWidth(panel->sizeHint().width() + choices->verticalScrollBar()->sizeHint().width());
+    layout->addWidget(choices);
     layout->addWidget(BuildGallery(), 1);
 }
 

@@ -37,6 +37,8 @@ struct WizardContext {
     // Asks "Wollen Sie vorher speichern?" with the caption given and saves on "Ja"; false
     // ends the command. Asked only when the card holds an object. Not set: nothing is asked.
     std::function<bool(const QString &caption)> askSaveFirst;
+    // Called right before a template replaces the card (after the save question).
+    std::function<void()> aboutToReplaceCard;
 };
 
 class WizardTab : public QWidget {

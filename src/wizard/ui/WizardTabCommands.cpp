@@ -116,6 +116,7 @@ void WizardTab::UseTemplateBtnClick()
     if (!doc_.IsEmpty() && context_.askSaveFirst
         && !context_.askSaveFirst(QStringLiteral("Vorlage in den Editor übernehmen")))
         return;
+    if (context_.aboutToReplaceCard) context_.aboutToReplaceCard();
     doc_.clearall();
     AddressFields fields;
     TemplateTarget target;
