@@ -78,7 +78,14 @@ QString DecodeImportText(const QByteArray &bytes, TextEncoding *encoding)
                                                              : QStringConverter::Utf8;
     // Invalid sequences after a mark become replacement characters: the mark was explicit.
     QStringDecoder decoder(converter, QStringConverter::Flag::Stateless);
-    return decoder.decode(body);
+    QString text = decoder.decode(body);
+    // A surrogate without its partner is no character; it could not be written out again.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+        else if (c.isSurrogate()) text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QString DecodeCharset(const QByteArray &bytes, const QByteArray &charset)

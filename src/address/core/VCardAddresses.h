@@ -15,7 +15,7 @@
 // read as UTF-16), and backslash escapes are undone.
 //
 // What goes where: N gives "Titel" (prefix), "Vorname" (given and additional names) and
-// "Name" (family name), or FN split at its last blank when N is empty; ORG gives "Firma",
+// "Name" (family name), or FN split at its last blank when N holds none of them; ORG "Firma",
 // TITLE (or ROLE) "Beruf". ADR, TEL, EMAIL and URL go to the private fields when their TYPE
 // says home, to the business fields when it says work; without either, to the private field
 // while that is free and to the business field otherwise (values with a side are placed

@@ -321,7 +321,8 @@ void Take(const Property &p, Card &card)
     else if (name == "URL") card.url.push_back(candidate(TextValue(p)));
     else if (name == "TEL") {
         QString number = TextValue(p);
-        if (number.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
+        const bool uri = p.valueType == "URI" || p.valueType.isEmpty();
+        if (uri && number.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
         if (p.types.contains("FAX")) card.fax.push_back(candidate(number));
         else if (p.types.contains("CELL") || p.types.contains("MOBILE")) card.cell.push_back(candidate(number));
         else if (!p.types.contains("PAGER")) card.voice.push_back(candidate(number));
@@ -403,7 +404,9 @@ AddressRecord AddressOf(const Card &card)
 {
     AddressRecord a;
     auto part = [](const QStringList &parts, int i) { return i < parts.size() ? parts[i] : QString(); };
-    if (!Joined(card.name, QString()).isEmpty()) {
+    const bool hasName = std::any_of(card.name.begin(), card.name.begin() + std::min<qsizetype>(card.name.size(), 4),
+                                     [](const QString &part) { return !part.isEmpty(); });
+    if (hasName) {
         a[0] = part(card.name, 3);
         a[1] = Joined({part(card.name, 1), part(card.name, 2)}, QStringLiteral(" "));
         a[2] = part(card.name, 0);

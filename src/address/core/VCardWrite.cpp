@@ -77,7 +77,7 @@ void AppendAddress(QByteArray &out, const AddressRecord &a, const QByteArray &ph
     // Postal addresses: street, post office box, postal code and locality from field `street` on.
     for (const auto &[type, street] : {std::pair{"home", 4}, std::pair{"work", 19}}) {
         const QString &pobox = field(street + 1), &code = field(street + 2), &locality = field(street + 3);
-        if (Filled({field(street), pobox, code, locality}).isEmpty()) continue;
+        if (field(street).isEmpty() && pobox.isEmpty() && code.isEmpty() && locality.isEmpty()) continue;
         add(QStringLiteral("ADR;TYPE=%1:").arg(QLatin1String(type))
             + Parts({pobox, QString(), field(street), locality, QString(), code, QString()}));
     }
@@ -98,7 +98,7 @@ void AppendAddress(QByteArray &out, const AddressRecord &a, const QByteArray &ph
     if (!field(27).isEmpty()) add(QStringLiteral("EMAIL;TYPE=work:") + Escaped(field(27)));
     if (!field(13).isEmpty()) add(QStringLiteral("URL;TYPE=home:") + Escaped(field(13), false));
     if (!field(28).isEmpty()) add(QStringLiteral("URL;TYPE=work:") + Escaped(field(28), false));
-    if (!Filled({field(14), field(15), field(16)}).isEmpty()) {
+    if (!field(14).isEmpty() || !field(15).isEmpty() || !field(16).isEmpty()) {
         add(QStringLiteral("RELATED;VALUE=text;TYPE=spouse:") + Escaped(Filled({field(14), field(15), field(16)})));
         add(QStringLiteral("X-KARTENSETZER-PARTNER:") + Parts({field(16), field(15), QString(), field(14), QString()}));
     }
