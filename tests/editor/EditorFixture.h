@@ -8,6 +8,7 @@
 #include "document/core/Mapping.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
+#include "editor/core/CardHistory.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +29,7 @@ protected:
         EditorContext context;
         context.progPath = ProgPath();
         context.screenDpi = 96;
+        context.history = &history;
         tab = std::make_unique<EditorTab>(doc, context);
         tab->resize(900, 700);
         tab->show();
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         tab.reset();
+        history.Clear();
         DrawMode = 0;
     }
     QString ProgPath() const { return dir.path() + QLatin1Char('/'); }
@@ -79,5 +82,6 @@ protected:
     QTemporaryDir dir;
     ScriptedModal modal;
     CardDocument doc;
+    CardHistory history{doc};
     std::unique_ptr<EditorTab> tab;
 };
