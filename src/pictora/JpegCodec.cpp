@@ -8,9 +8,12 @@
 // plain data: all buffers live in the job structures and are released by the callers.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 1000 pixels per
-// byte of file for Huffman coding (a flat grey block costs at least two bits, so real files stay
-// far below 300) or 10000 for arithmetic coding, and at most 500 scans (progressive files are
-// decoded scan by scan over the whole picture, so each scan costs a full pass).
+// byte of its JPEG stream (up to the end-of-image marker: what follows it cannot add to the
+// picture). A flat grey block costs Huffman coding at least two bits, so real files stay far
+// below 300; arithmetic coding, which hardly any program writes, is held to the same bound, as
+// its flat blocks cost almost nothing and a larger bound let a few kilobytes claim gigabytes.
+// At most 500 scans (progressive files are decoded scan by scan over the whole picture, so each
+// scan costs a full pass).
 #include "Codecs.h"
 #include "Orientation.h"
 
@@ -27,8 +30,7 @@ namespace pictora {
 
 namespace {
 
-constexpr uint64_t kMaxPixelsPerByteHuffman = 1000;
-constexpr uint64_t kMaxPixelsPerByteArithmetic = 10000;
+constexpr uint64_t kMaxPixelsPerByte = 1000;
 constexpr int kMaxScans = 500;
 
 struct ErrorManager {
@@ -84,6 +86,35 @@ struct DecodeJob {
     int exifPixelsPerMeter;
 };
 
+// Where the JPEG stream ends: just after its end-of-image marker, found by walking the marker
+// segments and the entropy-coded data after each start of scan. The whole size when there is
+// none (a file cut short) or the layout is not understood, so that nothing real is left out.
+size_t StreamEnd(const uint8_t *data, size_t size)
+{
+    size_t pos = 2; // after the start-of-image marker
+    while (pos + 4 <= size) {
+        if (data[pos] != 0xFF) return size;
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD9) return pos + 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // markers without a segment
+            pos += 2;
+            continue;
+        }
+        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length < 2) return size;
+        pos += 2 + length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data: 0xFF is followed by a stuffed zero or a restart marker in it.
+        auto isMarker = [&](size_t at) { return data[at] == 0xFF && data[at + 1] != 0 && (data[at + 1] & 0xF8) != 0xD0; };
+        while (pos + 1 < size && !isMarker(pos)) ++pos;
+    }
+    return size;
+}
+
 // Reads the headers and chooses the output colour space.
 bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
 {
@@ -97,8 +128,7 @@ bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
 
     const uint64_t w = cinfo.image_width, h = cinfo.image_height;
     if (!SizeAllowed(int64_t(w), int64_t(h))) return false;
-    const uint64_t perByte = cinfo.arith_code ? kMaxPixelsPerByteArithmetic : kMaxPixelsPerByteHuffman;
-    if (w * h > uint64_t(size) * perByte) return false;
+    if (w * h > uint64_t(StreamEnd(data, size)) * kMaxPixelsPerByte) return false;
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1) ReadExif(m->data, m->data_length, job.orientation, job.exifPixelsPerMeter);

@@ -10,7 +10,8 @@
 // RunReadRows, RunWrite); those and everything between them and libpng hold only plain data.
 //
 // Limits: besides the library-wide size limits, the uncompressed rows may not exceed 1100
-// bytes per byte of file (deflate packs at most about 1032 bytes into one). The ancillary chunks
+// bytes per byte of image data (IDAT chunks, as far as the file holds them: deflate packs at most
+// about 1032 bytes into one, and no other chunk adds to the picture). The ancillary chunks
 // that libpng would copy whole into memory (texts, ICC profiles, suggested palettes, Exif,
 // calibration) are skipped unread, as nothing here uses them; a chunk that claims more bytes than
 // the file holds is refused at its header; and no single allocation libpng asks for may exceed
@@ -18,6 +19,7 @@
 #include "Codecs.h"
 #include "Orientation.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,23 @@ void SetGreyTable(DibRecord *rec)
     }
 }
 
+// Bytes of image data in the file: the IDAT chunks before IEND, each as far as the file holds it.
+uint64_t ImageDataBytes(const uint8_t *data, size_t size)
+{
+    uint64_t total = 0;
+    size_t pos = 8;
+    while (pos + 8 <= size && std::memcmp(data + pos + 4, "IEND", 4) != 0) {
+        const uint64_t length = uint64_t(data[pos]) << 24 | uint64_t(data[pos + 1]) << 16 | uint64_t(data[pos + 2]) << 8 | data[pos + 3];
+        const bool imageData = std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+        pos += 8;
+        const size_t present = size_t(std::min<uint64_t>(length, size - pos));
+        if (imageData) total += present;
+        pos += present;
+        pos += std::min<size_t>(4, size - pos); // CRC
+    }
+    return total;
+}
+
 // Reads the header, chooses the transformations and allocates the picture.
 bool RunReadHeader(ReadJob &job)
 {
@@ -105,7 +124,7 @@ bool RunReadHeader(ReadJob &job)
     const int channels = png_get_channels(png, info);
     if (!SizeAllowed(w, h)) return false;
     const uint64_t rawBytes = (((uint64_t(w) * channels * depth) + 7) / 8 + 1) * h;
-    if (rawBytes > uint64_t(job.size) * kMaxInflation) return false;
+    if (rawBytes > ImageDataBytes(job.data, job.size) * kMaxInflation) return false;
 
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     int bpp = 24;

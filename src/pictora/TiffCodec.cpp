@@ -12,9 +12,10 @@
 // unassociated alpha sample; LZW, with the horizontal predictor for RGB.
 //
 // Limits: besides the library-wide size limits, decoded data (the picture and every buffer)
-// may not exceed 4 MiB plus the file size times the most a compression can expand data:
-// none 1, PackBits 64, Deflate 1100, LZW 4096, JPEG 3000, CCITT and all others 65536
-// (a blank fax row costs one bit). libtiff's own allocations are capped at 512 MiB.
+// may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
+// holds them) times the most a compression can expand data: none 1, PackBits 64, Deflate 1100,
+// LZW 4096, JPEG 3000, CCITT and all others 65536 (a blank fax row costs one bit). libtiff's
+// own allocations are capped at 512 MiB.
 #include "Codecs.h"
 #include "Orientation.h"
 #include "TiffMemoryIo.h"
@@ -312,6 +313,19 @@ void ReadResolution(TIFF *tif, DibRecord *rec)
     else if (unit == RESUNIT_CENTIMETER) SetPixelsPerMeter(rec, xr * 100.0, yr * 100.0);
 }
 
+// Bytes of pixel data: every strip or tile as far as the file holds it, all together at most
+// the file (strips may share their bytes).
+uint64_t PixelDataBytes(TIFF *tif, uint64_t fileSize)
+{
+    const uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < pieces && total < fileSize; ++i) {
+        const uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+        if (offset < fileSize) total += std::min(count, fileSize - offset);
+    }
+    return std::min(total, fileSize);
+}
+
 bool Decode(TIFF *tif, const uint8_t *data, size_t fileSize, DibRecord *rec)
 {
     Layout L;
@@ -327,7 +341,7 @@ bool Decode(TIFF *tif, const uint8_t *data, size_t fileSize, DibRecord *rec)
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &L.photometric))
         L.photometric = L.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     if (L.spp == 0 || L.spp > 16 || L.bps == 0 || L.bps > 32) return false;
-    L.budget = (4u << 20) + uint64_t(fileSize) * MaxExpansion(L.compression);
+    L.budget = (4u << 20) + PixelDataBytes(tif, fileSize) * MaxExpansion(L.compression);
     const Declared declared = ReadDeclared(data, fileSize);
     if (declared.photometric == PHOTOMETRIC_PALETTE && L.photometric != PHOTOMETRIC_PALETTE) return false;
     if (L.photometric == PHOTOMETRIC_PALETTE) L.mapEntries = declared.mapEntries;

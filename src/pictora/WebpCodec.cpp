@@ -4,8 +4,9 @@
 // is fed the file in slices, so that progress can be reported row by row.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
-// plus 4096 per byte of file: both codings can describe a flat area in almost no bytes, so
-// the bound is generous for real pictures and only stops tiny files claiming huge ones.
+// plus 4096 per byte of its RIFF container (bytes after it are never read): both codings can
+// describe a flat area in almost no bytes, so the bound is generous for real pictures and only
+// stops tiny files claiming huge ones.
 #include "Codecs.h"
 
 #include <algorithm>
@@ -19,6 +20,16 @@ namespace {
 constexpr uint64_t kBasePixels = 16u << 20;
 constexpr uint64_t kPixelsPerByte = 4096;
 constexpr size_t kSlice = 16 * 1024;
+
+// The bytes libwebp reads: the RIFF container as far as the file holds it, or the whole file
+// when it is a bare bitstream.
+uint64_t ContainerBytes(const uint8_t *data, size_t size)
+{
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0) return size;
+    const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
+    return std::min<uint64_t>(size, riff + 8);
+}
+
 } // namespace
 
 bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
@@ -29,7 +40,8 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
     if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return false;
     if (features.has_animation) return false;
     const int w = features.width, h = features.height;
-    if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * size) return false;
+    if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * ContainerBytes(data, size))
+        return false;
     const bool alpha = features.has_alpha != 0;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
 

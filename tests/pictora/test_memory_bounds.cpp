@@ -1,6 +1,7 @@
 // Small files that claim huge things are refused before the memory is taken: PNG chunks that
-// claim gigabytes, GIF screens far larger than their images can fill. Sound files of the same
-// shapes still read with the right pixels.
+// claim gigabytes, GIF screens far larger than their images can fill, pictures that only bytes
+// after their data could justify. Sound files of the same shapes still read with the right
+// pixels.
 #include "AllocationProbe.h"
 #include "LibraryCodecsTestUtil.h"
 
@@ -137,6 +138,101 @@ TEST_F(GifScreens, AHugeScreenItsImageFillsIsRead)
     ASSERT_EQ(pic->Height, h);
     for (int y = 0; y < h; y += 7)
         for (int x = 0; x < w; x += 11) ASSERT_EQ(PixelRgb(pic.rec, x, y), Source(w, x, y)) << x << "," << y;
+}
+
+// Files whose header claims a big picture that only the bytes after the picture's data (or a
+// coding that allowed more per byte) could have justified. Each must be refused before the
+// picture is allocated.
+struct ClaimFile {
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const ClaimFile &c, std::ostream *os) { *os << c.name; }
+
+QByteArray LittleEndian(uint32_t v, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+    return b;
+}
+
+const QByteArray kPadding(100000, '\0');
+
+// The test JPEG with its frame header changed to the given marker and size.
+QByteArray PatchedJpeg(uint8_t frameMarker, int w, int h)
+{
+    QByteArray j = ReadAll(TestImagesDir() + "/jpg/imagers-progressive-cat.jpg");
+    for (int i = 2; i + 9 < j.size();) {
+        const uchar m = uchar(j[i + 1]);
+        if (m == 0xC2) {
+            j[i + 1] = char(frameMarker);
+            j[i + 5] = char(h >> 8), j[i + 6] = char(h), j[i + 7] = char(w >> 8), j[i + 8] = char(w);
+            return j;
+        }
+        i += 2 + ((uchar(j[i + 2]) << 8) | uchar(j[i + 3]));
+    }
+    return {};
+}
+
+// 8000 x 8000 grey, with a few bytes of pixel data and then 100 kB that no decoder reads.
+QByteArray PaddedPng()
+{
+    return PngSignatureAndHeader(8000, 8000, 8, 0) + PngChunk("IDAT", qCompress(QByteArray(16, 0)).mid(4))
+        + PngChunk("IEND", {}) + kPadding;
+}
+
+QByteArray PaddedWebp()
+{
+    // A lossless bitstream header: signature, 14-bit width - 1 and height - 1, no alpha, version 0.
+    const uint32_t bits = (8000 - 1) | (uint32_t(8000 - 1) << 14);
+    const QByteArray vp8l = QByteArray("\x2F", 1) + LittleEndian(bits, 4) + QByteArray(11, '\x55');
+    const QByteArray body = QByteArray("WEBPVP8L", 8) + LittleEndian(uint32_t(vp8l.size()), 4) + vp8l;
+    return QByteArray("RIFF", 4) + LittleEndian(uint32_t(body.size()), 4) + body + kPadding;
+}
+
+QByteArray PaddedTiff()
+{
+    const uint16_t kShort = 3, kLong = 4;
+    const struct { uint16_t tag, type; uint32_t value; } entries[] = {
+        {256, kLong, 8000}, {257, kLong, 8000}, {258, kShort, 8}, {259, kShort, 5 /* LZW */}, {262, kShort, 1},
+        {273, kLong, 8 + 2 + 9 * 12 + 4}, {277, kShort, 1}, {278, kLong, 8000}, {279, kLong, 10}};
+    QByteArray t = QByteArray("II*\0", 4) + LittleEndian(8, 4) + LittleEndian(9, 2);
+    for (const auto &e : entries) t += LittleEndian(e.tag, 2) + LittleEndian(e.type, 2) + LittleEndian(1, 4) + LittleEndian(e.value, 4);
+    return t + LittleEndian(0, 4) + QByteArray(10, '\x80') + kPadding;
+}
+
+class ClaimBeyondTheData : public ::testing::TestWithParam<ClaimFile> {};
+
+TEST_P(ClaimBeyondTheData, IsRefusedBeforeThePictureIsAllocated)
+{
+    ASSERT_FALSE(GetParam().bytes.isEmpty());
+    Picture pic;
+    allocprobe::Allocations used;
+    bool decoded = true;
+    const bool measured = allocprobe::Measure([&] { decoded = Decode(GetParam().bytes, pic); }, used);
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(pic->Bits, nullptr);
+    if (!measured) GTEST_SKIP() << "allocations can only be measured under AddressSanitizer";
+    EXPECT_LT(used.largest, kFewKilobytesJustify);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllLibraryCodecs, ClaimBeyondTheData,
+    ::testing::Values(ClaimFile{"JpegPaddedAfterItsEnd", PatchedJpeg(0xC2, 8000, 8000) + kPadding},
+                      ClaimFile{"JpegArithmeticCoding", PatchedJpeg(0xCA, 10000, 10000)},
+                      ClaimFile{"PngPaddedAfterItsEnd", PaddedPng()}, ClaimFile{"WebpPaddedAfterItsContainer", PaddedWebp()},
+                      ClaimFile{"TiffPaddedAfterItsStrip", PaddedTiff()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The same test JPEG at its own size still reads, padding or not.
+TEST(ClaimWithinTheData, ReadsAsBefore)
+{
+    const QByteArray original = ReadAll(TestImagesDir() + "/jpg/imagers-progressive-cat.jpg");
+    Picture plain, padded;
+    ASSERT_TRUE(Decode(original, plain));
+    ASSERT_TRUE(Decode(original + kPadding, padded));
+    EXPECT_EQ(Compare(ToImage(plain.rec), ToImage(padded.rec), false).max, 0);
 }
 
 } // namespace
