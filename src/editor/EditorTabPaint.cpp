@@ -64,11 +64,12 @@ void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
 {
     if (doc_.Painting) return;
     CheckAllPanelOptions();
+    bool cached = false;
     if (!NoPaint) {
         if (centerPending_) QTimer::singleShot(0, this, [this] { CenterView(); });
         const QRect visible = VisibleSurface();
         // While an object is dragged only its frame moves: the card drawn last stays.
-        const bool cached = MouseMode == 1 && !cache_.isNull() && cacheRect_ == visible;
+        cached = MouseMode == 1 && !cache_.isNull() && cacheRect_ == visible;
         if (!cached && !visible.isEmpty()) RenderVisible(visible);
         if (!cache_.isNull()) {
             painter.drawImage(cacheRect_.topLeft(), cache_);
@@ -80,6 +81,8 @@ void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
         }
         markrec(painter, 0, 0);
     }
+    // A drag moves only the frame: scroll, zoom and format, which the rulers show, stay.
+    if (MouseMode == 1 && cached) return;
     TRuler->update();
     LRuler->update();
 }
