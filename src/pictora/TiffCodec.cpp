@@ -14,8 +14,10 @@
 // Limits: besides the library-wide size limits, decoded data (the picture and every buffer)
 // may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
 // holds them) times the most a compression can expand data: none 1, PackBits 64, Deflate 1100,
-// LZW 4096, JPEG 3000, CCITT and all others 65536 (a blank fax row costs one bit). libtiff's
-// own allocations are capped at 512 MiB.
+// LZW 4096, JPEG 3000, CCITT and all others 65536 (a blank fax row costs one bit). Files whose
+// compression libtiff cannot decode, and fax compressions on anything but 1-bit pictures (which
+// libtiff refuses too), are refused before anything is allocated. libtiff's own allocations
+// are capped at 512 MiB.
 #include "Codecs.h"
 #include "Orientation.h"
 #include "TiffMemoryIo.h"
@@ -341,6 +343,10 @@ bool Decode(TIFF *tif, const uint8_t *data, size_t fileSize, DibRecord *rec)
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &L.photometric))
         L.photometric = L.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     if (L.spp == 0 || L.spp > 16 || L.bps == 0 || L.bps > 32) return false;
+    if (!TIFFIsCODECConfigured(L.compression)) return false;
+    const bool fax = L.compression == COMPRESSION_CCITTRLE || L.compression == COMPRESSION_CCITTFAX3
+        || L.compression == COMPRESSION_CCITTFAX4 || L.compression == COMPRESSION_CCITTRLEW;
+    if (fax && (L.bps != 1 || L.spp != 1)) return false;
     L.budget = (4u << 20) + PixelDataBytes(tif, fileSize) * MaxExpansion(L.compression);
     const Declared declared = ReadDeclared(data, fileSize);
     if (declared.photometric == PHOTOMETRIC_PALETTE && L.photometric != PHOTOMETRIC_PALETTE) return false;

@@ -191,15 +191,16 @@ QByteArray PaddedWebp()
     return QByteArray("RIFF", 4) + LittleEndian(uint32_t(body.size()), 4) + body + kPadding;
 }
 
-QByteArray PaddedTiff()
+// An 8000 x 8000 8-bit grey TIFF in one strip of the given bytes, then what follows the strip.
+QByteArray GreyTiff(uint16_t compression, int stripBytes, const QByteArray &after)
 {
     const uint16_t kShort = 3, kLong = 4;
     const struct { uint16_t tag, type; uint32_t value; } entries[] = {
-        {256, kLong, 8000}, {257, kLong, 8000}, {258, kShort, 8}, {259, kShort, 5 /* LZW */}, {262, kShort, 1},
-        {273, kLong, 8 + 2 + 9 * 12 + 4}, {277, kShort, 1}, {278, kLong, 8000}, {279, kLong, 10}};
+        {256, kLong, 8000}, {257, kLong, 8000}, {258, kShort, 8}, {259, kShort, compression}, {262, kShort, 1},
+        {273, kLong, 8 + 2 + 9 * 12 + 4}, {277, kShort, 1}, {278, kLong, 8000}, {279, kLong, uint32_t(stripBytes)}};
     QByteArray t = QByteArray("II*\0", 4) + LittleEndian(8, 4) + LittleEndian(9, 2);
     for (const auto &e : entries) t += LittleEndian(e.tag, 2) + LittleEndian(e.type, 2) + LittleEndian(1, 4) + LittleEndian(e.value, 4);
-    return t + LittleEndian(0, 4) + QByteArray(10, '\x80') + kPadding;
+    return t + LittleEndian(0, 4) + QByteArray(stripBytes, '\x80') + after;
 }
 
 class ClaimBeyondTheData : public ::testing::TestWithParam<ClaimFile> {};
@@ -222,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClaimFile{"JpegPaddedAfterItsEnd", PatchedJpeg(0xC2, 8000, 8000) + kPadding},
                       ClaimFile{"JpegArithmeticCoding", PatchedJpeg(0xCA, 10000, 10000)},
                       ClaimFile{"PngPaddedAfterItsEnd", PaddedPng()}, ClaimFile{"WebpPaddedAfterItsContainer", PaddedWebp()},
-                      ClaimFile{"TiffPaddedAfterItsStrip", PaddedTiff()}),
+                      ClaimFile{"TiffPaddedAfterItsStrip", GreyTiff(5 /* LZW */, 10, kPadding)},
+                      ClaimFile{"TiffFaxCodingOnGrey", GreyTiff(4 /* CCITT group 4 */, 10000, {})},
+                      ClaimFile{"TiffUnknownCoding", GreyTiff(40000, 10000, {})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The same test JPEG at its own size still reads, padding or not.
