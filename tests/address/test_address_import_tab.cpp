@@ -166,6 +166,11 @@ TEST_F(AddressExchange, FilesWithoutAddressesAreReported)
     const QString empty = ProgPath() + QStringLiteral("leer.csv");
     QFile(empty).open(QIODevice::WriteOnly);
     const QString missing = ProgPath() + QStringLiteral("fehlt.vcf");
+    const QString wide = ProgPath() + QStringLiteral("breit.csv");
+    QFile wideFile(wide);
+    ASSERT_TRUE(wideFile.open(QIODevice::WriteOnly));
+    wideFile.write(QByteArray("Spalte;").repeated(1001) + "\nA\n");
+    wideFile.close();
 
     auto tab = Start();
     ChooseImportFile(onlyBad);
@@ -175,6 +180,10 @@ TEST_F(AddressExchange, FilesWithoutAddressesAreReported)
     tab->ImportBtn->click();
     ChooseImportFile(empty);
     ExpectSummary(QStringLiteral("Die Datei \"%1\" enthält keine Adressen.").arg(empty), QMessageBox::Warning);
+    tab->ImportBtn->click();
+    ChooseImportFile(wide);
+    ExpectSummary(QStringLiteral("Die Datei \"%1\" hat mehr als 1000 Spalten und ist wohl keine Adresstabelle.").arg(wide),
+                  QMessageBox::Warning);
     tab->ImportBtn->click();
     ChooseImportFile(missing);
     ExpectSummary(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(missing), QMessageBox::Warning);

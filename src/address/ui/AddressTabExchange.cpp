@@ -21,6 +21,9 @@ const QString kExportCaption = QStringLiteral("Adressen exportieren");
 
 // Larger files are no address lists; reading stops there.
 constexpr qint64 kMaxImportBytes = qint64(64) << 20;
+// Address tables have a few dozen columns; a "table" with more is no address list, and one
+// choice per column would make the mapping dialog unusable.
+constexpr qsizetype kMaxImportColumns = 1000;
 // Logos larger than this are not embedded in exported vCards.
 constexpr qint64 kMaxEmbeddedPicture = qint64(16) << 20;
 
@@ -75,6 +78,14 @@ bool AddressTab::ReadImportFile(const QString &fileName, AddressImport &import, 
     if (table.headings.isEmpty()) {
         ShowMessage(this, QStringLiteral("Die Datei \"%1\" enthält keine Adressen.").arg(fileName), kImportCaption,
                     QMessageBox::Warning);
+        return false;
+    }
+    if (table.headings.size() > kMaxImportColumns) {
+        ShowMessage(this,
+                    QStringLiteral("Die Datei \"%1\" hat mehr als %2 Spalten und ist wohl keine Adresstabelle.")
+                        .arg(fileName)
+                        .arg(kMaxImportColumns),
+                    kImportCaption, QMessageBox::Warning);
         return false;
     }
     ImportForm->SetTable(table, fileName);

@@ -92,6 +92,7 @@ void TAdrImportForm::SetTable(const CsvTable &table, const QString &fileName)
                            .arg(table.rows.size()));
     const int previewRows = int(std::min<size_t>(table.rows.size(), kPreviewRows));
     MappingGrid->clear();
+    MappingGrid->setRowCount(0); // the choices of an earlier file go with their rows
     MappingGrid->setColumnCount(kFirstPreviewColumn + previewRows);
     QStringList headings = {QStringLiteral("Spalte"), QStringLiteral("Übernehmen als")};
     for (int row = 0; row < previewRows; ++row)
