@@ -1,12 +1,13 @@
-// WebP through libwebp (reading only): lossy and lossless still pictures; with alpha they
+// WebP through libwebp (reading only): lossy and lossless still pictures in their RIFF container
+// (bare bitstreams, which libwebp would take too, are no files of this format); with alpha they
 // become 32 bits (straight alpha), without 24 bits. Animated files are refused (libwebp's
 // still-picture decoder does not read them). The decoder writes straight into the picture and
 // is fed the file in slices, so that progress can be reported row by row.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
-// plus 4096 per byte of its RIFF container (bytes after it are never read): both codings can
-// describe a flat area in almost no bytes, so the bound is generous for real pictures and only
-// stops tiny files claiming huge ones.
+// plus 4096 per byte of its image data (the VP8, VP8L and ALPH chunks, as far as the container
+// and the file hold them): both codings can describe a flat area in almost no bytes, so the
+// bound is generous for real pictures and only stops small files claiming huge ones.
 #include "Codecs.h"
 
 #include <algorithm>
@@ -21,13 +22,22 @@ constexpr uint64_t kBasePixels = 16u << 20;
 constexpr uint64_t kPixelsPerByte = 4096;
 constexpr size_t kSlice = 16 * 1024;
 
-// The bytes libwebp reads: the RIFF container as far as the file holds it, or the whole file
-// when it is a bare bitstream.
-uint64_t ContainerBytes(const uint8_t *data, size_t size)
+// Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks, each as far as the
+// container and the file hold it.
+uint64_t ImageDataBytes(const uint8_t *data, size_t size)
 {
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0) return size;
     const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
-    return std::min<uint64_t>(size, riff + 8);
+    const uint64_t end = std::min<uint64_t>(size, riff + 8);
+    uint64_t total = 0;
+    for (uint64_t pos = 12; pos + 8 <= end;) {
+        const uint8_t *chunk = data + pos;
+        const uint64_t length = uint64_t(chunk[4]) | uint64_t(chunk[5]) << 8 | uint64_t(chunk[6]) << 16 | uint64_t(chunk[7]) << 24;
+        pos += 8;
+        if (std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "VP8L", 4) == 0 || std::memcmp(chunk, "ALPH", 4) == 0)
+            total += std::min(length, end - pos);
+        pos += length + (length & 1);
+    }
+    return total;
 }
 
 } // namespace
@@ -35,12 +45,12 @@ uint64_t ContainerBytes(const uint8_t *data, size_t size)
 bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
 {
     std::memset(rec, 0, sizeof(*rec));
-    if (!data || size < 12) return false;
+    if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WEBP", 4) != 0) return false;
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) return false;
     if (features.has_animation) return false;
     const int w = features.width, h = features.height;
-    if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * ContainerBytes(data, size))
+    if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * ImageDataBytes(data, size))
         return false;
     const bool alpha = features.has_alpha != 0;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
