@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
+#include "print/ui/CardExport.h"
 #include "print/ui/PrintTab.h"
 #include "wizard/ui/WizardTab.h"
 #include "address/ui/AddressTab.h"
@@ -145,6 +146,15 @@ void TSDIAppForm::BuildPrintPage()
                              [this](AddressFields &storage) { return CurrentAddress(storage); }, this);
     ShowIconsWithCaptions(PrintPage->PrintToolBar);
     connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
+    PrintPage->EMailBtn->setEnabled(true);
+    connect(PrintPage->EMailBtn, &QAction::triggered, this, [this] {
+        AddressFields fields;
+        RenderContext context;
+        context.address = CurrentAddress(fields);
+        context.screenDpi = ScreenDpi;
+        context.fontDialogPpi = ScreenDpi;
+        EMailBtnClick(this, doc, Printer.get(), context);
+    });
 }
 
 void TSDIAppForm::BuildWizardPage()

@@ -171,3 +171,13 @@ QString QtFilterFromPairs(const QString &pairs)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+bool AskOverwrite(QWidget *parent, ModalSeam &modal)
+{
+    MessageRequest request;
+    request.text = QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?");
+    request.caption = QStringLiteral("Vorhandene Datei Überschreiben?");
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    return modal.message(parent, request) == QMessageBox::Yes;
+}

@@ -61,6 +61,9 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// "Die Datei existiert schon, soll Sie überschrieben werden?" with Yes and No; true on Yes.
+bool AskOverwrite(QWidget *parent, ModalSeam &modal = Modal());
+
 // Converts the image library's "description|pattern;pattern|..." filters into Qt's
 // "name (pattern pattern)" form, one entry per pair in the library's order (so a chosen
 // filter index means the same in both), joined by ";;". The pattern hint at the end of a

@@ -6,6 +6,7 @@
 #include "app/ProductInfo.h"
 #include "app/TJPEGQForm.h"
 #include "app/TSDIAppForm.h"
+#include "render/core/ImageFiles.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -17,23 +18,13 @@ static_assert(kScannedEventType == WM_SCANNED, "the scanned-picture message is t
 
 namespace {
 
-// Upper-case extensions by 1-based filter index of the image library's save list.
-const char *const kScanExtensions[] = {".BMP", ".DIB", ".GIF", ".IFF", ".JIF", ".JPG",
-                                       ".LBM", ".PCX", ".RLE", ".TGA", ".TIF"};
-constexpr int kScanExtensionCount = int(sizeof kScanExtensions / sizeof kScanExtensions[0]);
 
 bool IsJpegIndex(int filterIndex) { return filterIndex == 5 || filterIndex == 6; }
 
 // Asks whether an existing file may be replaced (read-only or not).
 bool MayReplace(ModalSeam &modal, QWidget *parent, const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName)) return true;
-    MessageRequest request;
-    request.text = QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?");
-    request.caption = QStringLiteral("Vorhandene Datei Überschreiben?");
-    request.icon = QMessageBox::Question;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    return modal.message(parent, request) == QMessageBox::Yes;
+    return !QFileInfo::exists(fileName) || AskOverwrite(parent, modal);
 }
 
 // The user's own choice of overwriting includes a file marked read-only: it becomes writable.
@@ -54,8 +45,9 @@ void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibR
     QString fileName = modal.saveFile(parent, request);
     if (fileName.isEmpty()) return;
     const int index = request.filterIndex;
-    if (QFileInfo(fileName).suffix().isEmpty() && index >= 1 && index <= kScanExtensionCount)
-        fileName += QLatin1String(kScanExtensions[index - 1]);
+    // Scanned pictures get upper-case extensions, the eleven formats of the save list only.
+    if (QFileInfo(fileName).suffix().isEmpty() && index >= 1 && index <= 11)
+        fileName += SaveExtensionForFilter(index).toUpper();
     if (!MayReplace(modal, parent, fileName)) return;
     if (IsJpegIndex(index)) {
         if (modal.execForm(&qualityForm) != QDialog::Accepted) {

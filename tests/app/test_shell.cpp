@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
         {"PrintBtn", "Drucken", "", "Druckt die Vistenkarte", true},
         {"KalibBtn", "Kalibrieren", "", "Kalibriert den Drucker", true},
         {"FormatBtn", "Kartenformat", "", "Verändert die Einstellungen der Größe und der Abstände", true},
-        {"EMailBtn", "eMail Export", "", "Speichert die Visitenkarte als Bitmap", false},
+        {"EMailBtn", "eMail Export", "", "Speichert die Visitenkarte als Bitmap", true},
     };
     for (const MenuEntry &b : buttons) {
         SCOPED_TRACE(b.name);

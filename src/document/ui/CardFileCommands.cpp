@@ -52,12 +52,7 @@ bool TSDIAppForm::Speichernunter1Click()
     if (name.isEmpty()) return false;
     if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + kCardSuffix;
     const QFileInfo target(name);
-    if (target.isFile() && target.isWritable()) {
-        const auto answer = ShowMessage(this, QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
-                                        QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
-                                        QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return false;
-    }
+    if (target.isFile() && target.isWritable() && !AskOverwrite(this)) return false;
     return Saveit(name);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 int SaveFormatForFile(const QString &fileName)
 {
     struct Entry {
@@ -16,6 +18,14 @@ int SaveFormatForFile(const QString &fileName)
     for (const Entry &e : kFormats)
         if (suffix == QLatin1String(e.suffix)) return e.code;
     return 0;
+}
+
+QString SaveExtensionForFilter(int filterIndex)
+{
+    static const char *const kExtensions[] = {".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg",
+                                              ".lbm", ".pcx", ".rle", ".tga", ".tif", ".png"};
+    if (filterIndex < 1 || filterIndex > int(std::size(kExtensions))) return QString();
+    return QLatin1String(kExtensions[filterIndex - 1]);
 }
 
 bool ImageToDib(const QImage &image, DibRecord &dib)

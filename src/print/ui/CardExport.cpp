@@ -1,0 +1,39 @@
+#include "print/ui/CardExport.h"
+
+#include "Pictora.h"
+#include "app/Modal.h"
+#include "print/core/CardImage.h"
+#include "render/core/ImageFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+void EMailBtnClick(QWidget *parent, CardDocument &doc, QPrinter *printer, const RenderContext &context)
+{
+    if (printer && printer->logicalDpiX() != printer->logicalDpiY())
+        ShowMessage(parent,
+                    QStringLiteral("Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker "
+                                   "wahrscheinlich nicht korrekt drucken."),
+                    QStringLiteral("Fehler"), QMessageBox::Information);
+    DibRecord picture{};
+    if (!ImageToDib(RenderCardImage(doc, kExportDpi, context), picture)) {
+        ShowMessage(parent, QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QString(),
+                    QMessageBox::Information);
+        return;
+    }
+    FileRequest request;
+    request.caption = QStringLiteral("Visitenkarte für eMail-Anhang speichern");
+    request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
+    request.filterIndex = 1;
+    QString fileName = Modal().saveFile(parent, request);
+    const int index = request.filterIndex;
+    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()) fileName += SaveExtensionForFilter(index);
+    if (!fileName.isEmpty() && (!QFileInfo::exists(fileName) || AskOverwrite(parent))) {
+        const QByteArray path = QFile::encodeName(fileName);
+        if (SaveDib(&picture, path.constData(), index + 2, parent) != 1)
+            ShowMessage(parent, QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QString(),
+                        QMessageBox::Information);
+    }
+    deldib(&picture);
+}
