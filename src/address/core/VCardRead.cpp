@@ -1,9 +1,8 @@
 // Reading vCard 2.1, 3.0 and 4.0 files into addresses.
 #include "address/core/LogoFiles.h"
 #include "address/core/VCardAddresses.h"
+#include "address/core/VCardLines.h"
 
-#include <QByteArrayView>
-#include <QList>
 #include <QStringList>
 
 #include <algorithm>
@@ -32,267 +31,7 @@ struct Card {
     QByteArray photo, logo;
 };
 
-// One property line, taken apart.
-struct Property {
-    QByteArray name; // upper case, without group
-    QList<QByteArray> types;
-    QByteArray encoding; // "QUOTED-PRINTABLE", "BASE64" or empty
-    QByteArray charset;
-    QByteArray valueType;
-    int pref = 0;
-    QByteArray value;
-};
-
-struct LogicalLine {
-    QByteArray text;
-    int line = 0;
-};
-
-std::vector<QByteArrayView> SplitLines(const QByteArray &bytes)
-{
-    std::vector<QByteArrayView> lines;
-    const char *d = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != '\r' && d[i] != '\n') continue;
-        lines.emplace_back(d + start, i - start);
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.emplace_back(d + start, n - start);
-    return lines;
-}
-
-// The name and parameters of a line: what stands before its first ":" outside quotes.
-QByteArray HeadOf(QByteArrayView line)
-{
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        if (line[i] == ':' && !quoted) return line.first(i).toByteArray().toUpper();
-    }
-    return line.toByteArray().toUpper();
-}
-
-bool IsBase64Head(const QByteArray &head)
-{
-    return head.contains("BASE64") || head.contains("ENCODING=B;") || head.endsWith("ENCODING=B");
-}
-
-// A line that holds nothing but base64 (2.1 writers that do not indent picture data).
-bool IsBase64Run(QByteArrayView line)
-{
-    if (line.isEmpty()) return false;
-    for (const char c : line)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
-              || c == '='))
-            return false;
-    return true;
-}
-
-std::vector<LogicalLine> UnfoldLines(const QByteArray &bytes)
-{
-    const std::vector<QByteArrayView> lines = SplitLines(bytes);
-    std::vector<LogicalLine> out;
-    size_t i = 0;
-    while (i < lines.size()) {
-        QByteArrayView first = lines[i];
-        while (!first.isEmpty() && (first[0] == ' ' || first[0] == '\t')) first = first.sliced(1);
-        if (first.trimmed().isEmpty()) {
-            ++i;
-            continue;
-        }
-        // Only the start is trimmed: a blank before a fold belongs to the value.
-        LogicalLine logical{first.toByteArray(), int(i + 1)};
-        const QByteArray head = HeadOf(logical.text);
-        const bool quotedPrintable = head.contains("QUOTED-PRINTABLE");
-        const bool base64 = IsBase64Head(head);
-        for (++i; i < lines.size(); ++i) {
-            const QByteArrayView next = lines[i];
-            if (quotedPrintable && logical.text.endsWith('=')) { // a soft line break
-                logical.text.chop(1);
-                logical.text += next;
-            } else if (!next.isEmpty() && (next[0] == ' ' || next[0] == '\t')) {
-                logical.text += next.sliced(1);
-            } else if (base64 && IsBase64Run(next)) {
-                logical.text += next;
-            } else {
-                break;
-            }
-        }
-        out.push_back(std::move(logical));
-    }
-    return out;
-}
-
-QByteArray Unquoted(QByteArray value)
-{
-    value = value.trimmed();
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-    return value;
-}
-
-void TakeParameter(Property &p, const QByteArray &key, const QByteArray &rawValue, bool hasValue)
-{
-    if (!hasValue) { // 2.1: a bare type or encoding
-        if (key == "QUOTED-PRINTABLE" || key == "BASE64" || key == "B") p.encoding = key == "B" ? "BASE64" : key;
-        else if (key == "PREF") p.pref = p.pref ? p.pref : 1;
-        else p.types.append(key);
-        return;
-    }
-    const QByteArray value = Unquoted(rawValue);
-    if (key == "TYPE") {
-        for (const QByteArray &type : value.split(',')) {
-            const QByteArray t = Unquoted(type).toUpper();
-            if (t == "PREF") p.pref = p.pref ? p.pref : 1;
-            else if (!t.isEmpty()) p.types.append(t);
-        }
-    } else if (key == "ENCODING") {
-        const QByteArray e = value.toUpper();
-        p.encoding = e == "B" ? QByteArray("BASE64") : e;
-    } else if (key == "CHARSET") {
-        p.charset = value;
-    } else if (key == "VALUE") {
-        p.valueType = value.toUpper();
-    } else if (key == "PREF") {
-        bool ok = false;
-        const int pref = value.toInt(&ok);
-        p.pref = ok ? std::clamp(pref, 1, 100) : 1;
-    }
-}
-
-// [group.]NAME *(;param[=value]) ":" value. False when there is no ":".
-bool ParseProperty(const QByteArray &line, Property &p)
-{
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i < n && line[i] != ';' && line[i] != ':') ++i;
-    if (i >= n) return false;
-    p.name = line.first(i).trimmed().toUpper();
-    const qsizetype dot = p.name.lastIndexOf('.');
-    if (dot >= 0) p.name = p.name.mid(dot + 1);
-    while (i < n && line[i] == ';') {
-        const qsizetype keyStart = ++i;
-        while (i < n && line[i] != '=' && line[i] != ';' && line[i] != ':') ++i;
-        const QByteArray key = line.mid(keyStart, i - keyStart).trimmed().toUpper();
-        const bool hasValue = i < n && line[i] == '=';
-        QByteArray value;
-        if (hasValue) {
-            const qsizetype valueStart = ++i;
-            bool quoted = false;
-            while (i < n && (quoted || (line[i] != ';' && line[i] != ':'))) {
-                if (line[i] == '"') quoted = !quoted;
-                ++i;
-            }
-            value = line.mid(valueStart, i - valueStart);
-        }
-        if (!key.isEmpty()) TakeParameter(p, key, value, hasValue);
-    }
-    if (i >= n) return false;
-    p.value = line.mid(i + 1);
-    return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-QByteArray DecodeQuotedPrintable(const QByteArray &in)
-{
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '=' && i + 2 < in.size() && HexDigit(in[i + 1]) >= 0 && HexDigit(in[i + 2]) >= 0) {
-            out += char(HexDigit(in[i + 1]) * 16 + HexDigit(in[i + 2]));
-            i += 2;
-        } else if (in[i] == '=' && i + 1 == in.size()) {
-            break; // a soft line break at the very end
-        } else {
-            out += in[i];
-        }
-    }
-    return out;
-}
-
-// Splits a decoded value at ";" that is not escaped; the parts keep their escapes.
-QStringList SplitParts(const QString &text)
-{
-    QStringList parts;
-    QString part;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            part += c;
-            part += text.at(++i);
-        } else if (c == QLatin1Char(';')) {
-            parts.append(std::move(part));
-            part = QString();
-        } else {
-            part += c;
-        }
-    }
-    parts.append(std::move(part));
-    return parts;
-}
-
-QString Unescaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = text.at(i + 1);
-        if (next == QLatin1Char('n') || next == QLatin1Char('N')) out += QLatin1Char('\n');
-        else if (QStringLiteral("\\,;:").contains(next)) out += next;
-        else { // not an escape (a Windows path in a 2.1 card, say)
-            out += c;
-            continue;
-        }
-        ++i;
-    }
-    return NormalizeLineBreaks(out);
-}
-
-QString DecodedText(const Property &p)
-{
-    QByteArray bytes = p.value;
-    if (p.encoding == "QUOTED-PRINTABLE") bytes = DecodeQuotedPrintable(bytes);
-    else if (p.encoding == "BASE64") bytes = QByteArray::fromBase64(bytes);
-    return DecodeCharset(bytes, p.charset);
-}
-
-QString TextValue(const Property &p) { return Unescaped(DecodedText(p)); }
-
-QStringList PartsValue(const Property &p)
-{
-    QStringList parts = SplitParts(DecodedText(p));
-    for (QString &part : parts) part = Unescaped(part);
-    return parts;
-}
-
-// An embedded picture: base64 by parameter (2.1, 3.0) or a data URI (4.0). Links give nothing.
-QByteArray PictureValue(const Property &p)
-{
-    const QByteArray value = p.value.trimmed();
-    if (p.encoding == "BASE64") return QByteArray::fromBase64(value);
-    if (!value.left(5).toLower().startsWith("data:")) return QByteArray();
-    const qsizetype comma = value.indexOf(',');
-    if (comma < 0) return QByteArray();
-    const QByteArray meta = value.mid(5, comma - 5).toLower();
-    const QByteArray data = value.mid(comma + 1);
-    return meta.endsWith(";base64") ? QByteArray::fromBase64(data) : QByteArray::fromPercentEncoding(data);
-}
-
-Side SideOf(const Property &p)
+Side SideOf(const VCardProperty &p)
 {
     const bool home = p.types.contains("HOME");
     const bool work = p.types.contains("WORK");
@@ -307,33 +46,33 @@ QString Joined(const QStringList &parts, const QString &separator)
     return filled.join(separator);
 }
 
-void Take(const Property &p, Card &card)
+void Take(const VCardProperty &p, Card &card)
 {
     const QByteArray &name = p.name;
     auto candidate = [&p](QString value) { return Candidate{std::move(value), {}, SideOf(p), p.pref}; };
-    if (name == "N" && card.name.isEmpty()) card.name = PartsValue(p);
-    else if (name == "FN") card.formattedName = TextValue(p);
-    else if (name == "ORG") card.organisation = Joined(PartsValue(p), QStringLiteral(", "));
-    else if (name == "TITLE") card.title = TextValue(p);
-    else if (name == "ROLE") card.role = TextValue(p);
-    else if (name == "ADR") card.addresses.push_back(Candidate{QString(), PartsValue(p), SideOf(p), p.pref});
-    else if (name == "EMAIL") card.email.push_back(candidate(TextValue(p)));
-    else if (name == "URL") card.url.push_back(candidate(TextValue(p)));
+    if (name == "N" && card.name.isEmpty()) card.name = VCardParts(p);
+    else if (name == "FN") card.formattedName = VCardText(p);
+    else if (name == "ORG") card.organisation = Joined(VCardParts(p), QStringLiteral(", "));
+    else if (name == "TITLE") card.title = VCardText(p);
+    else if (name == "ROLE") card.role = VCardText(p);
+    else if (name == "ADR") card.addresses.push_back(Candidate{QString(), VCardParts(p), SideOf(p), p.pref});
+    else if (name == "EMAIL") card.email.push_back(candidate(VCardText(p)));
+    else if (name == "URL") card.url.push_back(candidate(VCardText(p)));
     else if (name == "TEL") {
-        QString number = TextValue(p);
+        QString number = VCardText(p);
         const bool uri = p.valueType == "URI" || p.valueType.isEmpty();
         if (uri && number.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
         if (p.types.contains("FAX")) card.fax.push_back(candidate(number));
         else if (p.types.contains("CELL") || p.types.contains("MOBILE")) card.cell.push_back(candidate(number));
         else if (!p.types.contains("PAGER")) card.voice.push_back(candidate(number));
-    } else if (name == "PHOTO" && card.photo.isEmpty()) card.photo = PictureValue(p);
-    else if (name == "LOGO" && card.logo.isEmpty()) card.logo = PictureValue(p);
-    else if (name == "X-KARTENSETZER-PARTNER") card.partner = PartsValue(p);
-    else if (name == "X-KARTENSETZER-SLOGAN") card.slogan = TextValue(p);
+    } else if (name == "PHOTO" && card.photo.isEmpty()) card.photo = VCardPicture(p);
+    else if (name == "LOGO" && card.logo.isEmpty()) card.logo = VCardPicture(p);
+    else if (name == "X-KARTENSETZER-PARTNER") card.partner = VCardParts(p);
+    else if (name == "X-KARTENSETZER-SLOGAN") card.slogan = VCardText(p);
     else if (name == "RELATED" && p.types.contains("SPOUSE")) {
-        if (p.valueType == "TEXT" || !p.value.contains(':')) card.spouse = TextValue(p);
+        if (p.valueType == "TEXT" || !p.value.contains(':')) card.spouse = VCardText(p);
     } else if (name == "X-SPOUSE" || name == "X-EVOLUTION-SPOUSE" || name == "X-KADDRESSBOOK-X-SPOUSESNAME") {
-        card.spouse = TextValue(p);
+        card.spouse = VCardText(p);
     }
 }
 
@@ -458,23 +197,14 @@ void Finish(const Card &card, AddressImport &result)
     result.photos.push_back(std::move(photo));
 }
 
-// The file as UTF-8 bytes: UTF-16 is converted, a UTF-8 mark dropped.
-QByteArray AsBytesToRead(const QByteArray &bytes)
-{
-    int markLength = 0;
-    const TextEncoding marked = EncodingOfMark(bytes, &markLength);
-    if (marked == TextEncoding::Utf16LE || marked == TextEncoding::Utf16BE) return DecodeImportText(bytes).toUtf8();
-    return bytes.mid(markLength);
-}
-
 bool IsLine(const QByteArray &line, const char *text) { return line.trimmed().compare(text, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
 bool LooksLikeVCard(const QByteArray &bytes)
 {
-    const QByteArray text = AsBytesToRead(bytes.left(4096));
-    for (const QByteArrayView line : SplitLines(text)) {
+    const QByteArray text = VCardBytes(bytes.left(4096));
+    for (const QByteArrayView line : SplitVCardLines(text)) {
         if (line.trimmed().isEmpty()) continue;
         return IsLine(line.toByteArray(), "BEGIN:VCARD");
     }
@@ -486,7 +216,7 @@ AddressImport ReadVCards(const QByteArray &bytes)
     AddressImport result;
     int depth = 0;
     Card card;
-    for (const LogicalLine &line : UnfoldLines(AsBytesToRead(bytes))) {
+    for (const VCardLine &line : UnfoldVCardLines(VCardBytes(bytes))) {
         if (IsLine(line.text, "BEGIN:VCARD")) {
             if (depth == 0) {
                 card = Card();
@@ -500,8 +230,8 @@ AddressImport ReadVCards(const QByteArray &bytes)
             continue;
         }
         if (depth != 1) continue; // outside the cards, or inside a nested one
-        Property p;
-        if (ParseProperty(line.text, p)) Take(p, card);
+        VCardProperty p;
+        if (ParseVCardProperty(line.text, p)) Take(p, card);
         else if (card.problem.line == 0) card.problem = {line.line, QStringLiteral("Eintrag ohne Doppelpunkt")};
     }
     if (depth > 0) result.problems.push_back({card.beginLine, QStringLiteral("Karte ohne END:VCARD")});
