@@ -1,11 +1,14 @@
 // The print tab's controls: tool bar, run fields with their limits, hints and corrections,
-// "Schneidelinien" kept in the settings, the printer set-up and the card format request.
+// "Schneidelinien" kept in the settings, the address choice, the printer set-up and the card
+// format request.
 #include "PrintTestUtil.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -34,7 +37,7 @@ TEST_F(PrintTabControls, ToolBarPanelAndPreviewCarryTheirNamesTextsAndLimits)
     };
     const Button buttons[] = {
         {"PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", true},
-        {"PrintBtn", "Drucken", "Druckt die Vistenkarte", false},
+        {"PrintBtn", "Drucken", "Druckt die Vistenkarte", true},
         {"KalibBtn", "Kalibrieren", "Kalibriert den Drucker", true},
         {"FormatBtn", "Kartenformat", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false},
@@ -67,6 +70,20 @@ TEST_F(PrintTabControls, ToolBarPanelAndPreviewCarryTheirNamesTextsAndLimits)
         for (auto *l : tab->findChildren<QLabel *>()) labelled |= l->text() == QString::fromUtf8(f.label) && l->buddy() == e;
         EXPECT_TRUE(labelled) << f.label;
     }
+    EXPECT_EQ(Control<QGroupBox>(tab.get(), "AdrGroup")->title(), QStringLiteral("Adressen"));
+    struct Choice {
+        const char *name, *caption;
+        bool checked;
+    };
+    for (const Choice &c : {Choice{"AktAdrBtn", "Aktuelle Adresse", true}, Choice{"AlleAdrBtn", "Alle Adressen", false},
+                            Choice{"AuswahlAdrBtn", "Ausgewählte Adressen…", false}}) {
+        auto *b = Control<QRadioButton>(tab.get(), c.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(b->isChecked(), c.checked) << c.name;
+        EXPECT_EQ(b->parent(), tab->AdrGroup) << c.name;
+    }
+    EXPECT_EQ(Control<QPushButton>(tab.get(), "PdfBtn")->text(), QStringLiteral("Als PDF speichern..."));
     EXPECT_EQ(Control<QCheckBox>(tab.get(), "SchneidBtn")->text(), QStringLiteral("Schneidelinien"));
     EXPECT_FALSE(tab->SchneidBtn->isChecked());
     EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoominBtn")->text(), QStringLiteral("Vergrößern"));

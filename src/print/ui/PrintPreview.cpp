@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -83,32 +84,38 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
     DeviceScale scale;
     scale.dpiX = scale.dpiY = PreviewDPI;
     scale.mmPerInchX = scale.mmPerInchY = MmPerInch;
-    const RunFields run = Run();
-    const std::vector<PlacedCard> cards = LayOutSheet(doc_.EttType, run, run.Shown - 1, scale);
+    const CardRun run = CurrentRun();
+    const std::vector<PlacedCard> cards = LayOutSheet(doc_.EttType, run.fields, Run().Shown - 1, scale);
     const int traces = SchneidBtn->isChecked() ? 1 : 0;
 
-    // The card once, at the preview resolution; only the part that can show in the box.
+    // The card once per address on the sheet, at the preview resolution; only the part that can
+    // show in the box.
     const int w = LengthPixels(doc_.EttType.Br, MmPerInch, PreviewDPI);
     const int h = LengthPixels(doc_.EttType.Ho, MmPerInch, PreviewDPI);
-    DibRecord picture{};
-    if (w > 0 && h > 0) {
-        QImage card(VisibleCardSize(w, h, box), QImage::Format_RGB32);
-        if (!card.isNull()) {
-            card.fill(Qt::white);
-            AddressFields fields;
-            RenderContext context;
-            context.address = currentAddress_ ? currentAddress_(fields) : nullptr;
-            context.screenDpi = screenDpi_;
-            context.fontDialogPpi = screenDpi_;
-            {
-                QPainter cardPainter(&card);
-                DrawVCart(doc_, cardPainter, w, h, w, h, doc_.PrintRatio, false, context);
-            }
-            ++PreviewCardRenders;
-            ImageToDib(card, picture);
+    std::map<int, DibRecord> pictures; // by address index (-1: no address)
+    for (const PlacedCard &card : cards) {
+        const int address = run.AddressIndexAt(card.position.index);
+        if (pictures.count(address) || w <= 0 || h <= 0) continue;
+        DibRecord &picture = pictures[address];
+        picture = DibRecord{};
+        QImage image(VisibleCardSize(w, h, box), QImage::Format_RGB32);
+        if (image.isNull()) continue;
+        image.fill(Qt::white);
+        RenderContext context = BaseContext();
+        context.address = run.AddressAt(card.position.index);
+        {
+            QPainter cardPainter(&image);
+            DrawVCart(doc_, cardPainter, w, h, w, h, doc_.PrintRatio, false, context);
         }
+        ++PreviewCardRenders;
+        ImageToDib(image, picture);
     }
-    DrawSheet(canvas, cards, picture.Bits ? StampPicture(picture) : CardDrawer(), traces);
-    if (picture.Info) deldib(&picture);
+    const CardDrawer stamp = [&](QPainter &painter, const PlacedCard &card) {
+        const auto found = pictures.find(run.AddressIndexAt(card.position.index));
+        if (found != pictures.end() && found->second.Bits) StampPicture(found->second)(painter, card);
+    };
+    DrawSheet(canvas, cards, stamp, traces);
+    for (auto &[address, picture] : pictures)
+        if (picture.Info) deldib(&picture);
     return true;
 }

@@ -4,15 +4,18 @@
 #include "app/Modal.h"
 #include "app/ProductInfo.h"
 #include "print/ui/SheetPreviewBox.h"
+#include "print/ui/TAdrAuswahlForm.h"
 #include "print/ui/TKalForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -74,6 +77,7 @@ PrintTab::PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath
 {
     setObjectName(QStringLiteral("PrintPage"));
     KalForm = new TKalForm(progPath_, printer_, this);
+    AdrAuswahlForm = new TAdrAuswahlForm(this);
 
     auto *bar = BuildToolBar();
     auto *panel = BuildPanel();
@@ -93,12 +97,13 @@ QWidget *PrintTab::BuildToolBar()
     PrintToolBar = new QToolBar(QStringLiteral("Drucken"), this);
     PrintToolBar->setObjectName(QStringLiteral("PrintToolBar"));
     PrintSetupBtn = ToolButton(PrintToolBar, "PrintSetupBtn", "Einrichten", "Richtet den Drucker ein", true);
-    PrintBtn = ToolButton(PrintToolBar, "PrintBtn", "Drucken", "Druckt die Vistenkarte", false);
+    PrintBtn = ToolButton(PrintToolBar, "PrintBtn", "Drucken", "Druckt die Vistenkarte", true);
     KalibBtn = ToolButton(PrintToolBar, "KalibBtn", "Kalibrieren", "Kalibriert den Drucker", true);
     FormatBtn = ToolButton(PrintToolBar, "FormatBtn", "Kartenformat",
                            "Verändert die Einstellungen der Größe und der Abstände", true);
     EMailBtn = ToolButton(PrintToolBar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false);
     connect(PrintSetupBtn, &QAction::triggered, this, &PrintTab::PrintSetupClick);
+    connect(PrintBtn, &QAction::triggered, this, &PrintTab::PrintClick);
     connect(KalibBtn, &QAction::triggered, this, &PrintTab::Druckerkalibrieren1Click);
     connect(FormatBtn, &QAction::triggered, this, &PrintTab::formatRequested);
     return PrintToolBar;
@@ -116,6 +121,7 @@ QWidget *PrintTab::BuildPanel()
     SchneidBtn->setChecked(ProgramSettings().value(kCuttingLinesKey, false).toBool());
     ZoominBtn = PanelButton("ZoominBtn", "Vergrößern", "Vergrößert die Druckvorschau", panel);
     ZoomOutBtn = PanelButton("ZoomOutBtn", "Verkleinern", "Verkleinert die Druckvorschau", panel);
+    PdfBtn = PanelButton("PdfBtn", "Als PDF speichern...", "Speichert die Bögen als PDF-Datei", panel);
 
     connect(UsedED, &QSpinBox::valueChanged, this, &PrintTab::UsedEDChange);
     connect(KopiesED, &QSpinBox::valueChanged, this, &PrintTab::KopiesEDChange);
@@ -123,6 +129,7 @@ QWidget *PrintTab::BuildPanel()
     connect(SchneidBtn, &QCheckBox::clicked, this, &PrintTab::SchneidBtnClick);
     connect(ZoominBtn, &QPushButton::clicked, this, &PrintTab::ZoominBtnClick);
     connect(ZoomOutBtn, &QPushButton::clicked, this, &PrintTab::ZoomOutBtnClick);
+    connect(PdfBtn, &QPushButton::clicked, this, &PrintTab::PdfBtnClick);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Schon benutzte:"), UsedED);
@@ -132,10 +139,38 @@ QWidget *PrintTab::BuildPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(fields);
     column->addWidget(SchneidBtn);
+    column->addWidget(BuildAddressGroup(panel));
+    column->addWidget(PdfBtn);
     column->addWidget(ZoominBtn);
     column->addWidget(ZoomOutBtn);
     column->addStretch(1);
     return panel;
+}
+
+QWidget *PrintTab::BuildAddressGroup(QWidget *parent)
+{
+    AdrGroup = new QGroupBox(QStringLiteral("Adressen"), parent);
+    AdrGroup->setObjectName(QStringLiteral("AdrGroup"));
+    auto radio = [this](const char *name, const char *caption, const char *hint) {
+        auto *b = new QRadioButton(QString::fromUtf8(caption), AdrGroup);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setStatusTip(QString::fromUtf8(hint));
+        return b;
+    };
+    AktAdrBtn = radio("AktAdrBtn", "Aktuelle Adresse", "Druckt alle Karten mit der aktuellen Adresse");
+    AlleAdrBtn = radio("AlleAdrBtn", "Alle Adressen", "Druckt für jede Adresse so viele Karten, wie Kopien angibt");
+    AuswahlAdrBtn = radio("AuswahlAdrBtn", "Ausgewählte Adressen…",
+                          "Druckt für jede ausgewählte Adresse so viele Karten, wie Kopien angibt");
+    AktAdrBtn->setChecked(true);
+    connect(AktAdrBtn, &QRadioButton::clicked, this, &PrintTab::AktAdrBtnClick);
+    connect(AlleAdrBtn, &QRadioButton::clicked, this, &PrintTab::AlleAdrBtnClick);
+    connect(AuswahlAdrBtn, &QRadioButton::clicked, this, &PrintTab::AuswahlAdrBtnClick);
+    auto *column = new QVBoxLayout(AdrGroup);
+    column->addWidget(AktAdrBtn);
+    column->addWidget(AlleAdrBtn);
+    column->addWidget(AuswahlAdrBtn);
+    return AdrGroup;
 }
 
 void PrintTab::BuildPreview()
@@ -153,7 +188,10 @@ RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->va
 
 void PrintTab::CheckRunFields(bool correctUsed)
 {
-    const RunFields checked = CheckRun(Run(), PositionsPerSheet(doc_.EttType), correctUsed);
+    // Shown is checked against the sheets of all cards of the run, a merge's too.
+    RunFields fields = Run();
+    fields.Copies = CurrentRun().fields.Copies;
+    const RunFields checked = CheckRun(fields, PositionsPerSheet(doc_.EttType), correctUsed);
     const QSignalBlocker usedBlocker(UsedED);
     const QSignalBlocker pageBlocker(PageEd);
     if (checked.Used != UsedED->value()) UsedED->setValue(checked.Used);

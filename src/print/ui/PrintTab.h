@@ -1,21 +1,27 @@
 // The "Drucken" tab: its tool bar, the run fields (positions already used, copies, shown sheet),
-// "Schneidelinien", the preview zoom and the sheet preview VPaint in ScrollBox2. It owns the
-// calibration dialog. The main window composes it and calls RepaintPreview() after every change
-// of the card, its format or the current address.
+// "Schneidelinien", the addresses of the run, the preview zoom and the sheet preview VPaint in
+// ScrollBox2; printing, the printer set-up and the sheets as PDF. It owns the calibration dialog
+// and the address selection. The main window composes it and calls RepaintPreview() after every
+// change of the card, its format or the addresses.
 #pragma once
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
+#include "print/core/CardRun.h"
 #include "print/core/Imposition.h"
 #include "print/core/PreviewScale.h"
+#include "render/core/CardRenderer.h"
 
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
+class QRadioButton;
 class QPainter;
 class QPrinter;
 class QPushButton;
@@ -23,6 +29,7 @@ class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class SheetPreviewBox;
+class TAdrAuswahlForm;
 class TKalForm;
 
 class PrintTab : public QWidget {
@@ -32,12 +39,28 @@ public:
     // receive the fields.
     using AddressSource = std::function<const AddressFields *(AddressFields &storage)>;
 
+    // Every address of the list, in list order.
+    using AddressListSource = std::function<std::vector<AddressFields>()>;
+
+    // Which addresses a run prints: the current one (or none), every one, or the ticked ones.
+    enum class AddressMode { Current, All, Selected };
+
     // printer: the program's printer (its set-up is what preview and printing use).
     PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath, int screenDpi, AddressSource currentAddress,
              QWidget *parent = nullptr);
 
+    // Where "Alle Adressen" and "Ausgewählte Adressen…" take the addresses from; without it
+    // they find none.
+    void SetAddressList(AddressListSource addresses);
+
     // The run fields as they stand.
     RunFields Run() const;
+    // The run as the fields and the address choice describe it: Copies cards of the current
+    // address, or Copies cards of each address of the list or of the ticked ones.
+    CardRun CurrentRun() const;
+    AddressMode Addresses() const { return addressMode_; }
+    // List indices ticked in the address selection.
+    const std::vector<int> &SelectedAddresses() const { return selectedAddresses_; }
 
     // Handlers.
     void UsedEDChange();
@@ -46,9 +69,13 @@ public:
     void SchneidBtnClick();
     void ZoominBtnClick();
     void ZoomOutBtnClick();
-    // "Einrichten": the printer set-up through the modal seam, then the preview repaints
-    // whatever the answer.
-    void PrintSetupClick();
+    // "Adressen": the group's buttons; "Ausgewählte Adressen…" asks which addresses first and
+    // keeps the previous choice when that is cancelled.
+    void AktAdrBtnClick();
+    void AlleAdrBtnClick();
+    void AuswahlAdrBtnClick();
+    // "Als PDF speichern...": asks for a file and writes the run's sheets into it.
+    void PdfBtnClick();
     // Shows the calibration dialog and writes "options.dat", however the dialog was closed.
     void Druckerkalibrieren1Click();
 
@@ -64,6 +91,12 @@ public:
     QAction *KalibBtn;
     QAction *FormatBtn;
     QAction *EMailBtn;
+    QGroupBox *AdrGroup;
+    QRadioButton *AktAdrBtn;
+    QRadioButton *AlleAdrBtn;
+    QRadioButton *AuswahlAdrBtn;
+    QPushButton *PdfBtn;
+    TAdrAuswahlForm *AdrAuswahlForm;
     QSpinBox *UsedED;
     QSpinBox *KopiesED;
     QSpinBox *PageEd;
@@ -80,6 +113,13 @@ public:
     int PreviewCardRenders = 0;
 
 public slots:
+    // "Drucken": the whole run on the program's printer, calibrated, sheet after sheet. A
+    // printer that refuses the job or fails during it is reported; DrawMode and the
+    // millimetres per inch are back afterwards however the run ended.
+    void PrintClick();
+    // "Einrichten": the printer set-up through the modal seam, then the preview repaints
+    // whatever the answer.
+    void PrintSetupClick();
     // The direct repaint after a change: the run check against the current format, the paint
     // box sized to the current page, then a paint.
     void RepaintPreview();
@@ -87,10 +127,20 @@ public slots:
 signals:
     // "Kartenformat": the main window's card format command.
     void formatRequested();
+    // A print run has ended: the editor view wants its repaint.
+    void runPrinted();
 
 private:
     QWidget *BuildToolBar();
     QWidget *BuildPanel();
+    QWidget *BuildAddressGroup(QWidget *parent);
+    void ShowAddressMode();
+    // The current address through the main window's source (null: none).
+    const AddressFields *CurrentAddress(AddressFields &storage) const;
+    // The addresses a merge prints (all, or the ticked ones that still exist).
+    std::vector<AddressFields> MergeAddresses() const;
+    // The context of the renderer for this program (screen resolution).
+    RenderContext BaseContext() const;
     void BuildPreview();
     // Applies the run check to the spin edits (Used only when correctUsed) without their
     // handlers running again.
@@ -107,5 +157,8 @@ private:
     QString progPath_;
     int screenDpi_;
     AddressSource currentAddress_;
+    AddressListSource addressList_;
+    AddressMode addressMode_ = AddressMode::Current;
+    std::vector<int> selectedAddresses_;
     QSet<QString> warnedPrinters_; // printers already reported for unequal resolutions
 };

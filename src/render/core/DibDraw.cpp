@@ -10,7 +10,9 @@
 #include <QScreen>
 #include <QtDebug>
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -98,6 +100,42 @@ void DrawSampled(QPainter &painter, const DibView &view, const QRect &src, const
     }
 }
 
+// The images handed to printers while a DevicePictureReuse lives: one per picture, part, size
+// and left-out colour. Bounded, so a card of thousands of large pictures does not keep them all.
+struct DeviceImageKey {
+    const void *bits;
+    const void *info;
+    int srcX, srcY, srcWidth, srcHeight;
+    int width, height; // 0 x 0: the part at its own size
+    bool keyed;
+    uint32_t keyValue;
+    bool operator<(const DeviceImageKey &o) const
+    {
+        return std::tie(bits, info, srcX, srcY, srcWidth, srcHeight, width, height, keyed, keyValue)
+            < std::tie(o.bits, o.info, o.srcX, o.srcY, o.srcWidth, o.srcHeight, o.width, o.height, o.keyed, o.keyValue);
+    }
+};
+constexpr qsizetype kMaxReusedBytes = qsizetype(256) << 20;
+struct DeviceImages {
+    std::map<DeviceImageKey, QImage> images;
+    qsizetype bytes = 0;
+};
+DeviceImages *g_deviceImages = nullptr;
+
+// The image for key: the kept one, or a new one from make (kept while there is room).
+template <typename Make> QImage DeviceImage(const DeviceImageKey &key, Make make)
+{
+    if (!g_deviceImages) return make();
+    const auto found = g_deviceImages->images.find(key);
+    if (found != g_deviceImages->images.end()) return found->second;
+    QImage image = make();
+    if (!image.isNull() && g_deviceImages->bytes + image.sizeInBytes() <= kMaxReusedBytes) {
+        g_deviceImages->bytes += image.sizeInBytes();
+        g_deviceImages->images.emplace(key, image);
+    }
+    return image;
+}
+
 // The printer path: the source rectangle as one image, stretched by the device.
 void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit)
 {
@@ -106,7 +144,9 @@ void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit)
         Report(kNoSetDibits);
         return;
     }
-    const QImage image = DibRectToImage(view, blit.src);
+    const DeviceImageKey key{dib.Bits, dib.Info, blit.src.x(), blit.src.y(), blit.src.width(), blit.src.height(),
+                             0, 0, false, 0};
+    const QImage image = DeviceImage(key, [&] { return DibRectToImage(view, blit.src); });
     if (image.isNull()) {
         Report(kNoBitmap);
         return;
@@ -175,6 +215,18 @@ private:
 
 } // namespace
 
+DevicePictureReuse::DevicePictureReuse() : outermost_(g_deviceImages == nullptr)
+{
+    if (outermost_) g_deviceImages = new DeviceImages;
+}
+
+DevicePictureReuse::~DevicePictureReuse()
+{
+    if (!outermost_) return;
+    delete g_deviceImages;
+    g_deviceImages = nullptr;
+}
+
 bool IsPrinterPainter(const QPainter &painter)
 {
     const QPaintDevice *device = painter.device();
@@ -224,7 +276,11 @@ void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, 
     const QRect src(0, 0, view.width, view.height);
     if (IsPrinterPainter(painter)) {
         // One picture for the page: bands could show seams where a viewer smooths their edges.
-        const QImage image = SampleStretched(view, src, dst.size(), QRect(QPoint(0, 0), dst.size()), dibKey);
+        const DeviceImageKey reuseKey{dib.Bits, dib.Info, 0, 0, view.width, view.height,
+                                      width, height, dibKey.active, dibKey.value};
+        const QImage image = DeviceImage(reuseKey, [&] {
+            return SampleStretched(view, src, dst.size(), QRect(QPoint(0, 0), dst.size()), dibKey);
+        });
         if (!image.isNull()) painter.drawImage(dst.topLeft(), image);
         return;
     }

@@ -29,6 +29,22 @@ void SetDrawDibMessageSink(std::function<void(const QString &message)> sink);
 // there. A negative key leaves nothing out.
 void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int64_t key);
 
+// While one lives, a picture drawn on a printer or PDF painter goes to the device as one and the
+// same QImage each time the same part of it is drawn at the same size, so that a PDF file or a
+// print job holds it once however many cards show it (Qt's PDF engine keeps one copy per
+// QImage::cacheKey). The pictures must stay as they are meanwhile. Nested scopes share the
+// outermost one's images; all are released when it ends.
+class DevicePictureReuse {
+public:
+    DevicePictureReuse();
+    ~DevicePictureReuse();
+    DevicePictureReuse(const DevicePictureReuse &) = delete;
+    DevicePictureReuse &operator=(const DevicePictureReuse &) = delete;
+
+private:
+    bool outermost_;
+};
+
 // Whether the painter draws for a printer or a PDF file (which cannot report a pixel and
 // scales pictures by itself).
 bool IsPrinterPainter(const QPainter &painter);

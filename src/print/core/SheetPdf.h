@@ -1,0 +1,30 @@
+// Sheets as a PDF file: the run on pages of the chosen paper, each card where the sheet's
+// millimetres put it measured from the paper's corner (no printer offsets, no calibration).
+// "Als PDF speichern..." and "kartensetzer-batch print" both write through here.
+#pragma once
+
+#include "print/core/CardRun.h"
+#include "render/core/CardRenderer.h"
+
+#include <QPageLayout>
+#include <QString>
+
+class QIODevice;
+
+// Device pixels per inch of the sheet geometry in a PDF: positions and sizes are truncated to
+// this grid, as on a printer of that resolution.
+inline constexpr int kPdfDpi = 600;
+
+// The title a PDF of sheets carries, like the print job.
+QString SheetPdfTitle();
+
+// Writes the run's sheets as one PDF to `out` (open for writing), on pages of the paper's size
+// and orientation (its margins do not matter). False when nothing useful
+// could be written (the device failed); `out` may then hold part of a file.
+bool WriteRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+                 QIODevice &out);
+
+// The same into a file, written whole or not at all: false with a German message in *error
+// when it cannot be written (a file of that name then stays as it was).
+bool SaveRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+                const QString &fileName, QString *error);

@@ -1,0 +1,195 @@
+// The print tab's runs: which addresses they print, printing on the program's printer and
+// saving the sheets as PDF.
+#include "print/ui/PrintTab.h"
+
+#include "app/Modal.h"
+#include "print/core/Calibration.h"
+#include "print/core/DeviceRun.h"
+#include "print/core/SheetPdf.h"
+#include "print/ui/TAdrAuswahlForm.h"
+#include "print/ui/TKalForm.h"
+#include "render/core/DibDraw.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kUnequalResolution = QStringLiteral(
+    "Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker wahrscheinlich nicht korrekt drucken.");
+
+// How a message names the printer: its name, the file it prints into, or nothing.
+QString PrinterLabel(const QPrinter &printer)
+{
+    if (!printer.printerName().isEmpty()) return QStringLiteral("Der Drucker \"%1\"").arg(printer.printerName());
+    if (!printer.outputFileName().isEmpty())
+        return QStringLiteral("Der Drucker (Ausgabe in \"%1\")").arg(printer.outputFileName());
+    return QStringLiteral("Der Drucker");
+}
+
+bool PrinterFailed(const QPrinter &printer)
+{
+    return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
+}
+
+} // namespace
+
+void PrintTab::SetAddressList(AddressListSource addresses)
+{
+    addressList_ = std::move(addresses);
+    RepaintPreview();
+}
+
+const AddressFields *PrintTab::CurrentAddress(AddressFields &storage) const
+{
+    return currentAddress_ ? currentAddress_(storage) : nullptr;
+}
+
+std::vector<AddressFields> PrintTab::MergeAddresses() const
+{
+    std::vector<AddressFields> all = addressList_ ? addressList_() : std::vector<AddressFields>();
+    if (addressMode_ == AddressMode::All) return all;
+    std::vector<AddressFields> ticked;
+    for (int i : selectedAddresses_)
+        if (i >= 0 && size_t(i) < all.size()) ticked.push_back(std::move(all[size_t(i)]));
+    return ticked;
+}
+
+CardRun PrintTab::CurrentRun() const
+{
+    CardRun run;
+    if (addressMode_ == AddressMode::Current) {
+        AddressFields storage;
+        run = SingleAddressRun(Run(), CurrentAddress(storage));
+    } else {
+        run = MergeRun(Run(), MergeAddresses());
+    }
+    run.cuttingLines = SchneidBtn->isChecked();
+    return run;
+}
+
+RenderContext PrintTab::BaseContext() const
+{
+    RenderContext context;
+    context.screenDpi = screenDpi_;
+    context.fontDialogPpi = screenDpi_;
+    return context;
+}
+
+void PrintTab::ShowAddressMode()
+{
+    const QSignalBlocker b1(AktAdrBtn), b2(AlleAdrBtn), b3(AuswahlAdrBtn);
+    AktAdrBtn->setChecked(addressMode_ == AddressMode::Current);
+    AlleAdrBtn->setChecked(addressMode_ == AddressMode::All);
+    AuswahlAdrBtn->setChecked(addressMode_ == AddressMode::Selected);
+}
+
+void PrintTab::AktAdrBtnClick()
+{
+    addressMode_ = AddressMode::Current;
+    ShowAddressMode();
+    RepaintPreview();
+}
+
+void PrintTab::AlleAdrBtnClick()
+{
+    addressMode_ = AddressMode::All;
+    ShowAddressMode();
+    RepaintPreview();
+}
+
+void PrintTab::AuswahlAdrBtnClick()
+{
+    QStringList labels;
+    if (addressList_)
+        for (const AddressFields &a : addressList_()) labels << AddressLabel(a);
+    AdrAuswahlForm->SetAddresses(labels, selectedAddresses_);
+    if (Modal().execForm(AdrAuswahlForm) == QDialog::Accepted) {
+        selectedAddresses_ = AdrAuswahlForm->Ticked();
+        addressMode_ = AddressMode::Selected;
+    }
+    ShowAddressMode();
+    RepaintPreview();
+}
+
+void PrintTab::PrintClick()
+{
+    if (!printer_ || doc_.Painting) return;
+    const Calibration calibration = KalForm->Values();
+    QString failure;
+    {
+        const PrintRunScope calibrated(CalibratedMmPerInch(calibration.BreitEd), CalibratedMmPerInch(calibration.HochEd));
+        CheckRunFields(true);
+        const CardRun run = CurrentRun();
+        if (run.fields.Copies < 1) {
+            ShowMessage(this, QStringLiteral("Es ist keine Adresse zum Drucken ausgewählt."), QString(),
+                        QMessageBox::Information);
+            return;
+        }
+        printer_->setDocName(SheetPdfTitle());
+        // Each picture goes to the printer once, however many cards show it.
+        const DevicePictureReuse pictures;
+        QPainter painter;
+        if (!painter.begin(printer_)) {
+            failure = PrinterLabel(*printer_)
+                + QStringLiteral(" hat den Druckauftrag nicht angenommen. Es wurde nichts gedruckt.");
+        } else {
+            const int dpiX = printer_->logicalDpiX();
+            const int dpiY = printer_->logicalDpiY();
+            if (dpiX != dpiY) ShowMessage(this, kUnequalResolution, QStringLiteral("Fehler"), QMessageBox::Information);
+            DeviceScale scale;
+            scale.dpiX = dpiX;
+            scale.dpiY = dpiY;
+            scale.mmPerInchX = MmPerInchX;
+            scale.mmPerInchY = MmPerInchY;
+            scale.shiftLeftMm = calibration.LinksEd;
+            scale.shiftTopMm = calibration.ObenEd;
+            const bool drawn =
+                DrawRunOnDevice(doc_, painter, *printer_, run, scale, RenderEachCard(doc_, run, BaseContext()));
+            if (!drawn) printer_->abort();
+            const bool ended = painter.end();
+            if (!drawn || !ended || PrinterFailed(*printer_))
+                failure = PrinterLabel(*printer_)
+                    + QStringLiteral(" hat den Druckauftrag abgebrochen. Die Karten wurden nicht vollständig gedruckt.");
+        }
+    }
+    if (!failure.isEmpty()) ShowMessage(this, failure, QStringLiteral("Fehler"), QMessageBox::Critical);
+    RepaintPreview();
+    emit runPrinted();
+}
+
+void PrintTab::PdfBtnClick()
+{
+    if (doc_.Painting) return;
+    CheckRunFields(true);
+    const CardRun run = CurrentRun();
+    if (run.fields.Copies < 1) {
+        ShowMessage(this, QStringLiteral("Es ist keine Adresse zum Drucken ausgewählt."), QString(),
+                    QMessageBox::Information);
+        return;
+    }
+    FileRequest request;
+    request.caption = QStringLiteral("Als PDF speichern");
+    const QFileInfo card(doc_.CurFileName);
+    request.directory = doc_.CurFileName.isEmpty() ? QDir::homePath()
+                                                   : card.absolutePath() + QLatin1Char('/') + card.completeBaseName()
+            + QStringLiteral(".pdf");
+    request.filter = QStringLiteral("PDF-Dateien (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.filterIndex = 1;
+    const QString file = Modal().saveFile(this, request);
+    if (file.isEmpty()) return;
+    const QPageLayout layout = printer_ ? printer_->pageLayout() : QPageLayout();
+    const QPageSize paper = layout.isValid() ? layout.pageSize() : QPageSize(QPageSize::A4);
+    const QPageLayout::Orientation orientation = layout.isValid() ? layout.orientation() : QPageLayout::Portrait;
+    QString error;
+    if (!SaveRunPdf(doc_, run, QPageLayout(paper, orientation, QMarginsF()), BaseContext(), file, &error))
+        ShowMessage(this, error, QStringLiteral("Fehler"), QMessageBox::Critical);
+    RepaintPreview();
+}
