@@ -1,0 +1,165 @@
+// A print server of the test's own: cupsd with a private configuration, spool and socket, one
+// cups-pdf queue writing into a private folder. Started as root only; stopped by its process id.
+// The test program points the CUPS library at its socket (CUPS_SERVER) before anything prints.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+class PrivateCups {
+public:
+    // Starts the server and creates the queue; Failure() tells why when that was not possible.
+    PrivateCups()
+    {
+        if (geteuid() != 0) {
+            failure_ = QStringLiteral("the test is not running as root, so it cannot start cupsd with a cups-pdf queue");
+            return;
+        }
+        if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf"))) {
+            failure_ = QStringLiteral("cupsd or the cups-pdf backend is not installed");
+            return;
+        }
+        if (!root_.isValid()) {
+            failure_ = QStringLiteral("no temporary folder for cupsd");
+            return;
+        }
+        queue_ = QStringLiteral("kstest%1").arg(getpid());
+        // Short paths: the socket's name must fit a socket address.
+        for (const char *sub : {"conf/ppd", "spool/tmp", "cache", "state", "log", "out"}) QDir().mkpath(Path(sub));
+        for (const char *sub : {"", "conf", "conf/ppd", "spool", "cache", "state", "log"})
+            QFile::setPermissions(Path(sub), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        chmod(Path("spool/tmp").toLocal8Bit().constData(), 01777);
+        chmod(Path("out").toLocal8Bit().constData(), 01777);
+        WriteText(Path("cups-files.conf"),
+                  QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %3\nCacheDir %4\nStateDir %5\n"
+                                 "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nAccessLog %6/access_log\n"
+                                 "ErrorLog %6/error_log\nPageLog %6/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
+                      .arg(Path("conf"), Path("spool"), Path("spool/tmp"), Path("cache"), Path("state"), Path("log")));
+        WriteText(Path("cupsd.conf"),
+                  QStringLiteral("LogLevel warn\nListen %1\nBrowsing No\nWebInterface No\n"
+                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                      .arg(Socket()));
+        QFile::copy(Path("cupsd.conf"), Path("conf/cupsd.conf"));
+        // cups-pdf reads the folder it writes into from /etc/cups/cups-pdf-QUEUE.conf.
+        backendConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue_);
+        if (!WriteText(backendConf_, QStringLiteral("Out %1\nLabel 2\n").arg(Path("out")))) {
+            failure_ = QStringLiteral("cannot write %1").arg(backendConf_);
+            return;
+        }
+        server_ = std::make_unique<QProcess>();
+        server_->setProcessChannelMode(QProcess::MergedChannels);
+        server_->start(QStringLiteral("/usr/sbin/cupsd"),
+                       {QStringLiteral("-f"), QStringLiteral("-c"), Path("cupsd.conf"), QStringLiteral("-s"),
+                        Path("cups-files.conf")});
+        if (!server_->waitForStarted(5000)) {
+            failure_ = QStringLiteral("cupsd did not start: ") + server_->errorString();
+            return;
+        }
+        bool running = false;
+        for (int i = 0; i < 100 && !running && server_->state() == QProcess::Running; ++i) {
+            running = Tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}).contains("scheduler is running");
+            if (!running) QThread::msleep(100);
+        }
+        if (!running) {
+            failure_ = QStringLiteral("cupsd did not answer: ") + QString::fromLocal8Bit(server_->readAll());
+            return;
+        }
+        Tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
+                                         QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-m"),
+                                         QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
+        if (!Tool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue_}).contains(queue_.toUtf8())) {
+            failure_ = QStringLiteral("lpadmin could not create the cups-pdf queue");
+            return;
+        }
+    }
+
+    ~PrivateCups()
+    {
+        if (server_ && server_->state() == QProcess::Running) {
+            kill(pid_t(server_->processId()), SIGTERM);
+            if (!server_->waitForFinished(10000)) {
+                kill(pid_t(server_->processId()), SIGKILL);
+                server_->waitForFinished(5000);
+            }
+        }
+        if (!backendConf_.isEmpty()) QFile::remove(backendConf_);
+    }
+
+    PrivateCups(const PrivateCups &) = delete;
+    PrivateCups &operator=(const PrivateCups &) = delete;
+
+    bool Ok() const { return failure_.isEmpty(); }
+    QString Failure() const { return failure_; }
+    QString Queue() const { return queue_; }
+    QString Socket() const { return Path("cups.sock"); }
+    QString OutputFolder() const { return Path("out"); }
+
+    // Waits (at most `seconds`) until the queue has no job left and the PDF of the job is
+    // complete in the output folder; returns its path, or an empty string.
+    QString WaitForPdf(int seconds) const
+    {
+        for (int i = 0; i < seconds * 10; ++i) {
+            const bool queued = !Tool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue_}).trimmed().isEmpty();
+            const QStringList pdfs = QDir(OutputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+            if (!queued && !pdfs.isEmpty()) {
+                const QString file = OutputFolder() + QLatin1Char('/') + pdfs.first();
+                QFile f(file);
+                if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
+                    f.seek(f.size() - qMin<qint64>(f.size(), 64));
+                    if (f.readAll().contains("%%EOF")) return file;
+                }
+            }
+            QThread::msleep(100);
+        }
+        return QString();
+    }
+    void ClearOutput() const
+    {
+        for (const QString &f : QDir(OutputFolder()).entryList(QDir::Files)) QFile::remove(OutputFolder() + QLatin1Char('/') + f);
+    }
+
+    // A CUPS command line tool against this server; its standard output.
+    QByteArray Tool(const QString &program, const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), Socket());
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForStarted(5000) || !p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return p.readAllStandardOutput();
+    }
+
+private:
+    QString Path(const char *sub) const
+    {
+        return *sub ? root_.path() + QLatin1Char('/') + QLatin1String(sub) : root_.path();
+    }
+    static bool WriteText(const QString &file, const QString &text)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) == text.toUtf8().size();
+    }
+
+    QTemporaryDir root_{QStringLiteral("/tmp/kscups-XXXXXX")};
+    QString queue_;
+    QString backendConf_;
+    QString failure_;
+    std::unique_ptr<QProcess> server_;
+};

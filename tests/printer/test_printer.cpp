@@ -1,0 +1,66 @@
+// "Drucken" on a real printer: a CUPS queue of the test's own (cups-pdf) receives the run
+// through exactly the program's print path; the PDF it produces is measured at 600 dpi for two
+// real sheets and the printing edge cases. Skipped, and said so, where cupsd cannot be started.
+#include "../print/PrintedRuns.h"
+#include "PrivateCups.h"
+
+#include <QPrinterInfo>
+
+namespace {
+
+class RealPrinterTest : public PrintTabTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivateCups;
+        // The CUPS library reads where its server is the first time it needs one.
+        if (server->Ok()) qputenv("CUPS_SERVER", server->Socket().toLocal8Bit());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!server->Ok()) GTEST_SKIP() << "No real printer for this test: " << server->Failure().toStdString();
+        PrintTabTest::SetUp();
+        // The program's printer: the CUPS queue, at 600 dpi so that the produced PDF is measured
+        // pixel for pixel.
+        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(server->Queue()), QPrinter::HighResolution);
+        ASSERT_EQ(printer->printerName(), server->Queue());
+        ASSERT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
+        printer->setResolution(600);
+    }
+
+    static PrivateCups *server;
+};
+
+PrivateCups *RealPrinterTest::server = nullptr;
+
+TEST_F(RealPrinterTest, EveryCardLandsWhereTheFormulaPutsIt)
+{
+    for (const PrintedRunCase &c : kPrintedRunCases) {
+        UseFormat(CaseFormat(c));
+        MarkCardCorners(doc);
+        MakeTab();
+        SetUpCase(*tab, *printer, c);
+        server->ClearOutput();
+        {
+            ScriptedModal nothingModal;
+            tab->PrintClick();
+        }
+        const QString pdf = server->WaitForPdf(30);
+        ASSERT_FALSE(pdf.isEmpty()) << c.name << ": the job did not come out of the queue";
+        EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Kartensetzer_Visitenkarte")))
+            << "job title: " << pdf.toStdString();
+        const QPointF origin = printer->pageLayout().paintRect(QPageLayout::Point).topLeft() * 600 / 72;
+        CheckPrintedRun(pdf, c, origin, 600);
+        EXPECT_EQ(DrawMode, 0);
+        EXPECT_EQ(MmPerInchX, MmPerInch);
+        EXPECT_EQ(MmPerInchY, MmPerInch);
+        tab.reset();
+    }
+}
+
+} // namespace
