@@ -2,6 +2,7 @@
 #include "app/TSDIAppForm.h"
 
 #include "app/Icons.h"
+#include "app/ProductInfo.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "print/ui/CardExport.h"
@@ -15,6 +16,8 @@
 #include "Scanlet.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
@@ -72,6 +75,7 @@ void TSDIAppForm::BuildMenus()
         {"Etikettenformat1", "&Visitenkartenformat...", "", "Verändert die Einstellungen der Größe und der Abstände"},
     };
     static const MenuItem helpItems[] = {
+        {"Handbuch1", "&Handbuch", "F1", "Öffnet das Handbuch zum Programm"},
         {"About1", "Inf&o...", "Ctrl+I", "Informationen über das Programm"},
     };
 
@@ -112,6 +116,9 @@ void TSDIAppForm::BuildMenus()
     connect(action("ExitItem"), &QAction::triggered, this, &TSDIAppForm::ExitItemClick);
     connect(action("Etikettenformat1"), &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
     connect(action("About1"), &QAction::triggered, this, &TSDIAppForm::About1Click);
+    const QString manual = ManualFile(ProgPath);
+    action("Handbuch1")->setEnabled(!manual.isEmpty());
+    connect(action("Handbuch1"), &QAction::triggered, this, [manual] { QDesktopServices::openUrl(QUrl::fromLocalFile(manual)); });
     connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
     connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
     connect(action("Bildeinscanne1"), &QAction::triggered, this, [this] { TWAIN_ScanImage(static_cast<QWidget *>(this)); });

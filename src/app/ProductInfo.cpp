@@ -1,6 +1,8 @@
 // The version handed in by the build, and the manual's location.
 #include "app/ProductInfo.h"
 
+#include <QFileInfo>
+
 #ifndef KS_VERSION
 #error "the build passes the project's version as KS_VERSION"
 #endif
@@ -9,7 +11,7 @@ QString ProductVersion() { return QStringLiteral(KS_VERSION); }
 
 QString ManualFile(const QString &progPath)
 {
-    // No manual is installed with the program yet; the about box offers it once this names one.
-    (void)progPath;
-    return QString();
+    // The build and the package put the manual into the program folder's "handbuch".
+    const QString index = progPath + QStringLiteral("handbuch/index.html");
+    return QFileInfo(index).isFile() ? index : QString();
 }
