@@ -79,9 +79,8 @@ Table TableOf(const ColorMapObject *map)
 }
 
 // The logical screen being painted: colours with alpha, and the colour indices as long as
-// one table serves every painted image.
-// A screen that only counts (rowCover set, no pixels) notes for each row the widest image row
-// painted on it.
+// one table serves every painted image. A screen that only counts has no pixels but rowCover:
+// for each row, the widest image row painted on it.
 struct Screen {
     int w = 0, h = 0;
     std::vector<uint32_t> rgba; // 0xAABBGGRR, 0 = transparent
