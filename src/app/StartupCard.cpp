@@ -1,0 +1,39 @@
+// Opening the card named on the command line when the program starts.
+#include "app/StartupCard.h"
+
+#include "app/TSDIAppForm.h"
+#include "editor/EditorTab.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+QString CardFileArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;
+        QString path = argument;
+        if (argument.startsWith(QLatin1String("file:"))) path = QUrl(argument).toLocalFile();
+        if (path.isEmpty()) continue;
+        return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
+    return QString();
+}
+
+void OpenCardAtStart(TSDIAppForm &window, const QString &fileName)
+{
+    // The first activation starts the chooser only while the start-up has not been done.
+    window.StartDone = true;
+    QTimer::singleShot(0, &window, [&window, fileName] {
+        window.OpenItNow(fileName);
+        if (window.doc.CurFileName == fileName) {
+            window.PageControl1->setCurrentWidget(window.EditorPage);
+            return;
+        }
+        window.StartDone = false;
+        window.Timer2Timer();
+    });
+}
