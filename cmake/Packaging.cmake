@@ -37,11 +37,13 @@ install(FILES ${KS_PACKAGING_SOURCE}/kartensetzer-mime.xml DESTINATION usr/share
 install(FILES ${KS_PACKAGING_SOURCE}/kartensetzer.thumbnailer DESTINATION usr/share/thumbnailers)
 install(DIRECTORY ${KS_ICON_OUTPUT_DIR}/ DESTINATION usr/share/icons/hicolor)
 install(FILES ${KS_PROGRAM_ICON_SVG} DESTINATION usr/share/icons/hicolor/scalable/apps)
+install(FILES ${KS_PACKAGING_SOURCE}/copyright DESTINATION usr/share/doc/kartensetzer)
 
 # The Debian package: "cmake --build <build> --target package" or "cpack" in the build folder.
 set(KS_PACKAGE_MAINTAINER "Kartensetzer maintainers <kartensetzer@example.org>"
   CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_PACKAGE_NAME kartensetzer)
 set(CPACK_PACKAGE_VENDOR "Kartensetzer")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -60,10 +62,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
-# Debian 12's runtime packages: the libraries the program folder links, the platform plugin,
-# Qt's German texts, the SVG icon engine, the icon theme and the fonts the cards are laid out in.
+# Debian 12's runtime packages: every library the program folder links directly (Qt's GUI
+# target brings the OpenGL ones), the platform plugin, Qt's German texts, the SVG icon
+# engine, the icon theme and the fonts the cards are laid out in.
 set(KS_DEBIAN_DEPENDS
-  libc6 libstdc++6 libgcc-s1
+  libc6 libstdc++6 libgcc-s1 zlib1g libglx0 libopengl0
   "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6widgets6 (>= 6.4)" "libqt6printsupport6 (>= 6.4)"
   libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsane1 libjpeg62-turbo libtiff6 libgif7 libpng16-16 libwebp7 libimagequant0
@@ -72,7 +75,9 @@ list(JOIN KS_DEBIAN_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-# The package test needs everything the package holds built first.
+# The package tests run cpack on this build: everything the package holds is built first.
 if(TARGET test_packaging)
   add_dependencies(test_packaging ${KS_PROGRAM_TARGETS} Handbuch DesktopIcons StarterCatalogue WizardPictures)
+  target_compile_definitions(test_packaging PRIVATE
+    KS_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}" KS_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endif()
