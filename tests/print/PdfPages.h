@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,22 +65,36 @@ inline QRect GreyBox(const QImage &grey, const QRect &window, int low, int high)
     return box;
 }
 
+// How many pixels of two grey pages of one size differ by more than `tolerance`; -1 when the
+// sizes differ.
+inline qint64 DifferingPixels(const QImage &a, const QImage &b, int tolerance)
+{
+    if (a.size() != b.size()) return -1;
+    qint64 count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *la = a.constScanLine(y);
+        const uchar *lb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) count += std::abs(int(la[x]) - int(lb[x])) > tolerance;
+    }
+    return count;
+}
+
 // Grey values of the test card's colours and of the cutting lines.
 inline constexpr int kGreyBlue = 29;  // 0.114 x 255
 inline constexpr int kGreyRed = 76;   // 0.299 x 255
 inline constexpr int kGreyBlack = 0;
 
-// The pictures a PDF embeds, as pdfimages lists them: one line per picture (its soft masks
-// not counted).
+// The pictures a PDF embeds: pdfimages lists every use of a picture on every page; the
+// pictures themselves are the distinct objects among them (their soft masks not counted).
 inline int PdfImageCount(const QString &pdf)
 {
-    int count = 0;
+    QSet<QByteArray> objects;
     const QList<QByteArray> lines = PopplerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n');
     for (int i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> columns = lines[i].simplified().split(' ');
-        if (columns.size() > 2 && columns[2] == "image") ++count;
+        if (columns.size() > 11 && columns[2] == "image") objects.insert(columns[10] + ' ' + columns[11]);
     }
-    return count;
+    return int(objects.size());
 }
 
 // A word of a page with its box in points from the page's top-left corner.

@@ -53,7 +53,7 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
     Tobs &text = doc.Obj(3);
     text.Kind = KindText;
     text.x1 = doc.CardW / 3 + doc.CardW / 12;
-    text.y1 = doc.CardH / 3 + doc.CardH / 3;
+    text.y1 = doc.CardH / 3 + doc.CardH / 9;
     text.x2 = doc.CardW / 4;
     text.y2 = doc.CardH / 8;
     text.Data = QStringLiteral("[Vorname]");

@@ -32,8 +32,8 @@ void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, 
 // While one lives, a picture drawn on a printer or PDF painter goes to the device as one and the
 // same QImage each time the same part of it is drawn at the same size, so that a PDF file or a
 // print job holds it once however many cards show it (Qt's PDF engine keeps one copy per
-// QImage::cacheKey). The pictures must stay as they are meanwhile. Nested scopes share the
-// outermost one's images; all are released when it ends.
+// QImage::cacheKey), and it is converted once, not once per card. The pictures must stay as they
+// are meanwhile. Nested scopes share the outermost one's images; all are released when it ends.
 class DevicePictureReuse {
 public:
     DevicePictureReuse();

@@ -1,0 +1,85 @@
+// Splitting a card into the layers an address changes and those it does not.
+#include "print/core/CardLayers.h"
+
+#include "address/core/Placeholders.h"
+
+#include <algorithm>
+
+namespace {
+
+bool TakesPenFromBefore(const Tobs &obj)
+{
+    return obj.Kind == KindFigure && obj.Shape <= ShapeRoundRect && (obj.FillMode < 0 || obj.FillMode > 2);
+}
+
+// Hides every object outside one layer (Kind 0) and the background when the layer does not
+// draw it; puts everything back when it ends.
+class LayerOnly {
+public:
+    LayerOnly(CardDocument &doc, const CardLayering &layering, const CardLayer &layer) : doc_(doc)
+    {
+        for (int slot : layering.used) {
+            if (std::binary_search(layer.objects.begin(), layer.objects.end(), slot)) continue;
+            hidden_.push_back({slot, doc_.Obj(slot).Kind});
+            doc_.Obj(slot).Kind = KindFree;
+        }
+        if (!layer.background) std::swap(backgroundMode_, doc_.BkMode);
+    }
+    ~LayerOnly()
+    {
+        for (const auto &[slot, kind] : hidden_) doc_.Obj(slot).Kind = kind;
+        if (backgroundMode_ != -1) std::swap(backgroundMode_, doc_.BkMode);
+    }
+    LayerOnly(const LayerOnly &) = delete;
+    LayerOnly &operator=(const LayerOnly &) = delete;
+
+private:
+    CardDocument &doc_;
+    std::vector<std::pair<int, int32_t>> hidden_;
+    int32_t backgroundMode_ = -1;
+};
+
+} // namespace
+
+bool ShowsAddress(const Tobs &obj)
+{
+    if (obj.Kind != KindText) return false;
+    const QString &text = obj.Data;
+    if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('<'))) return false;
+    for (const QString &name : AdrFieldNames)
+        if (text.contains(QLatin1Char('[') + name + QLatin1Char(']'))
+            || text.contains(QLatin1Char('<') + name + QLatin1Char('>')))
+            return true;
+    return false;
+}
+
+CardLayering LayerCard(const CardDocument &doc)
+{
+    CardLayering out;
+    bool splittable = true;
+    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+        const Tobs &obj = doc.Obj(slot);
+        if (obj.Kind != KindFigure && obj.Kind != KindText && obj.Kind != KindImage) continue;
+        out.used.push_back(slot);
+        splittable &= !TakesPenFromBefore(obj);
+        const bool address = ShowsAddress(obj);
+        out.perAddress |= address;
+        if (out.layers.empty() || out.layers.back().perAddress != address) out.layers.push_back(CardLayer{address, false, {}});
+        out.layers.back().objects.push_back(slot);
+    }
+    if (!out.perAddress || !splittable) {
+        // The whole card in one layer.
+        CardLayer whole{out.perAddress, true, out.used};
+        out.layers.assign(1, whole);
+        return out;
+    }
+    out.layers.front().background = true;
+    return out;
+}
+
+void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayering &layering, const CardLayer &layer, int W,
+                   int H, int XOff, int YOff, double Scale, const RenderContext &context)
+{
+    const LayerOnly only(doc, layering, layer);
+    DrawVCart(doc, painter, W, H, XOff, YOff, Scale, false, context);
+}

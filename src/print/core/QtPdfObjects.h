@@ -1,0 +1,54 @@
+// The objects of a PDF file as Qt's PDF writer lays it out (one object after the other, a
+// classic cross-reference table, the page tree one level deep), so that the pages it drew can be
+// reused as form XObjects inside another file. Anything else is refused, never misread.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QRectF>
+
+#include <vector>
+
+class QtPdfObjects {
+public:
+    struct Page {
+        int object = 0;    // the page dictionary
+        int contents = 0;  // its content stream
+        int resources = 0; // its resource dictionary
+        int annots = 0;    // its annotation array (0: none)
+        QRectF mediaBox;   // in points
+    };
+
+    // Reads the file's structure; false when the bytes are not such a file. The bytes must
+    // outlive this object (nothing is copied).
+    bool Read(QByteArrayView bytes);
+
+    // Highest object number + 1.
+    int Size() const { return int(offsets_.size()); }
+    // The whole object "N 0 obj ... endobj" with what follows it up to the next object, or
+    // empty when the file has no object of that number.
+    QByteArrayView Object(int number) const;
+    int Catalog() const { return catalog_; }
+    int PageTree() const { return pageTree_; }
+    int Info() const { return info_; }
+    const std::vector<Page> &Pages() const { return pages_; }
+
+private:
+    QByteArrayView bytes_;
+    std::vector<qint64> offsets_; // by object number; -1: none
+    std::vector<qint64> ends_;
+    int catalog_ = 0;
+    int pageTree_ = 0;
+    int info_ = 0;
+    std::vector<Page> pages_;
+};
+
+// The value that follows `key` (a name such as "/Contents") in the dictionary that opens an
+// object, up to the next key or the end of the dictionary; empty when the key is not there.
+QByteArrayView PdfDictionaryValue(QByteArrayView object, QByteArrayView key);
+// "N 0 R" as N; 0 when the value is no such reference.
+int PdfReference(QByteArrayView value);
+// "[N 0 R M 0 R ...]" as N, M, ...; empty when the value is no such array.
+std::vector<int> PdfReferenceArray(QByteArrayView value);
+// "[a b c d]" of numbers as a rectangle from (a, b) to (c, d); null when it is no such array.
+QRectF PdfRectangle(QByteArrayView value);

@@ -1,0 +1,281 @@
+// One card per address: "Alle Adressen" and "Ausgewählte Adressen…" put Copies cards of each
+// address on consecutive positions in list order, in the preview (one rendering per address on
+// the sheet), on the printer and in the PDF; the selection dialog, and runs without addresses.
+#include "PrintedRuns.h"
+
+#include "print/core/DeviceRun.h"
+#include "print/core/SheetPdf.h"
+#include "print/ui/TAdrAuswahlForm.h"
+#include "render/core/ImageFiles.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+AddressFields Person(const char *first, const char *last)
+{
+    AddressFields a;
+    a.values[1] = QString::fromUtf8(first);
+    a.values[2] = QString::fromUtf8(last);
+    return a;
+}
+
+class MergeTest : public PrintTabTest {
+protected:
+    void SetUp() override
+    {
+        PrintTabTest::SetUp();
+        people = {Person("Anna", "Alt"), Person("Bernd", "Berg"), Person("Clara", "Christ")};
+        Tobs &text = doc.Obj(3);
+        text.Kind = KindText;
+        text.x1 = doc.CardW / 3 + doc.CardW / 12;
+        text.y1 = doc.CardH / 3 + doc.CardH / 9;
+        text.x2 = doc.CardW / 4;
+        text.y2 = doc.CardH / 8;
+        text.Data = QStringLiteral("[Vorname]");
+        text.FontName = QStringLiteral("Arial");
+        text.FontSize = 16;
+    }
+    PrintTab &MakeMergeTab()
+    {
+        MakeTab();
+        tab->SetAddressList([this] { return people; });
+        return *tab;
+    }
+    // Where the run's card at position `index` lies, in points from the paper's corner, for
+    // a device of 600 dpi whose pixel (0, 0) is at `origin` (page pixels).
+    QRectF CardPoints(int index, QPointF origin) const
+    {
+        const QRect px = ExpectedSheets(doc.EttType, index, 1, Calibration{}, 600).front().front();
+        return QRectF(origin + QPointF(px.topLeft()), QSizeF(px.size())).adjusted(-1, -1, 1, 1);
+    }
+    // Checks that page 1 of the PDF shows each first name exactly on the cards of its address:
+    // two cards each, Anna, Bernd, Clara, from position 1 on.
+    void CheckNamesInListOrder(const QString &pdf, QPointF origin)
+    {
+        ASSERT_EQ(PdfPageCount(pdf), 1);
+        const std::vector<PdfWord> words = PdfWords(pdf, 1);
+        for (int card = 0; card < 6; ++card) {
+            const QRectF place = CardPoints(1 + card, origin);
+            const QRectF points(place.topLeft() * 72 / 600, place.size() * 72 / 600);
+            QStringList inside;
+            for (const PdfWord &w : words)
+                if (points.contains(w.box.center())) inside << w.text;
+            EXPECT_EQ(inside, QStringList{people[size_t(card / 2)].values[1]}) << "card " << card;
+        }
+        EXPECT_EQ(words.size(), 6u);
+    }
+
+    std::vector<AddressFields> people;
+};
+
+TEST_F(MergeTest, PreviewRendersOncePerAddressAndStampsItsPositions)
+{
+    MakeMergeTab();
+    tab->UsedED->setValue(1);
+    tab->KopiesED->setValue(2);
+    tab->AlleAdrBtn->click();
+    EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::All);
+    EXPECT_EQ(tab->CurrentRun().fields.Copies, 6);
+    const int before = tab->PreviewCardRenders;
+    const QImage sheet = PaintPreview();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(tab->PreviewCardRenders, before + 3);
+    for (int card = 0; card < 6; ++card) {
+        address = std::make_unique<AddressFields>(people[size_t(card / 2)]);
+        const QImage expected = ReferenceCard(35);
+        const int i = 1 + card;
+        const QPoint corner = ExpectedCorner(doc.EttType, i % 2, i / 2, 35);
+        EXPECT_TRUE(SameImage(sheet.copy(QRect(corner, expected.size())), expected)) << "card " << card;
+    }
+    // Positions after the run stay white; "Aktuelle Adresse" renders once again.
+    tab->AktAdrBtn->click();
+    EXPECT_EQ(tab->CurrentRun().fields.Copies, 2);
+    const int single = tab->PreviewCardRenders;
+    ASSERT_FALSE(PaintPreview().isNull());
+    EXPECT_EQ(tab->PreviewCardRenders, single + 1);
+}
+
+TEST_F(MergeTest, PrinterAndPdfPutEveryNameOnItsOwnCardsInListOrder)
+{
+    MakeMergeTab();
+    tab->UsedED->setValue(1);
+    tab->KopiesED->setValue(2);
+    tab->AlleAdrBtn->click();
+
+    const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
+    {
+        ScriptedModal modal;
+        modal.saveFile([&](FileRequest &request) {
+            EXPECT_EQ(request.caption, QStringLiteral("Als PDF speichern"));
+            EXPECT_EQ(request.filter, QStringLiteral("PDF-Dateien (*.pdf)"));
+            return saved;
+        });
+        tab->PdfBtn->click();
+    }
+    CheckNamesInListOrder(saved, QPointF(0, 0));
+
+    const QString printed = dir.filePath(QStringLiteral("druck.pdf"));
+    printer->setOutputFileName(printed);
+    printer->setFullPage(false);
+    {
+        ScriptedModal nothingModal;
+        tab->PrintClick();
+    }
+    CheckNamesInListOrder(printed, printer->pageLayout().paintRect(QPageLayout::Point).topLeft() * 600 / 72);
+}
+
+TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
+{
+    // Paint order across the address layers: a figure over the name, a picture after it.
+    Tobs &over = doc.Obj(4);
+    over.Kind = KindFigure;
+    over.Shape = ShapeEllipse;
+    over.FillMode = 2;
+    over.Color = 0x00FFFF;
+    over.Color2 = 0x800080;
+    over.LineWidth = 2;
+    over.x1 = doc.CardW / 3 + doc.CardW / 8;
+    over.y1 = doc.CardH / 3 + doc.CardH / 8;
+    over.x2 = doc.CardW / 10;
+    over.y2 = doc.CardH / 6;
+    doc.Obj(3).Outline = true;
+    doc.Obj(3).Color2 = 0x0000C0;
+    Tobs &logo = doc.Obj(6);
+    logo.Kind = KindImage;
+    logo.x1 = doc.CardW / 3 + doc.CardW / 2;
+    logo.y1 = doc.CardH / 3 + doc.CardH / 2;
+    logo.x2 = doc.CardW / 6;
+    logo.y2 = doc.CardH / 8;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    ASSERT_TRUE(ImageToDib(picture, logo.Dib));
+    Tobs &street = doc.Obj(7);
+    street.Kind = KindText;
+    street.x1 = doc.CardW / 3 + doc.CardW / 12;
+    street.y1 = doc.CardH / 3 + doc.CardH / 4;
+    street.x2 = doc.CardW / 2;
+    street.y2 = doc.CardH / 8;
+    street.FontName = QStringLiteral("Arial");
+    street.FontSize = 10;
+    street.Shadow = true;
+    street.Data = QStringLiteral("<Name>: [Name]");
+    MakeMergeTab();
+    tab->UsedED->setValue(3);
+    tab->KopiesED->setValue(4);
+    tab->AlleAdrBtn->click();
+    tab->SchneidBtn->click();
+    const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
+    {
+        ScriptedModal modal;
+        modal.saveFile([&](FileRequest &) { return saved; });
+        tab->PdfBtn->click();
+    }
+    const QString printed = dir.filePath(QStringLiteral("druck.pdf"));
+    printer->setOutputFileName(printed);
+    {
+        ScriptedModal nothingModal;
+        tab->PrintClick();
+    }
+    ASSERT_EQ(PdfPageCount(saved), 2);
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_EQ(DifferingPixels(PdfPageGrey(saved, page), PdfPageGrey(printed, page), 0), 0) << "page " << page;
+    EXPECT_EQ(PdfImageCount(saved), 1) << "the picture once for twelve cards of three addresses";
+}
+
+TEST_F(MergeTest, SelectionDialogTicksAddressesAndCancelKeepsTheChoice)
+{
+    MakeMergeTab();
+    tab->KopiesED->setValue(3);
+    {
+        ScriptedModal modal;
+        modal.form(QStringLiteral("TAdrAuswahlForm"), [](QDialog *form) {
+            auto *list = Control<QListWidget>(form, "AdrListe");
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Adressen auswählen"));
+            EXPECT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(1)->text(), QStringLiteral("Bernd Berg"));
+            for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+            list->item(0)->setCheckState(Qt::Checked);
+            list->item(2)->setCheckState(Qt::Checked);
+            return int(QDialog::Accepted);
+        });
+        tab->AuswahlAdrBtn->click();
+    }
+    EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::Selected);
+    EXPECT_TRUE(tab->AuswahlAdrBtn->isChecked());
+    EXPECT_EQ(tab->SelectedAddresses(), (std::vector<int>{0, 2}));
+    const CardRun run = tab->CurrentRun();
+    EXPECT_EQ(run.fields.Copies, 6);
+    ASSERT_EQ(run.addresses.size(), 2u);
+    EXPECT_EQ(run.addresses[1].values[1], QStringLiteral("Clara"));
+
+    // Cancelled: the ticks shown were the kept ones, and they stay.
+    {
+        ScriptedModal modal;
+        modal.form(QStringLiteral("TAdrAuswahlForm"), [](QDialog *form) {
+            auto *list = Control<QListWidget>(form, "AdrListe");
+            EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+            EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+            Control<QPushButton>(form, "AlleBtn")->click();
+            return int(QDialog::Rejected);
+        });
+        tab->AuswahlAdrBtn->click();
+    }
+    EXPECT_EQ(tab->SelectedAddresses(), (std::vector<int>{0, 2}));
+
+    // From "Alle Adressen", a cancelled selection leaves "Alle Adressen".
+    tab->AlleAdrBtn->click();
+    {
+        ScriptedModal modal;
+        modal.form(QStringLiteral("TAdrAuswahlForm"), [](QDialog *) { return int(QDialog::Rejected); });
+        tab->AuswahlAdrBtn->click();
+    }
+    EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::All);
+    EXPECT_TRUE(tab->AlleAdrBtn->isChecked());
+    EXPECT_FALSE(tab->AuswahlAdrBtn->isChecked());
+}
+
+TEST_F(MergeTest, RunsWithoutAnAddressPrintNothingAndSaySo)
+{
+    people.clear();
+    MakeMergeTab();
+    tab->AlleAdrBtn->click();
+    const QString printed = dir.filePath(QStringLiteral("leer.pdf"));
+    printer->setOutputFileName(printed);
+    ScriptedModal modal;
+    for (int i = 0; i < 2; ++i)
+        modal.message(QStringLiteral("Es ist keine Adresse zum Drucken ausgewählt."), QStringLiteral("Kartensetzer"),
+                      QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    tab->PrintClick();
+    tab->PdfBtn->click(); // no file is asked for
+    EXPECT_FALSE(QFileInfo::exists(printed));
+    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(MmPerInchX, MmPerInch);
+}
+
+TEST(CardRunTest, MergeGivesEachAddressItsCopiesOnConsecutivePositions)
+{
+    const CardRun merge = MergeRun(RunFields{3, 2, 1}, {Person("A", ""), Person("B", ""), Person("C", "")});
+    EXPECT_EQ(merge.fields.Copies, 6);
+    const struct {
+        int index;
+        int address;
+    } cases[] = {{3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {2, 0}, {99, 2}};
+    for (const auto &c : cases) EXPECT_EQ(merge.AddressIndexAt(c.index), c.address) << c.index;
+
+    AddressFields one = Person("Eine", "");
+    const CardRun single = SingleAddressRun(RunFields{0, 7, 1}, &one);
+    EXPECT_EQ(single.fields.Copies, 7);
+    EXPECT_EQ(single.AddressAt(6)->values[1], QStringLiteral("Eine"));
+    EXPECT_EQ(SingleAddressRun(RunFields{0, 7, 1}, nullptr).AddressAt(0), nullptr);
+    EXPECT_EQ(MergeRun(RunFields{0, 5, 1}, {}).fields.Copies, 0);
+
+    // A merge beyond the largest run keeps only the addresses whose cards fit.
+    const CardRun huge = MergeRun(RunFields{100, 1000, 1}, std::vector<AddressFields>(20000, one));
+    EXPECT_EQ(huge.fields.Copies, kMaxRunCards);
+    EXPECT_EQ(huge.addresses.size(), size_t(kMaxRunCards / 1000));
+}
+
+} // namespace
