@@ -122,6 +122,7 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     clearall();
     RegisterCursors();
     SizePasteboard();
+    CenterView(); // once the editor is first shown
     ConnectProgress();
 
     Timer2 = new QTimer(this);
@@ -136,6 +137,7 @@ void TSDIAppForm::CreateForms()
 {
     NewETypForm = new TNewETypForm(this);
     neuForm = new TneuForm(CatalogueFile(), NewETypForm, &doc.EttType, this);
+    neuForm->StarterFile = ProgPath + QLatin1String(kStarterCatalogueName);
     AboutBox = new TAboutBox(ManualFile(ProgPath), this);
     JPEGQForm = new TJPEGQForm(this);
 }

@@ -4,6 +4,7 @@
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
+#include "document/core/ProgramPaths.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -95,7 +96,7 @@ public:
     void SetProgress(int percent);
     // What placeholders are filled from right now (null: no current address).
     const AddressFields *CurrentAddress(AddressFields &storage) const;
-    QString CatalogueFile() const { return ProgPath + QStringLiteral("Derizev.dat"); }
+    QString CatalogueFile() const { return DataFile(ProgPath, QStringLiteral("Derizev.dat")); }
 
     // Widgets other parts and tests reach by these names.
     QTabWidget *PageControl1 = nullptr;

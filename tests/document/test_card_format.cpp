@@ -1,8 +1,11 @@
 // The card format record, its description, the catalogue file and text at the file boundary.
 #include "document/core/AnsiText.h"
 #include "document/core/CardFormat.h"
+#include "document/core/ProgramPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,3 +226,17 @@ TEST(AnsiText, WindowsCodePageWithEscapesForEverythingElse)
 }
 
 } // namespace
+
+TEST(DataFiles, TheProgramFolderWhileWritableElseTheUsersDataFolder)
+{
+    QStandardPaths::setTestModeEnabled(true); // the user's data folder of tests
+    const QString prog = QStringLiteral("/opt/kartensetzer/");
+    EXPECT_EQ(DataFileIn(prog, QStringLiteral("AdrDB.dat"), true), prog + QStringLiteral("AdrDB.dat"));
+    const QString user = DataFileIn(prog, QStringLiteral("AdrDB.dat"), false);
+    EXPECT_FALSE(user.startsWith(prog));
+    EXPECT_TRUE(user.endsWith(QStringLiteral("/AdrDB.dat")));
+    EXPECT_TRUE(QFileInfo(QFileInfo(user).path()).isDir()); // made when needed
+    QTemporaryDir writable;
+    const QString folder = writable.path() + QLatin1Char('/');
+    EXPECT_EQ(DataFile(folder, QStringLiteral("options.dat")), folder + QStringLiteral("options.dat"));
+}

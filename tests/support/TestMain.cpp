@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,12 @@ int main(int argc, char **argv)
     qunsetenv("QT_FONT_DPI");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    // Settings written by tests go to a test location, never to the user's own.
+    // Settings written by tests go to a test location, never to the user's own, and each test
+    // program has its own: test programs run side by side.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     InstallGermanTranslations(app);

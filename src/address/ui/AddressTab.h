@@ -12,6 +12,7 @@
 
 #include "address/core/AddressFile.h"
 #include "address/core/Placeholders.h"
+#include "document/core/ProgramPaths.h"
 
 #include "Pictora.h"
 
@@ -52,7 +53,7 @@ public:
     // Set when a damaged "AdrDB.dat" could not be set aside: nothing is written over it.
     bool WriteBlocked = false;
 
-    QString AdrFileName() const { return progPath_ + QStringLiteral("AdrDB.dat"); }
+    QString AdrFileName() const { return DataFile(progPath_, QStringLiteral("AdrDB.dat")); }
 
     void LoadAllNames();
     void SaveAllNames();

@@ -3,8 +3,16 @@
 
 #include <QString>
 
-// The folder of the running executable with a closing "/"; data files live there.
+// The folder of the running executable with a closing "/".
 QString DefaultProgPath();
+// Where the program keeps its data file `name` ("Derizev.dat", "AdrDB.dat", "options.dat"):
+// in the program folder while the user may write there (a copied program folder keeps its
+// data beside the program), else in the user's data folder (an installed program), which is
+// made when needed. Files the program ships (starter catalogue, pictures) are always read from
+// the program folder.
+QString DataFile(const QString &progPath, const QString &name);
+// The same rule with the program folder's writability given.
+QString DataFileIn(const QString &progPath, const QString &name, bool programFolderWritable);
 // A file directly in the program folder is remembered by its bare name; any other name is
 // returned unchanged. Names compare case-sensitively.
 QString SubProgPath(const QString &name, const QString &progPath);

@@ -67,7 +67,9 @@ void TneuForm::LoadEttTypes()
     if (!QFileInfo::exists(catalogueFile_)) {
         // No catalogue of the user's own yet: the starter catalogue, which the next save writes
         // as the user's own. Without it the list stays as it is.
-        const QString starter = QFileInfo(catalogueFile_).dir().filePath(QLatin1String(kStarterCatalogueName));
+        const QString starter = !StarterFile.isEmpty()
+                                    ? StarterFile
+                                    : QFileInfo(catalogueFile_).dir().filePath(QLatin1String(kStarterCatalogueName));
         LoadEttCatalogue(starter, ettTypes_);
         unreadableFile_ = false;
         return;

@@ -36,6 +36,9 @@ public:
     void OkBtnClick();
 
     const std::vector<TEttType> &EttTypes() const { return ettTypes_; }
+    // The starter catalogue read while the user has none; by default the one beside the
+    // catalogue file (an installed program keeps the user's catalogue elsewhere).
+    QString StarterFile;
 
     QComboBox *ComboBox1;
     QPushButton *NeuBtn;
