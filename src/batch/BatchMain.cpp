@@ -1,5 +1,5 @@
-// kartensetzer-batch: renders a card to an image and shows what the program's files hold,
-// for scripts and print shops. Shares the program's core (card reader, renderer, address file).
+// kartensetzer-batch: renders a card to an image, prints it on sheets into a PDF and shows what
+// the program's files hold, for scripts and print shops. Shares the program's core (card reader, renderer, address file).
 #include "BatchCommands.h"
 
 #include "document/core/ProgramPaths.h"
@@ -15,6 +15,9 @@ namespace {
 const char kUsage[] =
     "Aufruf:\n"
     "  kartensetzer-batch render KARTE.vis -o BILD [--dpi N] [--adressen AdrDB.dat] [--adresse K]\n"
+    "  kartensetzer-batch print KARTE.vis -o BOGEN.pdf [--kopien N] [--benutzt M] [--schneidelinien]\n"
+    "                     [--papier A4|Letter|BREITExHÖHE] [--adressen AdrDB.dat [--adresse K | --alle-adressen]]\n"
+    "                     [--seiten-info]\n"
     "  kartensetzer-batch dump DATEI\n"
     "  kartensetzer-batch --help\n"
     "\n"
@@ -27,6 +30,20 @@ const char kUsage[] =
     "                       bleiben Platzhalter stehen, wie sie geschrieben sind\n"
     "  --adresse K          Nummer der Adresse, von 0 an gezählt (Vorgabe: die Standardadresse;\n"
     "                       nennt die Datei keine vorhandene, die erste Adresse, wie im Programm)\n"
+    "\n"
+    "print    Setzt die Karte auf Bögen, wie das Programm sie druckt, und schreibt die Bögen als\n"
+    "         PDF-Datei wie \"Als PDF speichern...\": jede Karte an ihrer Position, vom Rand des\n"
+    "         Papiers gemessen, ohne Kalibrierung. Die Datei wird ganz oder gar nicht geschrieben.\n"
+    "  -o BOGEN.pdf         die PDF-Datei, die geschrieben wird\n"
+    "  --kopien N           Karten (mit --alle-adressen: Karten je Adresse; Vorgabe: 10)\n"
+    "  --benutzt M          schon bedruckte Positionen des ersten Bogens (Vorgabe: 0)\n"
+    "  --schneidelinien     gepunktete Schneidelinien um jede Karte\n"
+    "  --papier P           A4 (Vorgabe), Letter oder BREITExHÖHE in Millimetern, z. B. 210x297\n"
+    "  --adressen DATEI     Adressdatenbank für die Platzhalter (mit --adresse K eine Adresse,\n"
+    "                       sonst die Standardadresse)\n"
+    "  --alle-adressen      für jede Adresse der Datei so viele Karten, wie --kopien angibt, in\n"
+    "                       der Reihenfolge der Datei\n"
+    "  --seiten-info        nennt auf der Fehlerausgabe die Zahl der Bögen und Karten\n"
     "\n"
     "dump     Gibt als JSON aus, was eine Kartendatei (.vis), der Kartentypkatalog\n"
     "         (Derizev.dat) oder die Adressdatenbank (AdrDB.dat) enthält. Die Art der Datei\n"
@@ -81,6 +98,12 @@ int main(int argc, char **argv)
         QString error;
         if (!ParseRenderArgs(args, render, &error)) return UsageError(error);
         return RunRender(render, DefaultProgPath());
+    }
+    if (command == QLatin1String("print")) {
+        PrintArgs print;
+        QString error;
+        if (!ParsePrintArgs(args, print, &error)) return UsageError(error);
+        return RunPrint(print, DefaultProgPath());
     }
     if (command == QLatin1String("dump")) {
         if (args.size() != 1 || args.first().isEmpty())

@@ -8,68 +8,11 @@
 #include "render/core/CardRenderer.h"
 #include "render/core/ImageFiles.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
 constexpr int kMaxDpi = 10000;
-
-bool ParseNumber(const QString &text, int min, int max, int &out)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-int ScreenDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int dpi = screen ? int(screen->logicalDotsPerInchX()) : 96;
-    return dpi > 0 ? dpi : 96;
-}
-
-// Fills fields from the chosen address; false with a message when that cannot be done.
-// Without a number the standard address is taken as the program reads it; address stays null
-// when the database holds no address at all.
-bool PickAddress(const RenderArgs &args, AddressFields &fields, const AddressFields *&address)
-{
-    address = nullptr;
-    if (args.addressFile.isEmpty()) return true;
-    if (!QFileInfo(args.addressFile).isFile()) {
-        PrintError(QStringLiteral("Die Adressdatei \"%1\" gibt es nicht.").arg(args.addressFile));
-        return false;
-    }
-    AddressDatabase db;
-    QString error;
-    if (!LoadAddressFile(args.addressFile, db, &error)) {
-        PrintError(error);
-        return false;
-    }
-    const int count = int(db.Adrs.size());
-    const int index = args.hasAddressIndex ? args.addressIndex : StandardAddressIndex(db);
-    if (index < 0 || index >= count) {
-        if (args.hasAddressIndex) {
-            PrintError(count == 0 ? QStringLiteral("Die Adresse %1 gibt es nicht; die Adressdatei enthält keine Adresse.")
-                                        .arg(index)
-                                  : QStringLiteral("Die Adresse %1 gibt es nicht; die Adressdatei enthält %2 Adressen "
-                                                   "(0 bis %3).")
-                                        .arg(index)
-                                        .arg(count)
-                                        .arg(count - 1));
-            return false;
-        }
-        PrintWarning(QStringLiteral("Die Adressdatei enthält keine Adresse; Platzhalter bleiben stehen."));
-        return true;
-    }
-    fields = FieldsOf(db, index);
-    address = &fields;
-    return true;
-}
 
 } // namespace
 
@@ -89,14 +32,14 @@ bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error)
             if (a == QLatin1String("-o")) {
                 r.image = value;
             } else if (a == QLatin1String("--dpi")) {
-                if (!ParseNumber(value, 1, kMaxDpi, r.dpi)) {
+                if (!ParseBatchNumber(value, 1, kMaxDpi, r.dpi)) {
                     *error = QStringLiteral("--dpi erwartet eine ganze Zahl von 1 bis %1, nicht \"%2\".").arg(kMaxDpi).arg(value);
                     return false;
                 }
             } else if (a == QLatin1String("--adressen")) {
                 r.addressFile = value;
             } else {
-                if (!ParseNumber(value, 0, INT32_MAX, r.addressIndex)) {
+                if (!ParseBatchNumber(value, 0, INT32_MAX, r.addressIndex)) {
                     *error = QStringLiteral("--adresse erwartet eine Adressnummer ab 0, nicht \"%1\".").arg(value);
                     return false;
                 }
@@ -134,28 +77,18 @@ bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error)
 
 int RunRender(const RenderArgs &args, const QString &progPath)
 {
-    CardFileContent content;
-    switch (ReadCardFile(args.card, content)) {
-    case CardReadStatus::Ok: break;
-    case CardReadStatus::CannotOpen:
-        PrintError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(args.card));
-        return kExitFailed;
-    case CardReadStatus::NotACardFile:
-        PrintError(QStringLiteral("\"%1\" ist keine gültige Visitenkarten-Datei.").arg(args.card));
-        return kExitFailed;
-    case CardReadStatus::Damaged:
-        PrintError(QStringLiteral("Die Datei \"%1\" ist beschädigt.").arg(args.card));
-        return kExitFailed;
-    }
+    CardDocument doc;
+    if (!LoadBatchCard(args.card, progPath, doc)) return kExitFailed;
     AddressFields fields;
     RenderContext context;
-    if (!PickAddress(args, fields, context.address)) return kExitFailed;
-    context.screenDpi = ScreenDpi();
+    if (!args.addressFile.isEmpty()) {
+        AddressDatabase db;
+        if (!LoadBatchAddresses(args.addressFile, db)
+            || !PickBatchAddress(db, args.hasAddressIndex, args.addressIndex, fields, context.address))
+            return kExitFailed;
+    }
+    context.screenDpi = BatchScreenDpi();
     context.fontDialogPpi = context.screenDpi;
-
-    CardDocument doc;
-    ApplyCard(doc, content);
-    for (const QString &message : LoadCardPictures(doc, args.card, progPath)) PrintWarning(message);
 
     // The card is a third of the pasteboard each way, mapped as the device getters map.
     doc.PrintRatio = args.dpi / 20000.0;

@@ -1,6 +1,6 @@
 // kartensetzer-batch as a user runs it: dump of the program's three files, render of a card in
 // every image format, placeholders from an address, and wrong input.
-#include "../cardfile/CardFileTestUtil.h"
+#include "BatchTool.h"
 
 #include "address/core/AddressFile.h"
 #include "address/ui/AddressTab.h"
@@ -18,57 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-class BatchTool : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-
-    static Result Run(const QStringList &args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(KS_PROGRAM_DIR "/kartensetzer-batch"), args);
-        Result r;
-        if (!p.waitForStarted(30000) || !p.waitForFinished(300000)) {
-            ADD_FAILURE() << "kartensetzer-batch did not run: " << p.errorString().toStdString();
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-    static QJsonObject Json(const Result &r)
-    {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-        return doc.object();
-    }
-    QString WriteCard(const QString &name, const std::function<void(CardDocument &)> &fill)
-    {
-        return WriteCardFile(Path(name), fill);
-    }
-    // Renders a card at 96 dpi into a PNG and reads it back.
-    QImage Render(const QString &card, const QStringList &more = {})
-    {
-        const QString out = Path(QStringLiteral("bild.png"));
-        QFile::remove(out);
-        const Result r = Run(QStringList{QStringLiteral("render"), card, QStringLiteral("-o"), out} + more);
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        return QImage(out);
-    }
-
-    QTemporaryDir dir;
-};
 
 // A blue rectangle over the left half of the card, reaching far beyond its top, left and bottom.
 void HalfBlueCard(CardDocument &card)
