@@ -8,6 +8,7 @@
 #include "app/Modal.h"
 #include "document/core/ProgramPaths.h"
 #include "render/core/DibDraw.h"
+#include "render/ui/PreviewBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <utility>
 
 namespace {
@@ -55,22 +55,6 @@ public:
         if (line && line->text() == index.data(Qt::EditRole).toString()) return;
         QStyledItemDelegate::setEditorData(editor, index);
     }
-};
-
-// The logo preview: the tab paints it.
-class LogoPaintBox : public QWidget {
-public:
-    LogoPaintBox(std::function<void(QPainter &)> paint, QWidget *parent) : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paint_(painter);
-    }
-
-private:
-    std::function<void(QPainter &)> paint_;
 };
 
 } // namespace
@@ -204,7 +188,7 @@ QWidget *AddressTab::BuildLogoPage()
     FilenameBtn = new QToolButton(TabSheet6);
     FilenameBtn->setObjectName(QStringLiteral("FilenameBtn"));
     FilenameBtn->setText(QStringLiteral("..."));
-    PaintBox3 = new LogoPaintBox([this](QPainter &p) { PaintBox3Paint(p); }, TabSheet6);
+    PaintBox3 = new PreviewBox([this](QPainter &p) { PaintBox3Paint(p); }, TabSheet6);
     PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
     PaintBox3->setMinimumSize(64, 64);
 

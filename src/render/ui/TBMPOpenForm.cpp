@@ -5,6 +5,7 @@
 #include "app/Modal.h"
 #include "document/core/ProgramPaths.h"
 #include "render/core/PicturePreview.h"
+#include "render/ui/PreviewBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,25 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 #include <utility>
 
 namespace {
-
-// The preview surface: paints through the form.
-class PreviewBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter &)> paintRoutine;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        if (paintRoutine) paintRoutine(painter);
-    }
-};
 
 // The masks of one Qt filter entry: the patterns inside its last parentheses, "*" when it has
 // none.
@@ -113,19 +99,9 @@ TBMPOpenForm::TBMPOpenForm(const QString &progPath, QWidget *parent) : QDialog(p
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
 
-    auto *preview = new PreviewBox;
-    preview->paintRoutine = [this](QPainter &painter) { PaintBox1Paint(painter); };
-    PaintBox1 = preview;
+    PaintBox1 = new PreviewBox([this](QPainter &painter) { PaintBox1Paint(painter); });
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PreviewScroll = new QScrollArea(this);
-    PreviewScroll->setObjectName(QStringLiteral("PreviewScroll"));
-    PreviewScroll->setWidgetResizable(true);
-    PreviewScroll->setWidget(PaintBox1);
-    PreviewScroll->setMinimumSize(220, 220);
-    QPalette workspace = PreviewScroll->palette();
-    workspace.setColor(QPalette::Window, WorkspaceColour());
-    PreviewScroll->setPalette(workspace);
-    PreviewScroll->viewport()->setAutoFillBackground(true);
+    PreviewScroll = MakePreviewScroll(PaintBox1, QSize(220, 220), this);
     VSchauCheck = new QCheckBox(QStringLiteral("Vorschau"), this);
     VSchauCheck->setObjectName(QStringLiteral("VSchauCheck"));
     VSchauCheck->setChecked(true);

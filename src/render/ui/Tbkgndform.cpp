@@ -10,6 +10,7 @@
 #include "render/core/DibView.h"
 #include "render/core/PicturePreview.h"
 #include "render/core/Pictures.h"
+#include "render/ui/PreviewBox.h"
 #include "render/ui/TBMPOpenForm.h"
 
 #include <QGroupBox>
@@ -23,23 +24,7 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
-
-// The preview surface: paints through the form.
-class BackgroundPreviewBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter &)> paintRoutine;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        if (paintRoutine) paintRoutine(painter);
-    }
-};
 
 // Captions of the layouts, by BkMode.
 const char *const kLayoutCaptions[kBackgroundLayouts] = {
@@ -86,19 +71,9 @@ Tbkgndform::Tbkgndform(const QString &progPath, QWidget *parent, TBMPOpenForm *c
     }
     LayoutButtons[2]->setChecked(true);
 
-    auto *preview = new BackgroundPreviewBox;
-    preview->paintRoutine = [this](QPainter &painter) { PaintBox1Paint(painter); };
-    PaintBox1 = preview;
+    PaintBox1 = new PreviewBox([this](QPainter &painter) { PaintBox1Paint(painter); });
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PreviewScroll = new QScrollArea(this);
-    PreviewScroll->setObjectName(QStringLiteral("PreviewScroll"));
-    PreviewScroll->setWidgetResizable(true);
-    PreviewScroll->setWidget(PaintBox1);
-    PreviewScroll->setMinimumSize(260, 200);
-    QPalette workspace = PreviewScroll->palette();
-    workspace.setColor(QPalette::Window, WorkspaceColour());
-    PreviewScroll->setPalette(workspace);
-    PreviewScroll->viewport()->setAutoFillBackground(true);
+    PreviewScroll = MakePreviewScroll(PaintBox1, QSize(260, 200), this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
