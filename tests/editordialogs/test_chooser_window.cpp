@@ -2,6 +2,7 @@
 // exactly the picture as the picture drawing puts it into a bare bitmap of the box's size.
 #include "EditorDialogsTestUtil.h"
 #include "TestPaths.h"
+#include "WindowGrab.h"
 
 #include "render/core/DibDraw.h"
 #include "render/core/PicturePreview.h"
@@ -60,22 +61,6 @@ protected:
     }
 };
 
-// Differences between the window grab inside the box (at origin) and expected; the first is
-// reported.
-int CountDifferences(const QImage &grab, const QImage &expected, QPoint origin)
-{
-    int differences = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb seen = grab.pixel(origin.x() + x, origin.y() + y) & 0xffffff;
-            const QRgb wanted = expected.pixel(x, y) & 0xffffff;
-            if (seen != wanted && differences++ == 0)
-                ADD_FAILURE() << "first difference at box pixel " << x << "," << y << ": " << std::hex << seen
-                              << " instead of " << wanted;
-        }
-    return differences;
-}
-
 TEST_F(ChooserWindow, PreviewShowsThePictureFittedFromTheTopLeftAtEveryWindowSize)
 {
     form->Prepare();
@@ -98,7 +83,7 @@ TEST_F(ChooserWindow, PreviewShowsThePictureFittedFromTheTopLeftAtEveryWindowSiz
             ASSERT_TRUE(form->rect().contains(QRect(origin, box->size())));
 
             const QImage grab = form->grab().toImage();
-            EXPECT_EQ(CountDifferences(grab, ExpectedPreview(QString::fromUtf8(file), box->size()), origin), 0);
+            EXPECT_EQ(GrabDifferences(grab, ExpectedPreview(QString::fromUtf8(file), box->size()), origin), 0);
         }
         // A file the preview cannot read leaves the box empty.
         form->OpenFileNow(QStringLiteral("kaputt.png"));
@@ -106,7 +91,7 @@ TEST_F(ChooserWindow, PreviewShowsThePictureFittedFromTheTopLeftAtEveryWindowSiz
         QCoreApplication::processEvents();
         QImage empty(form->PaintBox1->size(), QImage::Format_RGB32);
         empty.fill(WorkspaceColour());
-        EXPECT_EQ(CountDifferences(form->grab().toImage(), empty, form->PaintBox1->mapTo(form.get(), QPoint(0, 0))), 0);
+        EXPECT_EQ(BoxDifferences(form.get(), form->PaintBox1, empty), 0);
         form->hide();
     }
 }

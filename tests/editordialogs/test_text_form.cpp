@@ -1,5 +1,6 @@
 // The text dialog: its field list, inserting placeholders at the caret, and the shown window.
 #include "ScriptedModal.h"
+#include "WindowGrab.h"
 
 #include "address/core/Placeholders.h"
 #include "render/ui/TTxtForm.h"
@@ -94,13 +95,8 @@ TEST(TextForm, ShownWindowTakesTypingAndClicksAndShowsTheText)
         QCoreApplication::processEvents();
 
         // Every control lies wholly inside the window.
-        for (QWidget *control : {static_cast<QWidget *>(form->Memo1), static_cast<QWidget *>(form->ComboBox1),
-                                 static_cast<QWidget *>(form->AdddBtn), static_cast<QWidget *>(form->AddBtn2),
-                                 static_cast<QWidget *>(form->OkBtn), static_cast<QWidget *>(form->AbbrechenBtn)}) {
-            EXPECT_TRUE(control->isVisible()) << qPrintable(control->objectName());
-            EXPECT_TRUE(form->rect().contains(QRect(control->mapTo(form, QPoint(0, 0)), control->size())))
-                << qPrintable(control->objectName());
-        }
+        ExpectWhollyInside(form, {form->Memo1, form->ComboBox1, form->AdddBtn, form->AddBtn2, form->OkBtn,
+                                  form->AbbrechenBtn});
         // The memo shows two lines of dark text on its base colour and nothing below them.
         const QImage grab = form->grab().toImage();
         const QWidget *viewport = form->Memo1->viewport();

@@ -1,6 +1,7 @@
 // The three dialogs as real windows: clicks and typing reach them, the colour buttons show their working colours, and the background preview shows exactly what the picture drawing puts into a bare bitmap.
 #include "BackgroundTestUtil.h"
 #include "TestPaths.h"
+#include "WindowGrab.h"
 
 #include "address/core/LogoFit.h"
 #include "app/DecimalSpinBox.h"
@@ -18,8 +19,6 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include <initializer_list>
-
 namespace {
 
 // Pixels of exactly this colour inside a control of the grabbed window.
@@ -30,15 +29,6 @@ int PixelsOfColour(const QImage &grab, const QWidget *window, const QWidget *con
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) count += (grab.pixel(x, y) & 0xffffff) == (colour.rgb() & 0xffffff);
     return count;
-}
-
-void ExpectWhollyInside(const QWidget *window, std::initializer_list<const QWidget *> controls)
-{
-    for (const QWidget *control : controls) {
-        EXPECT_TRUE(control->isVisible()) << qPrintable(control->objectName());
-        EXPECT_TRUE(window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
-            << qPrintable(control->objectName());
-    }
 }
 
 TEST(EffectWindows, EffektFormTakesClicksAndTypingAndShowsItsColours)
@@ -138,24 +128,6 @@ protected:
                 size.height(), true);
         return expected;
     }
-
-    // Differences between the window grab inside the preview box and expected; the first is
-    // reported.
-    static int PreviewDifferences(Tbkgndform *form, const QImage &expected)
-    {
-        const QImage grab = form->grab().toImage();
-        const QPoint origin = form->PaintBox1->mapTo(form, QPoint(0, 0));
-        int differences = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x) {
-                const QRgb seen = grab.pixel(origin.x() + x, origin.y() + y) & 0xffffff;
-                const QRgb wanted = expected.pixel(x, y) & 0xffffff;
-                if (seen != wanted && differences++ == 0)
-                    ADD_FAILURE() << "first difference at box pixel " << x << "," << y << ": " << std::hex << seen
-                                  << " instead of " << wanted;
-            }
-        return differences;
-    }
 };
 
 TEST_F(BackgroundWindow, PreviewShowsThePictureFittedAndCentredAtEveryWindowSize)
@@ -176,12 +148,12 @@ TEST_F(BackgroundWindow, PreviewShowsThePictureFittedAndCentredAtEveryWindowSize
                 EXPECT_NE(box->mapTo(f, QPoint(0, 0)), QPoint(0, 0)); // the box sits at an offset
                 EXPECT_EQ(box->size(), f->PreviewScroll->viewport()->size());
                 EXPECT_TRUE(f->rect().contains(QRect(box->mapTo(f, QPoint(0, 0)), box->size())));
-                EXPECT_EQ(PreviewDifferences(f, ExpectedPreview(picture.rec, box->size())), 0);
+                EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(picture.rec, box->size())), 0);
 
                 // "Keins" empties the preview at once.
                 QTest::mouseClick(f->NoBkGndBtn, Qt::LeftButton);
                 QCoreApplication::processEvents();
-                EXPECT_EQ(PreviewDifferences(f, ExpectedPreview(DibRecord{}, box->size())), 0);
+                EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(DibRecord{}, box->size())), 0);
                 QTest::mouseClick(f->OkBitBtn1, Qt::LeftButton);
                 return f->result();
             });
@@ -202,7 +174,7 @@ TEST_F(BackgroundWindow, OpenedPictureShowsInThePreviewAndTheStatusBar)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_EQ(PreviewDifferences(f, ExpectedPreview(f->WorkingPicture(), f->PaintBox1->size())), 0);
+        EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(f->WorkingPicture(), f->PaintBox1->size())), 0);
         EXPECT_EQ(PictureSize(f->WorkingPicture()), QSize(40, 90));
         EXPECT_TRUE(f->StatusBar1->currentMessage().isEmpty());
         auto *name = f->StatusBar1->findChild<QLabel *>(QStringLiteral("NameLabel"));
