@@ -1,6 +1,7 @@
 // The JPEG quality dialog (see TJPEGQForm.h).
 #include "app/TJPEGQForm.h"
 
+#include "app/FormButtons.h"
 #include "app/ProductInfo.h"
 
 #include <QGridLayout>
@@ -72,15 +73,10 @@ TJPEGQForm::TJPEGQForm(QWidget *parent) : QDialog(parent)
     OkBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("A&bbrechen"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(QualED1, &QSlider::valueChanged, this, &TJPEGQForm::QualED1Change);
     connect(QualED2, &QSpinBox::valueChanged, this, &TJPEGQForm::QualED2Change);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, CancelBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(group);

@@ -1,6 +1,8 @@
 // "Adressen exportieren": ticking the addresses that go into an exported file.
 #include "address/ui/TAdrExportForm.h"
 
+#include "app/FormButtons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,25 +19,16 @@ TAdrExportForm::TAdrExportForm(QWidget *parent) : QDialog(parent)
     auto *question = new QLabel(QStringLiteral("Welche Adressen sollen exportiert werden?"), this);
     ExportList = new QListWidget(this);
     ExportList->setObjectName(QStringLiteral("ExportList"));
-    AlleBtn = new QPushButton(QStringLiteral("A&lle"), this);
-    AlleBtn->setObjectName(QStringLiteral("AlleBtn"));
-    AlleBtn->setAutoDefault(false);
-    KeineBtn = new QPushButton(QStringLiteral("&Keine"), this);
-    KeineBtn->setObjectName(QStringLiteral("KeineBtn"));
-    KeineBtn->setAutoDefault(false);
+    AlleBtn = MakeFormButton(QStringLiteral("A&lle"), "AlleBtn", this);
+    KeineBtn = MakeFormButton(QStringLiteral("&Keine"), "KeineBtn", this);
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    AbbrechenBtn = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
-    AbbrechenBtn->setAutoDefault(false);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("&Abbrechen"), "AbbrechenBtn", this);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(AlleBtn);
-    buttons->addWidget(KeineBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
+    buttons->insertWidget(0, AlleBtn);
+    buttons->insertWidget(1, KeineBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addWidget(ExportList, 1);
@@ -44,8 +37,6 @@ TAdrExportForm::TAdrExportForm(QWidget *parent) : QDialog(parent)
     connect(AlleBtn, &QPushButton::clicked, this, [this] { TickAll(true); });
     connect(KeineBtn, &QPushButton::clicked, this, [this] { TickAll(false); });
     connect(ExportList, &QListWidget::itemChanged, this, &TAdrExportForm::UpdateOkBtn);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TAdrExportForm::SetAddresses(const QStringList &entries)

@@ -2,6 +2,7 @@
 #include "address/ui/TAdrImportForm.h"
 
 #include "address/core/ImportMapping.h"
+#include "app/FormButtons.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,22 +67,15 @@ TAdrImportForm::TAdrImportForm(QWidget *parent) : QDialog(parent)
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    AbbrechenBtn = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
-    AbbrechenBtn->setAutoDefault(false);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("&Abbrechen"), "AbbrechenBtn", this);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(InfoLabel);
     layout->addWidget(hint);
     layout->addWidget(MappingGrid, 1);
     layout->addLayout(buttons);
 
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TAdrImportForm::SetTable(const CsvTable &table, const QString &fileName)

@@ -1,4 +1,7 @@
+// "Neue Adresse anlegen": the form asking for the names of a new address.
 #include "address/ui/TNewAdrForm.h"
+
+#include "app/FormButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,17 +27,12 @@ TNewAdrForm::TNewAdrForm(QWidget *parent) : QDialog(parent)
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    AbbrechenBtn = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
-    AbbrechenBtn->setAutoDefault(false);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("&Abbrechen"), "AbbrechenBtn", this);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Vorname:"), VornameEdit);
     fields->addRow(QStringLiteral("Name:"), NameEdit);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(CopyCheck);
@@ -42,8 +40,6 @@ TNewAdrForm::TNewAdrForm(QWidget *parent) : QDialog(parent)
 
     connect(VornameEdit, &QLineEdit::textChanged, this, &TNewAdrForm::UpdateOkBtn);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewAdrForm::UpdateOkBtn);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
     UpdateOkBtn();
 }
 

@@ -2,6 +2,7 @@
 #include "render/ui/TBMPOpenForm.h"
 
 #include "Pictora.h"
+#include "app/FormButtons.h"
 #include "app/Modal.h"
 #include "document/core/ProgramPaths.h"
 #include "render/core/PicturePreview.h"
@@ -95,9 +96,7 @@ TBMPOpenForm::TBMPOpenForm(const QString &progPath, QWidget *parent) : QDialog(p
     BitBtn1 = new QPushButton(QStringLiteral("&Öffnen"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("A&bbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = MakeFormButton(QStringLiteral("A&bbrechen"), "BitBtn2", this);
 
     PaintBox1 = new PreviewBox([this](QPainter &painter) { PaintBox1Paint(painter); });
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));

@@ -2,6 +2,7 @@
 #include "render/ui/TEffektForm.h"
 
 #include "app/DecimalSpinBox.h"
+#include "app/FormButtons.h"
 #include "app/Modal.h"
 #include "document/core/CardFile.h"
 #include "render/ui/ColorButtons.h"
@@ -48,17 +49,10 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
     setWindowTitle(QStringLiteral("Effekte"));
     setModal(true);
 
-    auto makeButton = [this](const QString &caption, const char *name) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-
     auto *outlineGroup = new QGroupBox(QStringLiteral("Umrandung"), this);
     UmrCheck = new QCheckBox(QStringLiteral("Umrandung"), outlineGroup);
     UmrCheck->setObjectName(QStringLiteral("UmrCheck"));
-    BitBtn1 = makeButton(QStringLiteral("Farbe"), "BitBtn1");
+    BitBtn1 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn1", this);
     auto *outlineRow = new QHBoxLayout(outlineGroup);
     outlineRow->addWidget(UmrCheck, 1);
     outlineRow->addWidget(BitBtn1);
@@ -66,7 +60,7 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
     auto *shadowGroup = new QGroupBox(QStringLiteral("Schatten"), this);
     SchattCheck = new QCheckBox(QStringLiteral("Schatten"), shadowGroup);
     SchattCheck->setObjectName(QStringLiteral("SchattCheck"));
-    BitBtn2 = makeButton(QStringLiteral("Farbe"), "BitBtn2");
+    BitBtn2 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
     SchattED1 = MakeDistanceField(shadowGroup, "SchattED1");
     SchattEd2 = MakeDistanceField(shadowGroup, "SchattEd2");
     auto *shadowRow = new QHBoxLayout;
@@ -79,13 +73,10 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
     shadowColumn->addLayout(shadowRow);
     shadowColumn->addLayout(distances);
 
-    OkBtn = makeButton(QStringLiteral("&OK"), "OkBtn");
+    OkBtn = MakeFormButton(QStringLiteral("&OK"), "OkBtn", this);
     OkBtn->setDefault(true);
-    AbbrechenBtn = makeButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn", this);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(outlineGroup);
@@ -94,16 +85,17 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
 
     connect(BitBtn1, &QPushButton::clicked, this, &TEffektForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEffektForm::BitBtn2Click);
-    connect(OkBtn, &QPushButton::clicked, this, [this] {
-        // A distance still being typed counts as entered.
-        SchattED1->interpretText();
-        SchattEd2->interpretText();
-        accept();
-    });
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     SetOutlineColor(0);
     SetShadowColor(0);
+}
+
+void TEffektForm::accept()
+{
+    // A distance still being typed counts as entered.
+    SchattED1->interpretText();
+    SchattEd2->interpretText();
+    QDialog::accept();
 }
 
 void TEffektForm::SetOutlineColor(uint32_t color)

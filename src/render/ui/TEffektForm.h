@@ -34,6 +34,9 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Takes distances still being typed as entered, then accepts (OK, Return).
+    void accept() override;
+
     QCheckBox *UmrCheck;
     QPushButton *BitBtn1;
     QCheckBox *SchattCheck;

@@ -1,6 +1,7 @@
 // The transparency dialog and the editing of an image object's key colour through it.
 #include "render/ui/TTransForm.h"
 
+#include "app/FormButtons.h"
 #include "app/Modal.h"
 #include "document/core/CardFile.h"
 #include "render/ui/ColorButtons.h"
@@ -16,37 +17,25 @@ TTransForm::TTransForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), mod
     setWindowTitle(QStringLiteral("Transparenz"));
     setModal(true);
 
-    auto makeButton = [this](const QString &caption, const char *name) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-
     TransCheck = new QCheckBox(QStringLiteral("Transparente Farbe"), this);
     TransCheck->setObjectName(QStringLiteral("TransCheck"));
-    BitBtn2 = makeButton(QStringLiteral("Farbe"), "BitBtn2");
+    BitBtn2 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
     AutoCheck = new QCheckBox(QStringLiteral("Benutze Farbe des linken unteren Pixels"), this);
     AutoCheck->setObjectName(QStringLiteral("AutoCheck"));
-    OkBtn = makeButton(QStringLiteral("&OK"), "OkBtn");
+    OkBtn = MakeFormButton(QStringLiteral("&OK"), "OkBtn", this);
     OkBtn->setDefault(true);
-    AbbrechenBtn = makeButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn");
+    AbbrechenBtn = MakeFormButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn", this);
 
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(TransCheck, 1);
     keyRow->addWidget(BitBtn2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(keyRow);
     layout->addWidget(AutoCheck);
     layout->addLayout(buttons);
 
     connect(BitBtn2, &QPushButton::clicked, this, &TTransForm::BitBtn2Click);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     SetKeyColor(0);
 }

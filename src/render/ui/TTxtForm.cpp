@@ -2,6 +2,7 @@
 #include "render/ui/TTxtForm.h"
 
 #include "address/core/Placeholders.h"
+#include "app/FormButtons.h"
 #include "app/Modal.h"
 #include "render/core/TextLines.h"
 
@@ -32,30 +33,19 @@ TTxtForm::TTxtForm(QWidget *parent) : QDialog(parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(false);
 
-    auto makeButton = [this](const QString &caption, const char *name) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    AdddBtn = makeButton(QStringLiteral("Einfügen"), "AdddBtn");
-    AddBtn2 = makeButton(QStringLiteral("Beschriftung einfügen"), "AddBtn2");
-    OkBtn = makeButton(QStringLiteral("&OK"), "OkBtn");
-    AbbrechenBtn = makeButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn");
+    AdddBtn = MakeFormButton(QStringLiteral("Einfügen"), "AdddBtn", this);
+    AddBtn2 = MakeFormButton(QStringLiteral("Beschriftung einfügen"), "AddBtn2", this);
+    OkBtn = MakeFormButton(QStringLiteral("&OK"), "OkBtn", this);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("A&bbrechen"), "AbbrechenBtn", this);
 
     connect(AdddBtn, &QPushButton::clicked, this, &TTxtForm::AdddBtnClick);
     connect(AddBtn2, &QPushButton::clicked, this, &TTxtForm::AddBtn2Click);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *fields = new QHBoxLayout;
     fields->addWidget(ComboBox1, 1);
     fields->addWidget(AdddBtn);
     fields->addWidget(AddBtn2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(AbbrechenBtn);
+    auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Memo1, 1);
     layout->addLayout(fields);

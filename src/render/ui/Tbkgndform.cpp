@@ -2,6 +2,7 @@
 #include "render/ui/Tbkgndform.h"
 
 #include "address/core/LogoFit.h"
+#include "app/FormButtons.h"
 #include "app/Modal.h"
 #include "app/ProductInfo.h"
 #include "document/core/CardFile.h"
@@ -44,9 +45,7 @@ Tbkgndform::Tbkgndform(const QString &progPath, QWidget *parent, TBMPOpenForm *c
     setModal(true);
 
     auto makeButton = [this](const QString &caption, const char *name, const QString &hint) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
+        QPushButton *button = MakeFormButton(caption, name, this);
         button->setToolTip(hint);
         button->setStatusTip(hint);
         return button;
