@@ -121,6 +121,36 @@ TEST_F(SheetPdfTest, APictureOnAThousandCardsIsEmbeddedOnce)
 
 }
 
+TEST_F(SheetPdfTest, PicturesStoredSmallerShowTheSamePixels)
+{
+    // A small card whose background picture is exactly as large as the card on the page, so
+    // that every picture pixel is one page pixel; smooth and noisy parts.
+    TEttType small = DefaultEttType();
+    small.Br = small.AH = 20;
+    small.Ho = small.AV = 10;
+    UseFormat(small);
+    const QSize card = ExpectedCardSize(small, 600) + QSize(1, 1);
+    QImage photo(card, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, x < photo.width() / 2 ? qRgb(x % 256, y % 256, 64) : RgbOf(PatternColour(x * 7, y * 3)));
+    ASSERT_TRUE(ImageToDib(photo, doc.BkDib));
+    doc.BkMode = 0;
+    MakeTab();
+    tab->KopiesED->setValue(3);
+    const QString pdf = SaveThroughTab(QStringLiteral("bogen.pdf"));
+    const QString printed = dir.filePath(QStringLiteral("drucker.pdf"));
+    printer->setOutputFileName(printed);
+    {
+        ScriptedModal nothingModal;
+        tab->PrintClick();
+    }
+    EXPECT_LT(QFileInfo(pdf).size(), QFileInfo(printed).size() * 3 / 4) << "the picture is stored smaller";
+    const QImage fromPdf = PdfPageGrey(pdf, 1);
+    EXPECT_EQ(DifferingPixels(fromPdf, PdfPageGrey(printed, 1), 0), 0);
+    EXPECT_FALSE(GreyBox(fromPdf, fromPdf.rect(), 0, 250).isNull());
+}
+
 // A device that takes `room` bytes and refuses the rest.
 class FullDevice : public QIODevice {
 public:

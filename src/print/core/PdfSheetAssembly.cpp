@@ -1,6 +1,8 @@
 // Writing sheets of cards placed as form XObjects.
 #include "print/core/PdfSheetAssembly.h"
 
+#include "print/core/PdfImagePacking.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -64,7 +66,8 @@ bool PdfSheetAssembly::Begin()
         const QtPdfObjects::Page *page = formOf[size_t(n)];
         if (!page) {
             offsets_[size_t(n)] = position_;
-            Write(object);
+            const QByteArray repacked = RepackImageObject(n, object, source_);
+            Write(repacked.isEmpty() ? object : QByteArrayView(repacked));
             continue;
         }
         // A content stream becomes a form: its dictionary gains type, box and resources.
@@ -92,15 +95,15 @@ bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> 
     std::set<int> used;
     for (const Placement &card : cards) {
         QByteArray forms;
+        double height = -1; // of the first form's page: its page matrix puts its top at that height
         for (int f : card.forms) {
             if (f < 0 || size_t(f) >= pages.size()) continue;
             const QtPdfObjects::Page &page = pages[size_t(f)];
-            // The form's own page matrix maps its top-left corner to (0, page height).
+            if (height < 0) height = page.mediaBox.height();
             used.insert(page.contents);
             forms += FormName(page.contents) + " Do ";
         }
         if (forms.isEmpty()) continue;
-        const double height = pages[size_t(card.forms.front())].mediaBox.height();
         content += "q 1 0 0 1 " + Number(card.corner.x()) + ' ' + Number(pagePoints.height() - card.corner.y() - height)
             + " cm " + forms + "Q\n";
     }

@@ -137,23 +137,72 @@ qsizetype DictionaryStart(QByteArrayView object)
 
 } // namespace
 
-QByteArrayView PdfDictionaryValue(QByteArrayView object, QByteArrayView key)
+std::vector<std::pair<QByteArrayView, QByteArrayView>> PdfDictionaryEntries(QByteArrayView object)
 {
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> entries;
     const qsizetype start = DictionaryStart(object);
     if (start < 0) return {};
     Scanner s(object, start + 2);
-    for (int entries = 0; entries < 4096; ++entries) {
+    for (int n = 0; n < 4096; ++n) {
         s.SkipWhite();
-        if (s.AtEnd() || s.Peek() == '>') return {};
+        if (s.Literal(">>")) return entries;
         const qsizetype keyStart = s.Pos();
         if (s.Peek() != '/' || !s.SkipValue()) return {};
         const QByteArrayView name = object.sliced(keyStart, s.Pos() - keyStart);
         s.SkipWhite();
         const qsizetype valueStart = s.Pos();
         if (!s.SkipValue()) return {};
-        if (name == key) return object.sliced(valueStart, s.Pos() - valueStart);
+        entries.emplace_back(name, object.sliced(valueStart, s.Pos() - valueStart));
     }
     return {};
+}
+
+QByteArrayView PdfDictionaryValue(QByteArrayView object, QByteArrayView key)
+{
+    for (const auto &[name, value] : PdfDictionaryEntries(object))
+        if (name == key) return value;
+    return {};
+}
+
+QByteArrayView PdfStreamData(QByteArrayView object, qint64 length)
+{
+    const qsizetype start = DictionaryStart(object);
+    if (start < 0 || length < 0) return {};
+    Scanner s(object, start);
+    if (!s.SkipValue()) return {};
+    s.SkipWhite();
+    // The keyword's own line end is "\r\n" or "\n" and not part of the data.
+    if (!s.Literal("stream")) return {};
+    qsizetype data = s.Pos();
+    if (data < object.size() && object[data] == '\r') ++data;
+    if (data >= object.size() || object[data] != '\n') return {};
+    ++data;
+    if (length > object.size() - data) return {};
+    return object.sliced(data, qsizetype(length));
+}
+
+qint64 PdfInteger(QByteArrayView value)
+{
+    Scanner s(value);
+    s.SkipWhite();
+    // The content of an object of its own: skip "N G obj".
+    Scanner header = s;
+    qint64 ignored = 0;
+    if (header.Number(ignored)) {
+        header.SkipWhite();
+        if (header.Number(ignored)) {
+            header.SkipWhite();
+            if (header.Literal("obj")) {
+                s = header;
+                s.SkipWhite();
+            }
+        }
+    }
+    qint64 number = 0;
+    if (!s.Number(number)) return -1;
+    s.SkipWhite();
+    if (!s.AtEnd() && !s.Literal("endobj")) return -1;
+    return number;
 }
 
 int PdfReference(QByteArrayView value)

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QRectF>
 
+#include <utility>
 #include <vector>
 
 class QtPdfObjects {
@@ -46,6 +47,14 @@ private:
 // The value that follows `key` (a name such as "/Contents") in the dictionary that opens an
 // object, up to the next key or the end of the dictionary; empty when the key is not there.
 QByteArrayView PdfDictionaryValue(QByteArrayView object, QByteArrayView key);
+// Every key of that dictionary with its value, in file order; empty when there is none.
+std::vector<std::pair<QByteArrayView, QByteArrayView>> PdfDictionaryEntries(QByteArrayView object);
+// The data of a stream object of `length` bytes (after "stream" and its line end); empty when
+// the object holds no such stream.
+QByteArrayView PdfStreamData(QByteArrayView object, qint64 length);
+// A whole number as the value of a dictionary entry or as the content of an object of its own
+// ("N 0 obj 123 endobj"); -1 when it is none.
+qint64 PdfInteger(QByteArrayView value);
 // "N 0 R" as N; 0 when the value is no such reference.
 int PdfReference(QByteArrayView value);
 // "[N 0 R M 0 R ...]" as N, M, ...; empty when the value is no such array.

@@ -1,0 +1,138 @@
+// "kartensetzer-batch print" of the typical card (background picture, texts with effects, one
+// transparent picture) done in-process as the tool does it: the card file and its pictures read,
+// the run laid out on A4 sheets, the PDF written whole. 1000, 10000 and 100000 cards of one
+// card, and 10000 cards each with its own address out of 10000. The counter "kB_per_1000"
+// is the PDF's size per 1000 cards.
+#include "address/core/AddressFile.h"
+#include "document/core/CardFile.h"
+#include "print/core/CardRun.h"
+#include "print/core/SheetPdf.h"
+#include "render/core/ImageFiles.h"
+
+#include "BenchCards.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The cards, their pictures and an address file in a scratch folder.
+struct BatchFiles {
+    BatchFiles()
+    {
+        WriteCard(QStringLiteral("typisch.vis"), false);
+        WriteCard(QStringLiteral("serie.vis"), true);
+        AddressDatabase db;
+        for (int i = 0; i < 10000; ++i) {
+            std::array<QString, 30> a;
+            a[0] = i % 3 ? QString() : QStringLiteral("Dr.");
+            a[1] = QStringLiteral("Vorname%1").arg(i);
+            a[2] = QStringLiteral("Name%1").arg(i);
+            a[3] = QStringLiteral("Musterstraße %1").arg(i % 200 + 1);
+            a[5] = QStringLiteral("%1").arg(10000 + i, 5, 10, QLatin1Char('0'));
+            a[6] = QStringLiteral("Musterstadt");
+            db.Adrs.push_back(a);
+        }
+        SaveAddressFile(Path(QStringLiteral("AdrDB.dat")), db);
+    }
+    QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    // The typical card; for a merge its name and street come from the address.
+    void WriteCard(const QString &name, bool placeholders)
+    {
+        CardDocument doc;
+        TypicalCard(doc);
+        doc.BkFile = QStringLiteral("hintergrund.bmp");
+        SaveDib(&doc.BkDib, Path(doc.BkFile).toLocal8Bit().constData(), SaveFormatForFile(doc.BkFile), nullptr);
+        Tobs &logo = doc.Obj(9);
+        logo.Data = QStringLiteral("logo.bmp");
+        SaveDib(&logo.Dib, Path(logo.Data).toLocal8Bit().constData(), SaveFormatForFile(logo.Data), nullptr);
+        if (placeholders) {
+            doc.Obj(4).Data = QStringLiteral("[Titel] [Vorname] [Name]");
+            doc.Obj(6).Data = QStringLiteral("[Straße]\r[Postleitzahl] [Ort]");
+        }
+        QFile f(Path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(EncodeCard(doc));
+    }
+
+    QTemporaryDir dir;
+};
+
+BatchFiles &Files()
+{
+    static BatchFiles files;
+    return files;
+}
+
+// One "print" of the batch tool; the PDF's size in bytes, or -1.
+qint64 PrintRun(const QString &card, int copies, bool allAddresses)
+{
+    BatchFiles &files = Files();
+    CardFileContent content;
+    if (ReadCardFile(files.Path(card), content) != CardReadStatus::Ok) return -1;
+    CardDocument doc;
+    ApplyCard(doc, content);
+    LoadCardPictures(doc, files.Path(card), files.dir.path() + QLatin1Char('/'));
+    const RunFields fields = CheckRun(RunFields{0, copies, 1}, PositionsPerSheet(doc.EttType), true);
+    CardRun run = SingleAddressRun(fields, nullptr);
+    if (allAddresses) {
+        AddressDatabase db;
+        QString error;
+        if (!LoadAddressFile(files.Path(QStringLiteral("AdrDB.dat")), db, &error)) return -1;
+        std::vector<AddressFields> all;
+        all.reserve(db.Adrs.size());
+        for (size_t i = 0; i < db.Adrs.size(); ++i) all.push_back(FieldsOf(db, int(i)));
+        run = MergeRun(fields, std::move(all));
+    }
+    const QString pdf = files.Path(QStringLiteral("bogen.pdf"));
+    if (!SaveRunPdf(doc, run, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), RenderContext(),
+                    pdf, nullptr))
+        return -1;
+    return QFileInfo(pdf).size();
+}
+
+void Report(benchmark::State &state, qint64 bytes, int cards)
+{
+    if (bytes < 0) state.SkipWithError("the PDF could not be written");
+    state.counters["kB_per_1000"] = double(bytes) / 1024.0 * 1000.0 / cards;
+    state.counters["cards"] = cards;
+}
+
+void BM_BatchPrintOneCard(benchmark::State &state)
+{
+    const int cards = int(state.range(0));
+    qint64 bytes = 0;
+    for (auto _ : state) bytes = PrintRun(QStringLiteral("typisch.vis"), cards, false);
+    Report(state, bytes, cards);
+}
+
+void BM_BatchPrintEachAddress(benchmark::State &state)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) bytes = PrintRun(QStringLiteral("serie.vis"), 1, true);
+    Report(state, bytes, 10000);
+}
+
+} // namespace
+
+BENCHMARK(BM_BatchPrintOneCard)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BatchPrintEachAddress)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
