@@ -6,6 +6,7 @@
 #include "app/Modal.h"
 #include "document/core/CardFile.h"
 #include "render/ui/ColorButtons.h"
+#include "render/ui/ObjectDialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -144,9 +145,5 @@ void TEffektForm::BitBtn2Click()
 
 bool EditTextEffects(ModalSeam &modal, QWidget *parent, CardObject &object)
 {
-    TEffektForm form(modal, parent);
-    form.Preset(object);
-    if (modal.execForm(&form) != QDialog::Accepted) return false;
-    form.StoreInto(object);
-    return true;
+    return EditObjectInDialog<TEffektForm>(modal, parent, object);
 }

@@ -5,6 +5,7 @@
 #include "app/Modal.h"
 #include "document/core/CardFile.h"
 #include "render/ui/ColorButtons.h"
+#include "render/ui/ObjectDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -68,9 +69,5 @@ void TTransForm::BitBtn2Click()
 
 bool EditTransparency(ModalSeam &modal, QWidget *parent, CardObject &object)
 {
-    TTransForm form(modal, parent);
-    form.Preset(object);
-    if (modal.execForm(&form) != QDialog::Accepted) return false;
-    form.StoreInto(object);
-    return true;
+    return EditObjectInDialog<TTransForm>(modal, parent, object);
 }
