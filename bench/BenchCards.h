@@ -1,4 +1,5 @@
-// Cards the benchmarks draw: a typical business card and a card full of figures.
+// Cards the benchmarks draw (a typical business card, a card full of figures) and the fastest
+// repetition as their statistic. A bench takes what it needs; the rest is inline and costs nothing.
 #pragma once
 
 #include "document/core/CardDocument.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // The machine is shared: the fastest repetition is the figure least disturbed by others.
-double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+inline double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 // Card units from millimetres on the card (the card's corner sits at a third of the pasteboard).
 struct CardPlace {
@@ -20,7 +21,7 @@ struct CardPlace {
     int32_t Y(double mm) const { return doc.CardH / 3 + MmToUnits(mm); }
 };
 
-Tobs &Place(CardDocument &doc, int slot, int kind, double x, double y, double w, double h)
+inline Tobs &Place(CardDocument &doc, int slot, int kind, double x, double y, double w, double h)
 {
     const CardPlace at{doc};
     Tobs &o = doc.Obj(slot);
@@ -32,7 +33,7 @@ Tobs &Place(CardDocument &doc, int slot, int kind, double x, double y, double w,
     return o;
 }
 
-DibRecord Photo(int width, int height)
+inline DibRecord Photo(int width, int height)
 {
     DibRecord rec{};
     newdib(&rec, width, height, 24, nullptr, 0);
@@ -41,7 +42,7 @@ DibRecord Photo(int width, int height)
     return rec;
 }
 
-Tobs &AddText(CardDocument &doc, int slot, double x, double y, double w, double h, const char *text, int size)
+inline Tobs &AddText(CardDocument &doc, int slot, double x, double y, double w, double h, const char *text, int size)
 {
     Tobs &t = Place(doc, slot, KindText, x, y, w, h);
     t.Data = QString::fromUtf8(text);
@@ -52,7 +53,7 @@ Tobs &AddText(CardDocument &doc, int slot, double x, double y, double w, double 
 }
 
 // Background photo, three figures, five texts with shadow or outline, one transparent logo.
-void TypicalCard(CardDocument &doc)
+inline void TypicalCard(CardDocument &doc)
 {
     doc.ComputeCardSize();
     doc.BkDib = Photo(600, 400);
@@ -86,7 +87,7 @@ void TypicalCard(CardDocument &doc)
     logo.KeepAspect = true;
 }
 
-void ManyFigures(CardDocument &doc)
+inline void ManyFigures(CardDocument &doc)
 {
     doc.ComputeCardSize();
     std::mt19937 random(7);

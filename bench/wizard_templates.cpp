@@ -8,6 +8,8 @@
 #include "wizard/core/RenderTemplate.h"
 #include "wizard/core/TemplateState.h"
 
+#include "BenchCards.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -22,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 // A program folder with pictures of the default pictures' sizes: a 400 x 400 logo and a
 // 1200 x 750 sky, both JPEG.
