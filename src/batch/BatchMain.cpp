@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char kUsage[] =
@@ -72,6 +76,14 @@ int UsageError(const QString &message)
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Qt's PDF writer deflates every page with a zlib state of its own. With glibc's default
+    // thresholds each one is a new mapping, faulted in, cleared and returned to the system; a
+    // run of thousands of card pages spends a third of its time on that. Freed memory is kept
+    // for reuse instead (the peak stays the same).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     // The arguments are taken before Qt sees them, so that nothing in them is read as a Qt
     // option. Fonts work without a display on the offscreen platform.
     QStringList args;

@@ -131,7 +131,9 @@ TEST_F(CalibrationFormTest, FileIsReadAtCreationAndLimitedAsTheFieldsShowIt)
     };
     for (const Case &c : cases) {
         QFile::remove(Options());
-        if (!c.bytes.isEmpty()) ASSERT_TRUE(WriteFile(Options(), c.bytes));
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(WriteFile(Options(), c.bytes));
+        }
         auto form = MakeForm();
         EXPECT_EQ(Shown(*form), c.shown) << c.what;
         EXPECT_EQ(form->Values(), c.shown) << c.what;

@@ -12,33 +12,6 @@ bool TakesPenFromBefore(const Tobs &obj)
     return obj.Kind == KindFigure && obj.Shape <= ShapeRoundRect && (obj.FillMode < 0 || obj.FillMode > 2);
 }
 
-// Hides every object outside one layer (Kind 0) and the background when the layer does not
-// draw it; puts everything back when it ends.
-class LayerOnly {
-public:
-    LayerOnly(CardDocument &doc, const CardLayering &layering, const CardLayer &layer) : doc_(doc)
-    {
-        for (int slot : layering.used) {
-            if (std::binary_search(layer.objects.begin(), layer.objects.end(), slot)) continue;
-            hidden_.push_back({slot, doc_.Obj(slot).Kind});
-            doc_.Obj(slot).Kind = KindFree;
-        }
-        if (!layer.background) std::swap(backgroundMode_, doc_.BkMode);
-    }
-    ~LayerOnly()
-    {
-        for (const auto &[slot, kind] : hidden_) doc_.Obj(slot).Kind = kind;
-        if (backgroundMode_ != -1) std::swap(backgroundMode_, doc_.BkMode);
-    }
-    LayerOnly(const LayerOnly &) = delete;
-    LayerOnly &operator=(const LayerOnly &) = delete;
-
-private:
-    CardDocument &doc_;
-    std::vector<std::pair<int, int32_t>> hidden_;
-    int32_t backgroundMode_ = -1;
-};
-
 } // namespace
 
 bool ShowsAddress(const Tobs &obj)
@@ -77,9 +50,11 @@ CardLayering LayerCard(const CardDocument &doc)
     return out;
 }
 
-void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayering &layering, const CardLayer &layer, int W,
-                   int H, int XOff, int YOff, double Scale, const RenderContext &context)
+void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
+                   double Scale, const RenderContext &context)
 {
-    const LayerOnly only(doc, layering, layer);
-    DrawVCart(doc, painter, W, H, XOff, YOff, Scale, false, context);
+    RenderContext part = context;
+    part.onlySlots = &layer.objects;
+    part.drawBackground = layer.background;
+    DrawVCart(doc, painter, W, H, XOff, YOff, Scale, false, part);
 }

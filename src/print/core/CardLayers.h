@@ -16,7 +16,7 @@ struct CardLayer {
 
 struct CardLayering {
     std::vector<CardLayer> layers; // in paint order; drawn one over the other they give the card
-    std::vector<int> used;         // every slot that holds an object
+    std::vector<int> used;         // every slot that holds an object, in paint order
     bool perAddress = false;       // some layer changes with the address
 };
 
@@ -28,7 +28,7 @@ bool ShowsAddress(const Tobs &obj);
 // change the card (a figure of unknown fill mode takes pen and brush from the figure before it).
 CardLayering LayerCard(const CardDocument &doc);
 
-// Draws only the layer's objects (and the background when it is the layer's) like DrawVCart
-// with W, H, XOff, YOff, Scale and Pasteboard false; the other objects are hidden meanwhile.
-void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayering &layering, const CardLayer &layer, int W,
-                   int H, int XOff, int YOff, double Scale, const RenderContext &context);
+// Draws only the layer's objects (and the background when it is the layer's) through DrawVCart
+// with W, H, XOff, YOff, Scale and Pasteboard false.
+void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
+                   double Scale, const RenderContext &context);

@@ -99,7 +99,7 @@ bool DrawForms(CardDocument &doc, const CardRun &run, const FormPlan &plan, QSiz
         for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
             nextPage();
             forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
-            DrawCardLayer(doc, painter, plan.layering, layer, w, h, w - kFormMargin, h - kFormMargin, doc.PrintRatio,
+            DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, doc.PrintRatio,
                           forPage);
         }
     }

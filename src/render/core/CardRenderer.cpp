@@ -144,8 +144,8 @@ void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int 
     pass.penColor = QColor(Qt::white);
     pass.brushColor = canvas.brush().style() == Qt::NoBrush ? QColor(Qt::white) : canvas.brush().color();
     pass.brushHollow = false;
-    DrawBackground(pass, card, Pasteboard, W, H);
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+    if (context.drawBackground) DrawBackground(pass, card, Pasteboard, W, H);
+    auto drawSlot = [&](int slot) {
         Tobs &obj = doc.Obj(slot);
         switch (obj.Kind) {
         case KindFigure: DrawFigure(pass, obj); break;
@@ -153,6 +153,12 @@ void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int 
         case KindImage: DrawImageObject(pass, obj); break;
         default: break;
         }
+    };
+    if (context.onlySlots) {
+        for (int slot : *context.onlySlots)
+            if (slot >= 1 && slot <= kMaxObjects) drawSlot(slot);
+    } else {
+        for (int slot = 1; slot <= kMaxObjects; ++slot) drawSlot(slot);
     }
     canvas.restore();
 }

@@ -4,6 +4,8 @@
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
 
+#include <vector>
+
 class QPainter;
 
 struct RenderContext {
@@ -12,6 +14,10 @@ struct RenderContext {
     const AddressFields *address = nullptr;
     int screenDpi = 96;      // the screen's horizontal pixels per inch
     int fontDialogPpi = 96;  // pixels per inch of the font dialog's font
+    // A part of the card only (a card drawn in layers): these slots in this order instead of
+    // all of them, and the background only when drawBackground is set.
+    const std::vector<int> *onlySlots = nullptr;
+    bool drawBackground = true;
 };
 
 // Paints background and objects. Pasteboard true: W, H are the whole editing area, the card
