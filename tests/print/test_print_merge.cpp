@@ -3,6 +3,7 @@
 // the sheet), on the printer and in the PDF; the selection dialog, and runs without addresses.
 #include "PrintedRuns.h"
 
+#include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
 #include "print/core/SheetPdf.h"
 #include "print/ui/TAdrAuswahlForm.h"
@@ -276,6 +277,61 @@ TEST(CardRunTest, MergeGivesEachAddressItsCopiesOnConsecutivePositions)
     const CardRun huge = MergeRun(RunFields{100, 1000, 1}, std::vector<AddressFields>(20000, one));
     EXPECT_EQ(huge.fields.Copies, kMaxRunCards);
     EXPECT_EQ(huge.addresses.size(), size_t(kMaxRunCards / 1000));
+}
+
+TEST(CardLayersTest, AddressTextsSplitTheCardInPaintOrder)
+{
+    const struct {
+        const char *text;
+        bool address;
+    } texts[] = {{"[Vorname]", true},   {"Tel. <Telefon privat 1> [Telefon privat 1]", true},
+                 {"[vorname]", false},  {"[Unbekannt] <Name", false},
+                 {"Firma: <Firma>", true}, {"ohne Platzhalter", false}};
+    for (const auto &t : texts) {
+        Tobs o(nullptr);
+        o.Kind = KindText;
+        o.Data = QString::fromUtf8(t.text);
+        EXPECT_EQ(ShowsAddress(o), t.address) << t.text;
+        o.Kind = KindFigure;
+        EXPECT_FALSE(ShowsAddress(o)) << t.text;
+    }
+
+    CardDocument doc;
+    auto put = [&](int slot, int kind, const char *text) {
+        doc.Obj(slot).Kind = kind;
+        doc.Obj(slot).Data = QString::fromUtf8(text);
+        doc.Obj(slot).FillMode = 0;
+    };
+    put(2, KindFigure, "");
+    put(5, KindText, "Logo GmbH");
+    put(7, KindText, "[Name]");
+    put(8, KindText, "<Ort> [Ort]");
+    put(20, KindImage, "logo.bmp");
+    put(9000, KindText, "[Vorname]");
+    CardLayering split = LayerCard(doc);
+    ASSERT_EQ(split.layers.size(), 4u);
+    const std::vector<std::pair<bool, std::vector<int>>> expected = {
+        {false, {2, 5}}, {true, {7, 8}}, {false, {20}}, {true, {9000}}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(split.layers[i].perAddress, expected[i].first) << i;
+        EXPECT_EQ(split.layers[i].objects, expected[i].second) << i;
+        EXPECT_EQ(split.layers[i].background, i == 0) << i;
+    }
+    EXPECT_EQ(split.used, (std::vector<int>{2, 5, 7, 8, 20, 9000}));
+
+    // A figure that takes pen and brush from the one before it keeps the card whole.
+    doc.Obj(2).FillMode = 7;
+    split = LayerCard(doc);
+    ASSERT_EQ(split.layers.size(), 1u);
+    EXPECT_TRUE(split.layers[0].perAddress);
+    EXPECT_EQ(split.layers[0].objects, split.used);
+    // Nothing that shows an address: one layer drawn once.
+    doc.Obj(2).FillMode = 0;
+    for (int slot : {7, 8, 9000}) doc.Obj(slot).Kind = KindFree;
+    split = LayerCard(doc);
+    ASSERT_EQ(split.layers.size(), 1u);
+    EXPECT_FALSE(split.layers[0].perAddress);
+    EXPECT_TRUE(split.layers[0].background);
 }
 
 } // namespace
