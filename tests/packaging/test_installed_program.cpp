@@ -47,6 +47,13 @@ protected:
         ASSERT_EQ(RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), programFolder}).exitCode, 0);
         before = FolderSnapshot(programFolder);
         ASSERT_FALSE(before.isEmpty());
+        if (::geteuid() == 0) {
+            // Whether "nobody" can be, and can reach the unpacked program and the card here.
+            const auto [program, args] = AsUser("kartensetzer-batch", {QStringLiteral("dump"), card});
+            const RunResult probe = RunProgram(program, args, 60000, UserEnvironment());
+            if (probe.exitCode != 0)
+                GTEST_SKIP() << "cannot run the package's programs as nobody here: " << Show(probe);
+        }
     }
     void TearDown() override
     {
