@@ -71,7 +71,7 @@ bool PdfSheetAssembly::Begin()
             continue;
         }
         // A content stream becomes a form: its dictionary gains type, box and resources.
-        const qsizetype open = object.indexOf(QByteArrayView("<<"));
+        const qsizetype open = PdfDictionaryStart(object);
         if (open < 0) {
             ok_ = false;
             return false;

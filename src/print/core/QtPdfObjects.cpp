@@ -137,6 +137,8 @@ qsizetype DictionaryStart(QByteArrayView object)
 
 } // namespace
 
+qsizetype PdfDictionaryStart(QByteArrayView object) { return DictionaryStart(object); }
+
 std::vector<std::pair<QByteArrayView, QByteArrayView>> PdfDictionaryEntries(QByteArrayView object)
 {
     std::vector<std::pair<QByteArrayView, QByteArrayView>> entries;
@@ -348,7 +350,8 @@ bool QtPdfObjects::Read(QByteArrayView bytes)
         p.resources = PdfReference(PdfDictionaryValue(page, "/Resources"));
         p.annots = PdfReference(PdfDictionaryValue(page, "/Annots"));
         p.mediaBox = PdfRectangle(PdfDictionaryValue(page, "/MediaBox"));
-        if (!objectIn(p.contents) || !objectIn(p.resources) || (p.annots && !objectIn(p.annots)) || p.mediaBox.isEmpty())
+        if (!objectIn(p.contents) || !objectIn(p.resources) || (p.annots && !objectIn(p.annots)) || p.mediaBox.isEmpty()
+            || DictionaryStart(Object(p.contents)) < 0)
             return false;
         pages_.push_back(p);
     }

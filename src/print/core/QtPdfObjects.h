@@ -14,7 +14,7 @@ class QtPdfObjects {
 public:
     struct Page {
         int object = 0;    // the page dictionary
-        int contents = 0;  // its content stream
+        int contents = 0;  // its content stream (an object that opens with a dictionary)
         int resources = 0; // its resource dictionary
         int annots = 0;    // its annotation array (0: none)
         QRectF mediaBox;   // in points
@@ -44,6 +44,9 @@ private:
     std::vector<Page> pages_;
 };
 
+// Where the dictionary that opens an object begins ("<<" right after "N G obj"); -1 when the
+// object does not open with one.
+qsizetype PdfDictionaryStart(QByteArrayView object);
 // The value that follows `key` (a name such as "/Contents") in the dictionary that opens an
 // object, up to the next key or the end of the dictionary; empty when the key is not there.
 QByteArrayView PdfDictionaryValue(QByteArrayView object, QByteArrayView key);
