@@ -1,8 +1,9 @@
 // "kartensetzer-batch print" of the typical card (background picture, texts with effects, one
 // transparent picture) done in-process as the tool does it: the card file and its pictures read,
 // the run laid out on A4 sheets, the PDF written whole. 1000, 10000 and 100000 cards of one
-// card, and 10000 cards each with its own address out of 10000. The counter "kB_per_1000"
-// is the PDF's size per 1000 cards.
+// card, and 10000 cards each with its own address out of 10000 (name and street from the
+// address). The counter "kB_per_1000" is the PDF's size per 1000 cards. Peak memory is the
+// real tool's: /usr/bin/time -v kartensetzer-batch print ... --kopien 1000 | 100000.
 #include "address/core/AddressFile.h"
 #include "document/core/CardFile.h"
 #include "print/core/CardRun.h"
@@ -16,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -129,6 +134,11 @@ BENCHMARK(BM_BatchPrintEachAddress)->Unit(benchmark::kMillisecond)->ComputeStati
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Freed memory kept for reuse, as kartensetzer-batch keeps it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
