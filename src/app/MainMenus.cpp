@@ -120,13 +120,11 @@ void TSDIAppForm::BuildMenus()
     action("Handbuch1")->setEnabled(!manual.isEmpty());
     connect(action("Handbuch1"), &QAction::triggered, this, [manual] { QDesktopServices::openUrl(QUrl::fromLocalFile(manual)); });
     connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
+    connect(action("Drucken1"), &QAction::triggered, PrintPage, &PrintTab::PrintClick);
     connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
     connect(action("Bildeinscanne1"), &QAction::triggered, this, [this] { TWAIN_ScanImage(static_cast<QWidget *>(this)); });
     connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
     connect(action("Hintergrundbild1"), &QAction::triggered, EditorPage, &EditorTab::ChooseBackgroundPicture);
-    // Commands whose dialogs are still to come are shown but not yet available.
-    for (const char *later : {"Drucken1"})
-        action(later)->setEnabled(false);
 }
 
 void TSDIAppForm::BuildEditorPage()
@@ -153,6 +151,8 @@ void TSDIAppForm::BuildPrintPage()
                              [this](AddressFields &storage) { return CurrentAddress(storage); }, this);
     ShowIconsWithCaptions(PrintPage->PrintToolBar);
     connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
+    PrintPage->SetAddressList([this] { return AddressPage->AllFields(); });
+    connect(PrintPage, &PrintTab::runPrinted, this, &TSDIAppForm::RepaintEditor);
     PrintPage->EMailBtn->setEnabled(true);
     connect(PrintPage->EMailBtn, &QAction::triggered, this, [this] {
         AddressFields fields;

@@ -58,6 +58,9 @@ TAboutBox::TAboutBox(const QString &manualFile, QWidget *parent) : QDialog(paren
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
+    // Return closes the box: the manual's button takes no focus from OK.
+    ManualBtn->setAutoDefault(false);
+    OkBtn->setFocus();
     connect(ManualBtn, &QPushButton::clicked, this, &TAboutBox::ManualBtnClick);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
 

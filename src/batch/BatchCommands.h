@@ -21,6 +21,9 @@ struct RenderArgs {
     QString addressFile; // empty: no address, placeholders stay as typed
     bool hasAddressIndex = false;
     int addressIndex = 0;
+    // The longest side in pixels (thumbnails); 0: the size follows from dpi. With it, an output
+    // name without a known extension is written as PNG.
+    int longestSide = 0;
 };
 
 // Parses the arguments after "render"; false with a message in *error when they are wrong.

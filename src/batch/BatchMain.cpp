@@ -18,7 +18,7 @@ namespace {
 
 const char kUsage[] =
     "Aufruf:\n"
-    "  kartensetzer-batch render KARTE.vis -o BILD [--dpi N] [--adressen AdrDB.dat] [--adresse K]\n"
+    "  kartensetzer-batch render KARTE.vis -o BILD [--dpi N | --groesse N] [--adressen AdrDB.dat] [--adresse K]\n"
     "  kartensetzer-batch print KARTE.vis -o BOGEN.pdf [--kopien N] [--benutzt M] [--schneidelinien]\n"
     "                     [--papier A4|Letter|BREITExHÖHE] [--adressen AdrDB.dat [--adresse K | --alle-adressen]]\n"
     "                     [--seiten-info]\n"
@@ -30,6 +30,7 @@ const char kUsage[] =
     "         .bmp .dib .gif .iff .jif .jpg .jpeg .lbm .pcx .rle .tga .tif .tiff .png\n"
     "  -o BILD              die Bilddatei, die geschrieben wird\n"
     "  --dpi N              Auflösung in Pixeln pro Zoll (Vorgabe: 96)\n"
+    "  --groesse N          längste Seite in Pixeln (Vorschaubilder); ohne bekannte Endung als PNG\n"
     "  --adressen DATEI     Adressdatenbank, aus der die Platzhalter gefüllt werden; ohne sie\n"
     "                       bleiben Platzhalter stehen, wie sie geschrieben sind\n"
     "  --adresse K          Nummer der Adresse, von 0 an gezählt (Vorgabe: die Standardadresse;\n"

@@ -10,9 +10,13 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxDpi = 10000;
+constexpr int kMaxSide = 4096;
+constexpr int kPngFormat = 14;
 
 } // namespace
 
@@ -22,7 +26,7 @@ bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const bool option = a == QLatin1String("-o") || a == QLatin1String("--dpi")
-            || a == QLatin1String("--adressen") || a == QLatin1String("--adresse");
+            || a == QLatin1String("--adressen") || a == QLatin1String("--adresse") || a == QLatin1String("--groesse");
         if (option) {
             if (i + 1 >= args.size()) {
                 *error = QStringLiteral("Nach %1 fehlt der Wert.").arg(a);
@@ -34,6 +38,11 @@ bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error)
             } else if (a == QLatin1String("--dpi")) {
                 if (!ParseBatchNumber(value, 1, kMaxDpi, r.dpi)) {
                     *error = QStringLiteral("--dpi erwartet eine ganze Zahl von 1 bis %1, nicht \"%2\".").arg(kMaxDpi).arg(value);
+                    return false;
+                }
+            } else if (a == QLatin1String("--groesse")) {
+                if (!ParseBatchNumber(value, 1, kMaxSide, r.longestSide)) {
+                    *error = QStringLiteral("--groesse erwartet eine ganze Zahl von 1 bis %1, nicht \"%2\".").arg(kMaxSide).arg(value);
                     return false;
                 }
             } else if (a == QLatin1String("--adressen")) {
@@ -63,7 +72,7 @@ bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error)
         *error = QStringLiteral("render erwartet mit -o die Bilddatei, die geschrieben werden soll.");
         return false;
     }
-    if (SaveFormatForFile(r.image) == 0) {
+    if (SaveFormatForFile(r.image) == 0 && r.longestSide == 0) {
         *error = QStringLiteral("Die Endung von \"%1\" nennt kein Bildformat, das geschrieben werden kann.").arg(r.image);
         return false;
     }
@@ -90,13 +99,19 @@ int RunRender(const RenderArgs &args, const QString &progPath)
     context.screenDpi = BatchScreenDpi();
     context.fontDialogPpi = context.screenDpi;
 
-    // The card is a third of the pasteboard each way, mapped as the device getters map.
-    doc.PrintRatio = args.dpi / 20000.0;
-    const int64_t w = TruncToInt32(static_cast<long double>(doc.CardW / 3) * doc.PrintRatio);
-    const int64_t h = TruncToInt32(static_cast<long double>(doc.CardH / 3) * doc.PrintRatio);
+    // The card is a third of the pasteboard each way, mapped as the device getters map. A
+    // thumbnail's longest side gives the resolution.
+    double dpi = args.dpi;
+    const double longestMm = std::max(doc.EttType.Br, doc.EttType.Ho);
+    if (args.longestSide > 0 && longestMm > 0) dpi = args.longestSide * MmPerInch / longestMm;
+    doc.PrintRatio = dpi / 20000.0;
+    int64_t w = TruncToInt32(static_cast<long double>(doc.CardW / 3) * doc.PrintRatio);
+    int64_t h = TruncToInt32(static_cast<long double>(doc.CardH / 3) * doc.PrintRatio);
+    // A thumbnail's longest side is what was asked, not a truncated pixel less.
+    if (args.longestSide > 0) (w >= h ? w : h) = args.longestSide;
     if (w < 1 || h < 1 || w > PICTORA_MAX_SIDE || h > PICTORA_MAX_SIDE || w * h > int64_t(PICTORA_MAX_PIXELS)) {
         PrintError(QStringLiteral("Die Karte ergibt bei %1 dpi ein Bild von %2 x %3 Pixeln; das kann nicht geschrieben werden.")
-                       .arg(args.dpi)
+                       .arg(int(dpi))
                        .arg(w)
                        .arg(h));
         return kExitFailed;
@@ -112,7 +127,8 @@ int RunRender(const RenderArgs &args, const QString &progPath)
         QPainter painter(&image);
         DrawVCart(doc, painter, int(w), int(h), int(w), int(h), doc.PrintRatio, false, context);
     }
-    if (!SaveImageFile(image, args.image, SaveFormatForFile(args.image))) {
+    const int format = SaveFormatForFile(args.image) != 0 ? SaveFormatForFile(args.image) : kPngFormat;
+    if (!SaveImageFile(image, args.image, format)) {
         PrintError(QStringLiteral("Das Bild \"%1\" konnte nicht geschrieben werden.").arg(args.image));
         return kExitFailed;
     }

@@ -16,7 +16,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,7 +156,12 @@ void EditorTab::BuildView()
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PageControl3 = new PropertyPanel(panelScroll);
     panelScroll->setWidget(PageControl3);
-    panelScroll->setFixedWidth(PageControl3->sizeHint().width() + panelScroll->verticalScrollBar()->sizeHint().width());
+    // As wide as the widest sheet: with nothing selected the panel itself shows no sheet.
+    int panelWidth = 0;
+    for (int i = 0; i < PageControl3->count(); ++i)
+        panelWidth = std::max(panelWidth, PageControl3->widget(i)->sizeHint().width());
+    panelScroll->setFixedWidth(panelWidth + 2 * PageControl3->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                               panelScroll->verticalScrollBar()->sizeHint().width());
     auto *row = new QHBoxLayout;
     row->addWidget(Toolbar);
     row->addLayout(view, 1);

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
         {"Bildeinscanne1", "Bild einscannen...", "", "Läßt sie ein Bild einscannen und speichern", true},
         {"Druckereinrichten1", "Drucker &einrichten...", "Ctrl+E", "Richtet den Drucker ein", true},
         {"Druckerkalibrieren1", "Drucker &kalibrieren...", "", "", true},
-        {"Drucken1", "&Drucken...", "Ctrl+D", "Druckt die Visitenkarte", false},
+        {"Drucken1", "&Drucken...", "Ctrl+D", "Druckt die Visitenkarte", true},
         {"ExitItem", "&Beenden", "Alt+X", "Anwendung verlassen", true},
         {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", true},
         {"Etikettenformat1", "&Visitenkartenformat...", "", "Verändert die Einstellungen der Größe und der Abstände", true},

@@ -330,4 +330,27 @@ TEST_F(BatchTool, WrongInputGivesAMessageAndAnExitStatus)
     }
 }
 
+TEST_F(BatchTool, ThumbnailsTakeTheLongestSideAndPngForAnUnknownName)
+{
+    const QString card = WriteCard(QStringLiteral("karte.vis"), [](CardDocument &doc) {
+        doc.EttType.Br = 90;
+        doc.EttType.Ho = 55;
+        doc.ComputeCardSize();
+    });
+    const QString out = Path(QStringLiteral("vorschau"));
+    const Result r = Run({QStringLiteral("render"), card, QStringLiteral("-o"), out, QStringLiteral("--groesse"),
+                          QStringLiteral("128")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(4), QByteArray("\x89PNG", 4));
+    const QImage thumbnail(out, "PNG");
+    EXPECT_EQ(thumbnail.width(), 128);
+    EXPECT_NEAR(thumbnail.height(), 128 * 55 / 90, 1);
+    // Without --groesse an unknown name is still refused.
+    EXPECT_NE(Run({QStringLiteral("render"), card, QStringLiteral("-o"), out}).exitCode, 0);
+    EXPECT_NE(Run({QStringLiteral("render"), card, QStringLiteral("-o"), out, QStringLiteral("--groesse"),
+                   QStringLiteral("0")}).exitCode, 0);
+}
+
 } // namespace

@@ -118,7 +118,7 @@ QWidget *AddressTab::BuildSelectPage()
     ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
     ImportBtn->setToolTip(QStringLiteral("Übernimmt Adressen aus einer CSV- oder vCard-Datei"));
     ImportBtn->setStatusTip(ImportBtn->toolTip());
-    ExportBtn = new QPushButton(QStringLiteral("E&xportieren..."), TabSheet4);
+    ExportBtn = new QPushButton(QStringLiteral("Ex&portieren..."), TabSheet4);
     ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
     ExportBtn->setToolTip(QStringLiteral("Speichert Adressen als CSV- oder vCard-Datei"));
     ExportBtn->setStatusTip(ExportBtn->toolTip());

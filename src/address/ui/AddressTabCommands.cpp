@@ -232,6 +232,20 @@ void AddressTab::DelAdrBtnClick()
     if (AktAdr < 0) emit addressChanged(); // placeholders are drawn as typed again
 }
 
+std::vector<AddressFields> AddressTab::AllFields() const
+{
+    std::vector<AddressFields> all(size_t(std::max(0, AdrCount)));
+    for (int index = 0; index < AdrCount; ++index) {
+        AddressFields &fields = all[size_t(index)];
+        if (index == AktAdr && CurrentFields(fields)) continue;
+        for (int field = 0; field < kAddressFieldCount; ++field) {
+            fields.values[size_t(field)] = Adrs[size_t(index)][size_t(field)];
+            fields.labels[size_t(field)] = GridValue(LabelGrid, field);
+        }
+    }
+    return all;
+}
+
 bool AddressTab::CurrentFields(AddressFields &fields) const
 {
     if (AktAdr < 0 || AdrCount <= 0) return false;

@@ -3,6 +3,8 @@
 // is created and prints the light-grey 100 mm test square on the program's printer.
 #pragma once
 
+#include "document/core/ProgramPaths.h"
+
 #include "print/core/Calibration.h"
 
 #include <QDialog>
@@ -16,7 +18,7 @@ class TKalForm : public QDialog {
 public:
     TKalForm(const QString &progPath, QPrinter *printer, QWidget *parent = nullptr);
 
-    QString OptionsFile() const { return progPath_ + QStringLiteral("options.dat"); }
+    QString OptionsFile() const { return DataFile(progPath_, QStringLiteral("options.dat")); }
 
     // Loads "options.dat"; a missing file keeps what the fields hold, without a message.
     void FormCreate();
