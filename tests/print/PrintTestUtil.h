@@ -56,6 +56,21 @@ inline CardstockSheet CardstockRow(const QString &brand, const QString &part)
     return {};
 }
 
+// A printer whose vertical resolution is half its horizontal one.
+class UnevenPrinter : public QPrinter {
+public:
+    using QPrinter::QPrinter;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (m == PdmDpiY || m == PdmPhysicalDpiY) return QPrinter::metric(m) / 2;
+        if (m == PdmHeight) return QPrinter::metric(m) / 2;
+        return QPrinter::metric(m);
+    }
+};
+
+
 // A PDF printer at the given resolution whose printable page is the whole paper.
 inline void SetUpPreviewPrinter(QPrinter &printer, const QString &file, int dpi, const QPageSize &paper)
 {

@@ -184,20 +184,6 @@ TEST_F(PrintRunTest, RefusingPrintersAreReportedAndTheRunStateIsRestored)
     }
 }
 
-// A printer whose vertical resolution is half its horizontal one.
-class UnevenPrinter : public QPrinter {
-public:
-    using QPrinter::QPrinter;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        if (m == PdmDpiY || m == PdmPhysicalDpiY) return QPrinter::metric(m) / 2;
-        if (m == PdmHeight) return QPrinter::metric(m) / 2;
-        return QPrinter::metric(m);
-    }
-};
-
 TEST_F(PrintRunTest, UnequalResolutionsAreReportedAndTheRunIsPrintedAnyway)
 {
     printer = std::make_unique<UnevenPrinter>(QPrinter::HighResolution);

@@ -3,6 +3,7 @@
 #include "Pictora.h"
 #include "app/Modal.h"
 #include "print/core/CardImage.h"
+#include "print/ui/PrinterMessages.h"
 #include "render/core/ImageFiles.h"
 
 #include <QFile>
@@ -11,11 +12,7 @@
 
 void EMailBtnClick(QWidget *parent, CardDocument &doc, QPrinter *printer, const RenderContext &context)
 {
-    if (printer && printer->logicalDpiX() != printer->logicalDpiY())
-        ShowMessage(parent,
-                    QStringLiteral("Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker "
-                                   "wahrscheinlich nicht korrekt drucken."),
-                    QStringLiteral("Fehler"), QMessageBox::Information);
+    if (printer && printer->logicalDpiX() != printer->logicalDpiY()) ReportUnequalResolution(parent);
     DibRecord picture{};
     if (!ImageToDib(RenderCardImage(doc, kExportDpi, context), picture)) {
         ShowMessage(parent, QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QString(),

@@ -1,6 +1,7 @@
 // The sheet preview: the shown sheet on a white page of the printer's page size, the card
 // rendered once at the preview resolution and stamped on every position of the run.
 #include "print/ui/PrintTab.h"
+#include "print/ui/PrinterMessages.h"
 
 #include "app/Modal.h"
 #include "document/core/Mapping.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-const QString kUnequalResolution = QStringLiteral(
-    "Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker wahrscheinlich nicht korrekt drucken.");
 
 // The part of a card of w x h pixels at the corner of the paint box that can ever show there.
 QSize VisibleCardSize(int w, int h, QSize box)
@@ -41,7 +40,7 @@ bool PrintTab::PrinterResolution(int &dpiX, int &dpiY)
         // block every paint.
         warnedPrinters_.insert(printer_->printerName());
         QTimer::singleShot(0, this, [this] {
-            ShowMessage(this, kUnequalResolution, QStringLiteral("Fehler"), QMessageBox::Information);
+            ReportUnequalResolution(this);
         });
     }
     return dpiX > 0 && dpiY > 0;

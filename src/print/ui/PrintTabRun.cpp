@@ -1,6 +1,7 @@
 // The print tab's runs: which addresses they print, printing on the program's printer and
 // saving the sheets as PDF.
 #include "print/ui/PrintTab.h"
+#include "print/ui/PrinterMessages.h"
 
 #include "app/Modal.h"
 #include "print/core/Calibration.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString kUnequalResolution = QStringLiteral(
-    "Diese Meldung dürfte nie erscheinen. Das Programm kann mit diesem Drucker wahrscheinlich nicht korrekt drucken.");
 
 // How a message names the printer: its name, the file it prints into, or nothing.
 QString PrinterLabel(const QPrinter &printer)
@@ -142,7 +141,7 @@ void PrintTab::PrintClick()
         } else {
             const int dpiX = printer_->logicalDpiX();
             const int dpiY = printer_->logicalDpiY();
-            if (dpiX != dpiY) ShowMessage(this, kUnequalResolution, QStringLiteral("Fehler"), QMessageBox::Information);
+            if (dpiX != dpiY) ReportUnequalResolution(this);
             DeviceScale scale;
             scale.dpiX = dpiX;
             scale.dpiY = dpiY;
