@@ -40,8 +40,6 @@ TEST(CardDocument, ClearallFreesSlotsButKeepsFormatZoomAndOtherFields)
     doc.BkFile = QStringLiteral("sky.jpg");
     doc.CurFileName = QStringLiteral("/tmp/karte.vis");
     doc.SelObj = 3;
-    doc.MouseMode = 1;
-    doc.DragMode = 4;
     EXPECT_FALSE(doc.IsEmpty());
 
     doc.clearall();
@@ -55,8 +53,6 @@ TEST(CardDocument, ClearallFreesSlotsButKeepsFormatZoomAndOtherFields)
     EXPECT_TRUE(doc.BkFile.isEmpty());
     EXPECT_TRUE(doc.CurFileName.isEmpty());
     EXPECT_EQ(doc.SelObj, 0);
-    EXPECT_EQ(doc.MouseMode, 0);
-    EXPECT_EQ(doc.DragMode, 0);
     EXPECT_EQ(doc.Zoom, 2.0);
     EXPECT_EQ(doc.ScreenDiv, 100);
     EXPECT_EQ(doc.CardW, cardW);

@@ -20,8 +20,6 @@ void CardDocument::clearall()
         o.ShadowDY = 5;
     }
     SelObj = 0;
-    MouseMode = 0;
-    DragMode = 0;
     BkMode = -1;
     ReleaseBackground();
     BkFile.clear();

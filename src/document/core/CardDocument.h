@@ -37,8 +37,6 @@ public:
     DibRecord BkDib{};
     QString BkFile;
     QString CurFileName;
-    int32_t MouseMode = 0;
-    int32_t DragMode = 0;
     // Set while the renderer draws the card; paint handlers entered meanwhile return at once.
     bool Painting = false;
 
