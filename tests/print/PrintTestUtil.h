@@ -71,6 +71,21 @@ protected:
 };
 
 
+// A "[Vorname]" text in slot 3, in the upper left part of the card.
+inline Tobs &PlaceFirstNameText(CardDocument &doc, int fontSize)
+{
+    Tobs &text = doc.Obj(3);
+    text.Kind = KindText;
+    text.x1 = doc.CardW / 3 + doc.CardW / 12;
+    text.y1 = doc.CardH / 3 + doc.CardH / 9;
+    text.x2 = doc.CardW / 4;
+    text.y2 = doc.CardH / 8;
+    text.Data = QStringLiteral("[Vorname]");
+    text.FontName = QStringLiteral("Arial");
+    text.FontSize = fontSize;
+    return text;
+}
+
 // A PDF printer at the given resolution whose printable page is the whole paper.
 inline void SetUpPreviewPrinter(QPrinter &printer, const QString &file, int dpi, const QPageSize &paper)
 {

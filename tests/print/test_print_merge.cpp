@@ -29,15 +29,7 @@ protected:
     {
         PrintTabTest::SetUp();
         people = {Person("Anna", "Alt"), Person("Bernd", "Berg"), Person("Clara", "Christ")};
-        Tobs &text = doc.Obj(3);
-        text.Kind = KindText;
-        text.x1 = doc.CardW / 3 + doc.CardW / 12;
-        text.y1 = doc.CardH / 3 + doc.CardH / 9;
-        text.x2 = doc.CardW / 4;
-        text.y2 = doc.CardH / 8;
-        text.Data = QStringLiteral("[Vorname]");
-        text.FontName = QStringLiteral("Arial");
-        text.FontSize = 16;
+        Tobs &text = PlaceFirstNameText(doc, 16);
     }
     PrintTab &MakeMergeTab()
     {

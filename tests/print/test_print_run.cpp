@@ -50,15 +50,7 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
 {
     address = std::make_unique<AddressFields>();
     address->values[1] = QStringLiteral("Erika");
-    Tobs &text = doc.Obj(3);
-    text.Kind = KindText;
-    text.x1 = doc.CardW / 3 + doc.CardW / 12;
-    text.y1 = doc.CardH / 3 + doc.CardH / 9;
-    text.x2 = doc.CardW / 4;
-    text.y2 = doc.CardH / 8;
-    text.Data = QStringLiteral("[Vorname]");
-    text.FontName = QStringLiteral("Arial");
-    text.FontSize = 14;
+    Tobs &text = PlaceFirstNameText(doc, 14);
     text.Outline = true;
     text.Color2 = 0x00A000;
     Tobs &picture = doc.Obj(4);
