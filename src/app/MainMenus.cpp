@@ -122,7 +122,7 @@ void TSDIAppForm::BuildMenus()
     connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
     connect(action("Drucken1"), &QAction::triggered, PrintPage, &PrintTab::PrintClick);
     connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
-    connect(action("Bildeinscanne1"), &QAction::triggered, this, [this] { TWAIN_ScanImage(static_cast<QWidget *>(this)); });
+    connect(action("Bildeinscanne1"), &QAction::triggered, this, &TSDIAppForm::Bildeinscanne1Click);
     connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
     connect(action("Hintergrundbild1"), &QAction::triggered, EditorPage, &EditorTab::ChooseBackgroundPicture);
 }

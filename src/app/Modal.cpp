@@ -64,20 +64,49 @@ void PrepareFileDialog(QFileDialog &dialog, const FileRequest &r)
     dialog.resize(remembered.expandedTo(QSize(kFileDialogMinWidth, kFileDialogMinHeight)));
 }
 
+// The 1-based position of the filter in use (the type list may show shortened labels).
+int ChosenFilterIndex(const QFileDialog &dialog, const FileRequest &r)
+{
+    const QStringList filters = FilterList(r.filter);
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (types && types->count() == filters.size()) return types->currentIndex() + 1;
+    return filters.indexOf(dialog.selectedNameFilter()) + 1;
+}
+
 // Remembers the dialog's size and hands back its first chosen file (empty = cancelled), with
 // the 1-based position of the filter in use in r.filterIndex.
 QString FinishFileDialog(QFileDialog &dialog, int result, FileRequest &r)
 {
     ProgramSettings().setValue(QString::fromUtf8(kFileDialogSizeKey), dialog.size());
-    const QStringList filters = FilterList(r.filter);
-    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-    if (types && types->count() == filters.size())
-        r.filterIndex = types->currentIndex() + 1;
-    else
-        r.filterIndex = filters.indexOf(dialog.selectedNameFilter()) + 1;
+    r.filterIndex = ChosenFilterIndex(dialog, r);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }
+
+// A save dialog that asks the overwrite question itself, while it is still open, about the name
+// the caller will really write: "Nein" leaves the user in the dialog to choose another name.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget *parent, const FileRequest &request, ModalSeam &modal)
+        : QFileDialog(parent), request_(request), modal_(modal)
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setOption(QFileDialog::DontConfirmOverwrite, true); // the question below replaces Qt's own
+    }
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (request_.confirmOverwrite && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+            const QString target = request_.FinalName(files.first(), ChosenFilterIndex(*this, request_));
+            if (QFileInfo(target).isFile() && !AskOverwrite(this, modal_)) return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const FileRequest &request_;
+    ModalSeam &modal_;
+};
 
 class RealDialogs final : public ModalSeam {
 public:
@@ -98,14 +127,12 @@ public:
     }
     QString saveFile(QWidget *parent, FileRequest &r) override
     {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // The program asks its own overwrite question where one is wanted.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        SaveDialog dialog(parent, r, *this);
         if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
         PrepareFileDialog(dialog, r);
         const int result = dialog.exec();
-        return FinishFileDialog(dialog, result, r);
+        const QString chosen = FinishFileDialog(dialog, result, r);
+        return chosen.isEmpty() ? chosen : r.FinalName(chosen, r.filterIndex);
     }
     bool chooseColor(QWidget *parent, QColor &color) override
     {

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QDialog;
 class QMenu;
@@ -30,6 +32,13 @@ struct FileRequest {
                           // (the dialogs match patterns without regard to case)
     QString defaultSuffix;
     int filterIndex = 0;  // 1-based index of the chosen filter (in and out)
+    // Save dialogs: the name the caller will write for a chosen name and filter index (null:
+    // the chosen name as it is). saveFile returns this final name.
+    std::function<QString(const QString &chosen, int filterIndex)> finalName;
+    // Save dialogs: while the dialog is still open, a final name that exists as a file is
+    // confirmed with the overwrite question; "Nein" leaves the user in the dialog to choose again.
+    bool confirmOverwrite = true;
+    QString FinalName(const QString &chosen, int index) const { return finalName ? finalName(chosen, index) : chosen; }
 };
 
 class ModalSeam {
@@ -38,6 +47,7 @@ public:
     virtual QMessageBox::StandardButton message(QWidget *parent, const MessageRequest &request) = 0;
     // Returns the chosen file (empty = cancelled); request.filterIndex receives the filter used.
     virtual QString openFile(QWidget *parent, FileRequest &request) = 0;
+    // Returns the final name (request.FinalName), confirmed where it exists; empty = cancelled.
     virtual QString saveFile(QWidget *parent, FileRequest &request) = 0;
     virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
     virtual bool chooseFont(QWidget *parent, QFont &font) = 0;

@@ -21,12 +21,6 @@ namespace {
 
 bool IsJpegIndex(int filterIndex) { return filterIndex == 5 || filterIndex == 6; }
 
-// Asks whether an existing file may be replaced (read-only or not).
-bool MayReplace(ModalSeam &modal, QWidget *parent, const QString &fileName)
-{
-    return !QFileInfo::exists(fileName) || AskOverwrite(parent, modal);
-}
-
 // The user's own choice of overwriting includes a file marked read-only: it becomes writable.
 // The previous permissions are returned so that a failed save can put them back.
 QFileDevice::Permissions MakeWritable(const QString &fileName)
@@ -42,13 +36,16 @@ void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibR
     FileRequest request;
     request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
     request.filterIndex = 1;
-    QString fileName = modal.saveFile(parent, request);
+    // Scanned pictures get upper-case extensions, the eleven formats of the save list only. An
+    // existing file (read-only or not) is confirmed in the dialog.
+    request.finalName = [](const QString &chosen, int index) {
+        if (QFileInfo(chosen).suffix().isEmpty() && index >= 1 && index <= 11)
+            return chosen + SaveExtensionForFilter(index).toUpper();
+        return chosen;
+    };
+    const QString fileName = modal.saveFile(parent, request);
     if (fileName.isEmpty()) return;
     const int index = request.filterIndex;
-    // Scanned pictures get upper-case extensions, the eleven formats of the save list only.
-    if (QFileInfo(fileName).suffix().isEmpty() && index >= 1 && index <= 11)
-        fileName += SaveExtensionForFilter(index).toUpper();
-    if (!MayReplace(modal, parent, fileName)) return;
     if (IsJpegIndex(index)) {
         if (modal.execForm(&qualityForm) != QDialog::Accepted) {
             qualityForm.LoadSettings(); // what was changed before cancelling does not stay
@@ -79,6 +76,14 @@ void PostScannerMessage(void *window, int message, intptr_t value)
         QCoreApplication::postEvent(receiver, new ProgressEvent(int(value)));
     else if (message == SCANLET_MSG_PICTURE)
         QCoreApplication::postEvent(receiver, new ScannedEvent(value));
+}
+
+void TSDIAppForm::Bildeinscanne1Click()
+{
+    TWAIN_ScanImage(static_cast<QWidget *>(this));
+    // Cancelled, failed or done: once the progress messages the scan posted have been shown,
+    // the bar goes back to rest (a scanned picture's own message comes before this one).
+    QCoreApplication::postEvent(this, new ProgressEvent(0));
 }
 
 void WMUser2(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value)

@@ -251,6 +251,7 @@ bool TSDIAppForm::event(QEvent *e)
         return true;
     case WM_SCANNED:
         WMUser2(Modal(), this, *JPEGQForm, static_cast<ScannedEvent *>(e)->value);
+        SetProgress(0); // saved, failed or cancelled: the work has ended
         return true;
     case QEvent::WindowActivate:
         FormActivate();

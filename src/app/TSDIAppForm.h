@@ -76,6 +76,8 @@ public:
     void OpenItNow(const QString &fileName);
     bool Saveit(const QString &fileName);
     void ExitItemClick();
+    // "Bild einscannen...": the scan dialog; the progress bar rests again however the scan ends.
+    void Bildeinscanne1Click();
     void About1Click();
     void clearall();
 

@@ -181,8 +181,10 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
     }
 }
 
-void EditorTab::PaintBox1DblClick(QMouseEvent *)
+void EditorTab::PaintBox1DblClick(QMouseEvent *event)
 {
+    // Only the left button double-clicks; a quick pair of middle or right presses is two presses.
+    if (event->button() != Qt::LeftButton) return;
     const Tobs *o = Selected();
     if (!SpeedItem3->isChecked() || !o || o->Kind != KindText) return;
     DblClicked = true;

@@ -10,7 +10,8 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -34,6 +35,13 @@ QAction *AddTool(QToolBar *bar, const char *name, const char *caption, const cha
         w->setStatusTip(QString::fromUtf8(hint));
     }
     return a;
+}
+
+// Keys that may be a menu shortcut: with Ctrl or Alt, or a function key.
+bool IsMenuKey(const QKeyEvent &event)
+{
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+           (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35);
 }
 
 } // namespace
@@ -112,16 +120,22 @@ void EditorTab::BuildView()
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    // Where the view is larger than the pasteboard, the pasteboard's white goes on to its edges.
+    QPalette pasteboard = ScrollBox1->palette();
+    pasteboard.setColor(QPalette::Base, Qt::white);
+    ScrollBox1->setPalette(pasteboard);
+    ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setWidgetResizable(false);
     PaintBox1 = new EditorSurface;
     ScrollBox1->setWidget(PaintBox1);
     ScrollBox1->viewport()->installEventFilter(this);
 
-    // The keyboard sink: takes the focus on every press on the surface or around it.
-    KeyEdit = new QLineEdit(this);
+    // The keyboard sink: takes the focus on every press on the surface or around it. It is no
+    // text field, so the menu shortcuts (Ctrl+Z, Ctrl+C, Ctrl+V ...) reach their commands.
+    KeyEdit = new QWidget(this);
     KeyEdit->setObjectName(QStringLiteral("KeyEdit"));
+    KeyEdit->setFocusPolicy(Qt::ClickFocus);
     KeyEdit->setFixedSize(0, 0);
     KeyEdit->installEventFilter(this);
 
@@ -156,6 +170,7 @@ void EditorTab::BuildView()
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PageControl3 = new PropertyPanel(panelScroll);
     panelScroll->setWidget(PageControl3);
+    for (QAbstractSpinBox *field : PageControl3->findChildren<QAbstractSpinBox *>()) field->installEventFilter(this);
     // As wide as the widest sheet: with nothing selected the panel itself shows no sheet.
     int panelWidth = 0;
     for (int i = 0; i < PageControl3->count(); ++i)
@@ -177,12 +192,14 @@ bool EditorTab::eventFilter(QObject *watched, QEvent *event)
         KeyEdit->setFocus(Qt::MouseFocusReason);
     } else if (watched == KeyEdit && event->type() == QEvent::KeyPress) {
         return EditorKeyPress(static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::ShortcutOverride && IsMenuKey(*static_cast<QKeyEvent *>(event))) {
+        // A text field of the panel would claim Ctrl+Z, Ctrl+C ... for itself: the menu's
+        // commands come first wherever the focus is in the tab.
+        event->ignore();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
-
-
-
 
 ViewScale EditorTab::View() const { return {doc_.Zoom, doc_.ScreenDiv}; }
 

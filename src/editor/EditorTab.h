@@ -27,7 +27,6 @@ class EditorSurface;
 class QAction;
 class QActionGroup;
 class QKeyEvent;
-class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class QPainter;
@@ -82,7 +81,7 @@ public:
     EditorRuler *LRuler = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     EditorSurface *PaintBox1 = nullptr;
-    QLineEdit *KeyEdit = nullptr;
+    QWidget *KeyEdit = nullptr; // the keyboard sink of the surface
     QMenu *PBoxPopup = nullptr;
     ObjectMenu *PopupMenu1 = nullptr;
     PropertyPanel *PageControl3 = nullptr;

@@ -44,6 +44,14 @@ PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
     addTab(BildSheet, QStringLiteral("Bild"));
     addTab(AllgemeinSheet, QStringLiteral("Allgemein"));
     setMinimumWidth(190);
+    NoSelectionHint = Named(new QLabel(QStringLiteral("Kein Objekt ausgewählt.\n\nKlicken Sie ein Objekt auf der Karte "
+                                                      "an, um es hier zu bearbeiten, oder fügen Sie mit „Figur“, "
+                                                      "„Text“ oder „Bild“ ein neues ein."),
+                                       this),
+                            "NoSelectionHint");
+    NoSelectionHint->setWordWrap(true);
+    NoSelectionHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NoSelectionHint->setForegroundRole(QPalette::PlaceholderText);
     CheckAllPanelOptions(nullptr);
 }
 
@@ -146,6 +154,12 @@ QWidget *PropertyPanel::BuildGeneralSheet()
     return sheet;
 }
 
+void PropertyPanel::resizeEvent(QResizeEvent *event)
+{
+    QTabWidget::resizeEvent(event);
+    NoSelectionHint->setGeometry(rect().adjusted(8, 8, -8, -8));
+}
+
 void PropertyPanel::CheckAllPanelOptions(const Tobs *selected)
 {
     const QSignalBlocker blockShapes(shapeGroup_);
@@ -158,7 +172,11 @@ void PropertyPanel::CheckAllPanelOptions(const Tobs *selected)
     setTabVisible(indexOf(FigurSheet), kind == KindFigure);
     setTabVisible(indexOf(TextSheet), kind == KindText);
     setTabVisible(indexOf(BildSheet), kind == KindImage);
-    if (!selected) return;
+    NoSelectionHint->setVisible(!selected);
+    if (!selected) {
+        NoSelectionHint->raise();
+        return;
+    }
     // A group keeps one button checked; to check none, exclusivity is lifted for a moment.
     auto checkOnly = [](QButtonGroup *group, int id) {
         group->setExclusive(false);

@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -54,6 +55,11 @@ public:
     QPushButton *Del1Btn;
     QPushButton *Front1Btn;
     QPushButton *Back1Btn;
+    // Shown instead of the sheets while nothing is selected.
+    QLabel *NoSelectionHint;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void shapeChosen(int shape);

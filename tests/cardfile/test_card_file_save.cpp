@@ -16,24 +16,36 @@ const QString kOverwriteCaption = QStringLiteral("Vorhandene Datei Überschreibe
 const QString kCreateFailed = QStringLiteral("Beim Erstellen der Datei ist ein Fehler aufgetreten!");
 const QString kCreateFailedCaption = QStringLiteral("Fehler: Datei konnte nicht erstellt werden");
 
+// The question comes while the dialog is still open: "Nein" leaves the user in the dialog,
+// where another name or "Abbrechen" follows.
 TEST_F(CardFileWindow, SaveAsAsksBeforeOverwritingAnExistingFile)
 {
     struct Case {
         QMessageBox::StandardButton answer;
-        bool saved;
+        const char *then; // after "Nein": the next name chosen in the dialog, "" = cancelled
+        const char *savedAs;
     };
-    for (const Case c : {Case{QMessageBox::Yes, true}, Case{QMessageBox::No, false}}) {
+    const Case cases[] = {
+        {QMessageBox::Yes, nullptr, "vorhanden.vis"},
+        {QMessageBox::No, "", nullptr},
+        {QMessageBox::No, "anders", "anders.vis"},
+    };
+    for (const Case &c : cases) {
         const QString target = Path(QStringLiteral("vorhanden.vis"));
         ASSERT_TRUE(WriteBytes(target, "alt"));
+        QFile::remove(Path(QStringLiteral("anders.vis")));
         w->clearall();
         AddText(4);
         ScriptedModal m;
         m.saveFile(Choose(target)).message(kOverwrite, kOverwriteCaption, QMessageBox::Question,
                                            QMessageBox::Yes | QMessageBox::No, c.answer);
-        EXPECT_EQ(w->Speichernunter1Click(), c.saved);
-        EXPECT_EQ(ReadBytes(target), c.saved ? EncodeCard(w->doc) : QByteArray("alt"));
-        EXPECT_EQ(w->doc.CurFileName, c.saved ? target : QString());
-        EXPECT_EQ(w->windowTitle(), Caption(c.saved ? QStringLiteral("vorhanden.vis") : QStringLiteral("NONAME01")));
+        if (c.then) m.saveFile(Choose(*c.then ? Path(QString::fromUtf8(c.then)) : QString()));
+        const QString saved = c.savedAs ? Path(QString::fromUtf8(c.savedAs)) : QString();
+        EXPECT_EQ(w->Speichernunter1Click(), !saved.isEmpty());
+        EXPECT_EQ(ReadBytes(target), saved == target ? EncodeCard(w->doc) : QByteArray("alt"));
+        if (!saved.isEmpty()) EXPECT_EQ(ReadBytes(saved), EncodeCard(w->doc));
+        EXPECT_EQ(w->doc.CurFileName, saved);
+        EXPECT_EQ(w->windowTitle(), Caption(c.savedAs ? QString::fromUtf8(c.savedAs) : QStringLiteral("NONAME01")));
     }
 }
 

@@ -160,6 +160,26 @@ TEST_F(EditorFixture, ADoubleClickOnATextOpensTheTextDialogAndItsPressStartsNoDr
     EXPECT_EQ(text.x1, x1);
 }
 
+// A quick pair of middle or right presses on a text is no double-click: no text dialog, and
+// the next left press is a press of its own (it selects what lies under it).
+TEST_F(EditorFixture, OnlyTheLeftButtonDoubleClicks)
+{
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        const QPoint p = CardPoint(0.3, 0.3);
+        Tobs &text = Figure(1, p, 80, 30);
+        text.Kind = KindText;
+        Figure(2, CardPoint(0.7, 0.7), 30, 30);
+        doc.SelObj = 1;
+        if (button == Qt::RightButton) // the right press opens the object menu, closed unchosen
+            modal.popup(QStringLiteral("PopupMenu1"), [](QMenu *) { return nullptr; });
+        QTest::mouseDClick(Surface(), button, Qt::NoModifier, p + QPoint(10, 10));
+        EXPECT_FALSE(tab->DblClicked);
+        Click(CardPoint(0.7, 0.7) + QPoint(5, 5));
+        EXPECT_EQ(doc.SelObj, 2);
+    }
+}
+
 TEST_F(EditorFixture, TheMagnifierZoomsAroundThePointAndStopsAtItsLimits)
 {
     tab->SpeedZoom->trigger();

@@ -115,8 +115,8 @@ const OpenCase kOpenCases[] = {
     {"two pictures in a row", {"wiese.png", "turm.png"}, Closing::Zurueck, "turm.png", QSize(40, 90), false, 2, true},
     {"new picture, then Keins", {"wiese.png", "keins"}, Closing::Escape, "", QSize(), false, -1, true},
     {"Keins, then a new picture", {"keins", "turm.png"}, Closing::CloseBox, "turm.png", QSize(40, 90), false, 2, true},
-    {"unreadable picture keeps the card's, without name", {"kaputt.png"}, Closing::Zurueck, "", QSize(60, 60), true, 2, true},
-    {"unreadable after a new one keeps the new", {"wiese.png", "kaputt.png"}, Closing::CloseBox, "", QSize(120, 80), false, 2, true},
+    {"unreadable picture keeps the card's with its name", {"kaputt.png"}, Closing::Zurueck, "karte.png", QSize(60, 60), true, 2, false},
+    {"unreadable after a new one keeps the new", {"wiese.png", "kaputt.png"}, Closing::CloseBox, "wiese.png", QSize(120, 80), false, 2, true},
     {"missing file after Keins leaves none", {"keins", "fehlt.png"}, Closing::Zurueck, "", QSize(), false, -1, true},
     {"chooser cancelled", {""}, Closing::Zurueck, "karte.png", QSize(60, 60), true, 2, false},
     {"the card's own file again", {"karte.png"}, Closing::Zurueck, "karte.png", QSize(60, 60), false, 2, true},
@@ -206,9 +206,9 @@ void PutIntoDocument(CardDocument &doc, CardBackgroundChoice &choice)
     if (!SameDibPicture(old, doc.BkDib)) deldib(&old);
 }
 
-// A picture that cannot be read is reported and the document then records no background
-// file, so a saved card never names a picture it does not show.
-TEST_F(BackgroundTest, UnreadablePictureLeavesTheSavedCardWithoutBackgroundFile)
+// A picture that cannot be read is reported and the document keeps the background it had,
+// picture and name together: the saved card reopens with exactly what was shown.
+TEST_F(BackgroundTest, UnreadablePictureKeepsTheBackgroundTheCardHad)
 {
     CardDocument doc;
     doc.ComputeCardSize();
@@ -222,7 +222,7 @@ TEST_F(BackgroundTest, UnreadablePictureLeavesTheSavedCardWithoutBackgroundFile)
         QSize picture;
     } steps[] = {
         {"wiese.png", "wiese.png", QSize(120, 80)},
-        {"kaputt.png", "", QSize(120, 80)},
+        {"kaputt.png", "wiese.png", QSize(120, 80)},
         {"turm.png", "turm.png", QSize(40, 90)},
         {"", "", QSize()},
         {"fehlt.png", "", QSize()},
@@ -241,7 +241,7 @@ TEST_F(BackgroundTest, UnreadablePictureLeavesTheSavedCardWithoutBackgroundFile)
         if (unreadable) ExpectNotLoadedMessage(modal, name);
 
         CardBackgroundChoice choice(doc.BkMode, doc.BkFile, doc.BkDib);
-        EXPECT_EQ(ChooseBackground(modal, *form, choice), !(unreadable && step.picture.isEmpty()));
+        EXPECT_EQ(ChooseBackground(modal, *form, choice), !unreadable);
         PutIntoDocument(doc, choice);
         EXPECT_EQ(PictureSize(doc.BkDib), step.picture);
 

@@ -93,8 +93,10 @@ TEST_F(CardExport, CancelWritesNothingAndAnExistingFileIsReplacedOnlyAfterYes)
     modal.message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
                   QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    SaveAs(File("neu"), 1); // still in the dialog after "Nein": another name, extension added
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
     EXPECT_EQ(Head(File("alt.bmp"), 3), QByteArray("alt"));
+    EXPECT_EQ(Head(File("neu.bmp"), 2), QByteArray("BM"));
     SaveAs(File("alt.bmp"), 1);
     modal.message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
                   QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,

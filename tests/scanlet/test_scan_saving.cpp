@@ -220,6 +220,7 @@ TEST_F(ScanSavingTest, ExistingTargetIsReplacedOnlyAfterYesEvenWhenReadOnly)
             .message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
                      QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
                      QMessageBox::Yes | QMessageBox::No, c.answer);
+        if (c.answer == QMessageBox::No) modal.saveFile([](FileRequest &) { return QString(); }); // then cancelled
         SaveScripted(modal);
         EXPECT_EQ(FileStart(name, 2), c.replaced ? QByteArray("BM") : QByteArray("ol"));
         if (c.readOnly && !c.replaced) {
@@ -308,6 +309,60 @@ TEST_F(ScanSavingTest, ScannedPictureArrivesAsAMessageAndIsSaved)
     // Fetched once: the picture is gone from the library.
     DibRecord again{};
     EXPECT_EQ(GetScanedDib(&again, sink.pictures.front()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// However a scan from the main window ends (cancelled while it runs, or done and its picture's
+// save dialog cancelled), the progress bar at the bottom goes back to rest.
+TEST_F(ScanSavingTest, TheProgressBarRestsAgainHoweverAScanEnds)
+{
+    TSDIAppForm window(AppOptions{dir.path() + QLatin1Char('/'), 96, false});
+    QSettings().remove(QStringLiteral("Scanlet"));
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(&window);
+    };
+
+    // Cancelled after progress was shown.
+    SaneTestBackend::Configure(1, {QStringLiteral("test-picture \"Color pattern\""), QStringLiteral("read-limit true"),
+                                   QStringLiteral("read-limit-size 4096"), QStringLiteral("read-delay true"),
+                                   QStringLiteral("read-delay-duration 20000")});
+    int highest = 0;
+    {
+        DialogDriver driver;
+        driver.on(QStringLiteral("ScanDialog"), StartScan(QStringLiteral("Farbe"), QStringLiteral("75 dpi")))
+            .on(QStringLiteral("ScanDialog"),
+                [&](QWidget *dialog) {
+                    QCoreApplication::sendPostedEvents(&window);
+                    highest = std::max(highest, window.ProgressBar1->value());
+                    if (highest == 0) return false;
+                    ClickLater(dialog, "CancelBtn");
+                    return true;
+                })
+            .expectMessage(QStringLiteral("Das Bild wurde nicht eingescannt.\nDer Scanvorgang wurde abgebrochen.\n"
+                                          "(SANE-Status: SANE_STATUS_CANCELLED)"));
+        window.action("Bildeinscanne1")->trigger();
+    }
+    settle();
+    EXPECT_GT(highest, 0);
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_TRUE(window.ProgressBar1->isHidden());
+
+    // Done at 100 %, and the save dialog of the picture cancelled.
+    SaneTestBackend::Configure(1, {QStringLiteral("test-picture \"Color pattern\"")});
+    ScriptedModal modal;
+    modal.saveFile([](FileRequest &) { return QString(); });
+    {
+        DialogDriver driver;
+        driver.on(QStringLiteral("ScanDialog"), StartScan(QStringLiteral("Farbe"), QStringLiteral("75 dpi")));
+        window.action("Bildeinscanne1")->trigger();
+    }
+    settle();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_TRUE(window.ProgressBar1->isHidden());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ScriptedModal.h"
 
+#include <QFileInfo>
+
 #include <QAction>
 #include <QMenu>
 
@@ -119,11 +121,19 @@ QString ScriptedModal::openFile(QWidget *, FileRequest &r)
     return s.onFile(r);
 }
 
-QString ScriptedModal::saveFile(QWidget *, FileRequest &r)
+// As the real save dialog: the final name of each choice that exists is confirmed with the
+// overwrite question (a scripted message) while the dialog stays open; after "Nein" the next
+// scripted save step is the user's next choice in the same dialog.
+QString ScriptedModal::saveFile(QWidget *parent, FileRequest &r)
 {
-    Step s;
-    if (!next(QStringLiteral("save"), r.caption, s)) return QString();
-    return s.onFile(r);
+    for (;;) {
+        Step s;
+        if (!next(QStringLiteral("save"), r.caption, s)) return QString();
+        const QString chosen = s.onFile(r);
+        if (chosen.isEmpty()) return chosen;
+        const QString target = r.FinalName(chosen, r.filterIndex);
+        if (!r.confirmOverwrite || !QFileInfo(target).isFile() || AskOverwrite(parent, *this)) return target;
+    }
 }
 
 bool ScriptedModal::chooseColor(QWidget *, QColor &c)

@@ -312,6 +312,39 @@ TEST_F(ApplyTemplate, SelectionBeyondTheLayoutsAppliesNothing)
     EXPECT_EQ(doc.Zoom, 2.5);
 }
 
+// A selection that the recomputed gallery no longer holds falls back to the first layout, so
+// "Vorlage übernehmen" takes that over; an empty gallery leaves the button disabled.
+TEST_F(WizardTabTest, RecomputingKeepsVorlageUebernehmenMeaningful)
+{
+    EXPECT_FALSE(tab->UseTemplateBtn->isEnabled()) << "nothing computed yet";
+    tab->ComputeTemplates();
+    ASSERT_EQ(tab->Templates.TplCount, 100);
+    EXPECT_TRUE(tab->UseTemplateBtn->isEnabled());
+    tab->Templates.TplSel = 60;
+
+    UntickAll();
+    tab->BerufCheck->setChecked(true); // one element: nine layouts
+    tab->ComputeTemplates();
+    ASSERT_EQ(tab->Templates.TplCount, 9);
+    EXPECT_EQ(tab->Templates.TplSel, 0);
+    QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
+    tab->UseTemplateBtn->click();
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(doc.Obj(1).Kind, KindText);
+
+    UntickAll();
+    modal.anyMessage([](const MessageRequest &) { return QMessageBox::Ok; }); // no elements
+    tab->ComputeTemplates();
+    EXPECT_FALSE(tab->UseTemplateBtn->isEnabled());
+}
+
+// "Logo einbauen" says in its hint what it takes while there is no address.
+TEST_F(WizardTabTest, LogoEinbauenTellsWhatItUsesWithoutAnAddress)
+{
+    EXPECT_TRUE(tab->LogoRadio->toolTip().contains(QStringLiteral("„Bilddatei Grafik:“")));
+    EXPECT_EQ(tab->LogoRadio->statusTip(), tab->LogoRadio->toolTip());
+}
+
 TEST_F(WizardTabTest, WheelScrollsTheGalleryByTwentyOnlyWhileShown)
 {
     tab->ComputeTemplates();

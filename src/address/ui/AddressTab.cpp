@@ -126,7 +126,13 @@ QWidget *AddressTab::BuildSelectPage()
     buttons->addWidget(ImportBtn);
     buttons->addWidget(ExportBtn);
     buttons->addStretch(1);
+    AdrListHint = new QLabel(QStringLiteral("Noch keine Adressen. Legen Sie auf „Bearbeiten“ mit „Neue Adresse“ eine an, "
+                                            "oder übernehmen Sie Adressen aus einer Datei mit „Importieren...“."),
+                             TabSheet4);
+    AdrListHint->setObjectName(QStringLiteral("AdrListHint"));
+    AdrListHint->setWordWrap(true);
     auto *layout = new QVBoxLayout(TabSheet4);
+    layout->addWidget(AdrListHint);
     layout->addWidget(AdrList, 1);
     layout->addWidget(StdAdrCheck);
     layout->addLayout(buttons);
@@ -281,6 +287,7 @@ void AddressTab::UpdateEditability()
     }
     loadingGrid_ = false;
     AdrGridHint->setVisible(!editable);
+    AdrListHint->setVisible(AdrCount == 0);
     FilenameEdit1->setReadOnly(!editable);
     FilenameBtn->setEnabled(editable);
 }

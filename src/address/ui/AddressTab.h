@@ -100,6 +100,7 @@ public:
     QWidget *TabSheet5;
     QComboBox *AdrCombo1;
     QLabel *AdrGridHint; // shown while there is no current address
+    QLabel *AdrListHint; // "Auswahl": how to begin, shown while there is no address at all
     QTableWidget *AdrGrid;
     QPushButton *NewAdrBtn;
     QPushButton *DelAdrBtn;

@@ -163,14 +163,15 @@ void AddressTab::ExportBtnClick()
     request.filter = QStringLiteral("CSV-Datei für Tabellenkalkulationen (*.csv);;vCard 4.0 (*.vcf)");
     request.defaultSuffix = QStringLiteral("csv");
     request.filterIndex = 1;
-    QString fileName = Modal().saveFile(this, request);
+    // The file name's suffix decides; without a known one, the chosen filter does and its
+    // suffix is added. An existing file is confirmed in the dialog.
+    request.finalName = [](const QString &chosen, int filterIndex) {
+        if (HasSuffix(chosen, {"vcf", "vcard", "csv", "txt"})) return chosen;
+        return chosen + (filterIndex == 2 ? QStringLiteral(".vcf") : QStringLiteral(".csv"));
+    };
+    const QString fileName = Modal().saveFile(this, request);
     if (fileName.isEmpty()) return;
-    // The file name's suffix decides; without a known one, the chosen filter does.
-    bool asVCard = HasSuffix(fileName, {"vcf", "vcard"});
-    if (!asVCard && !HasSuffix(fileName, {"csv", "txt"})) {
-        asVCard = request.filterIndex == 2;
-        fileName += asVCard ? QStringLiteral(".vcf") : QStringLiteral(".csv");
-    }
+    const bool asVCard = HasSuffix(fileName, {"vcf", "vcard"});
     QString error;
     if (!WriteExportFile(fileName, asVCard, chosen, &error))
         ShowMessage(this, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.\n\n%2").arg(fileName, error),

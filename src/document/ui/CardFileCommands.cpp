@@ -48,11 +48,11 @@ bool TSDIAppForm::SaveItemClick()
 bool TSDIAppForm::Speichernunter1Click()
 {
     FileRequest request = CardFileRequest(doc.CurFileName.isEmpty() ? ProgPath : doc.CurFileName);
-    QString name = Modal().saveFile(this, request);
+    request.finalName = [](const QString &chosen, int) {
+        return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + kCardSuffix : chosen;
+    };
+    const QString name = Modal().saveFile(this, request); // an existing file was confirmed in the dialog
     if (name.isEmpty()) return false;
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + kCardSuffix;
-    const QFileInfo target(name);
-    if (target.isFile() && target.isWritable() && !AskOverwrite(this)) return false;
     return Saveit(name);
 }
 

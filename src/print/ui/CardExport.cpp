@@ -23,10 +23,13 @@ void EMailBtnClick(QWidget *parent, CardDocument &doc, QPrinter *printer, const 
     request.caption = QStringLiteral("Visitenkarte für eMail-Anhang speichern");
     request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
     request.filterIndex = 1;
-    QString fileName = Modal().saveFile(parent, request);
+    // A bare name gets the extension of the chosen type; an existing file is confirmed in the dialog.
+    request.finalName = [](const QString &chosen, int index) {
+        return QFileInfo(chosen).suffix().isEmpty() ? chosen + SaveExtensionForFilter(index) : chosen;
+    };
+    const QString fileName = Modal().saveFile(parent, request);
     const int index = request.filterIndex;
-    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()) fileName += SaveExtensionForFilter(index);
-    if (!fileName.isEmpty() && (!QFileInfo::exists(fileName) || AskOverwrite(parent))) {
+    if (!fileName.isEmpty()) {
         const QByteArray path = QFile::encodeName(fileName);
         if (SaveDib(&picture, path.constData(), index + 2, parent) != 1)
             ShowMessage(parent, QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QString(),

@@ -185,8 +185,7 @@ void Tbkgndform::OpenBtnClick()
     request.caption = QString::fromUtf8(kProductTitle); // the message has no caption of its own
     request.icon = QMessageBox::Critical;
     CurrentModal().message(this, request);
-    // The working picture stays; without a name the card records no file it does not show.
-    SetWorkingName(QString());
+    // Picture and name stay together as they were, so the card shows and saves what it had.
 }
 
 void Tbkgndform::NoBkGndBtnClick()

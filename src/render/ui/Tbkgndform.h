@@ -51,7 +51,7 @@ public:
     TBMPOpenForm &Chooser();
 
     // "Öffnen...": the chooser; on OK the chosen picture is loaded. A picture that cannot be
-    // loaded is reported and leaves the working picture as it was, with no name.
+    // loaded is reported and leaves the working picture and its name as they were.
     void OpenBtnClick();
     // "Keins": no working picture, no name.
     void NoBkGndBtnClick();

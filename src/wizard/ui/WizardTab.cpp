@@ -116,6 +116,9 @@ QWidget *WizardTab::BuildChoices()
     auto *imageKind = new QButtonGroup(panel);
     TextRadio = Radio(panel, imageKind, "TextRadio", QStringLiteral("Nur Text"));
     LogoRadio = Radio(panel, imageKind, "LogoRadio", QStringLiteral("Logo einbauen"));
+    LogoRadio->setToolTip(QStringLiteral("Baut das Logo der aktuellen Adresse ein. Solange es keine Adresse gibt, "
+                                         "wird stattdessen das Bild aus „Bilddatei Grafik:“ verwendet."));
+    LogoRadio->setStatusTip(LogoRadio->toolTip());
     GrafikRadio = Radio(panel, imageKind, "GrafikRadio", QStringLiteral("Grafik einbauen"));
     LogoRadio->setChecked(true);
     GrafikFileEd = FileField(panel, "GrafikFileEd", QStringLiteral("logo.jpg"));
@@ -129,6 +132,7 @@ QWidget *WizardTab::BuildChoices()
     RenderBtn->setObjectName(QStringLiteral("RenderBtn"));
     UseTemplateBtn = new QPushButton(QStringLiteral("Vorlage über&nehmen"), panel);
     UseTemplateBtn->setObjectName(QStringLiteral("UseTemplateBtn"));
+    UseTemplateBtn->setEnabled(false); // until a gallery has been computed
 
     auto *column = new QVBoxLayout(panel);
     column->addWidget(TitelCheck);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +70,10 @@ void WizardTab::ComputeTemplates()
     } else {
         Label3->setText(CountLine(Templates.TplCount, possible));
     }
+    // A selection the new gallery no longer has falls back to its first layout; an empty
+    // gallery has nothing to take over.
+    if (Templates.TplSel < 0 || Templates.TplSel >= Templates.TplCount) Templates.TplSel = 0;
+    UseTemplateBtn->setEnabled(Templates.TplCount > 0);
     SyncGallerySize();
     PaintBox4->update();
 }
