@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+    // Beyond a file size limit (ulimit -f) a write fails as on a full disk and is reported with
+    // a failing exit status, instead of the system ending the tool in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The arguments are taken before Qt sees them, so that nothing in them is read as a Qt
     // option. Fonts work without a display on the offscreen platform.
     QStringList args;

@@ -7,8 +7,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char **argv)
 {
+    // Beyond a file size limit (ulimit -f) a write fails as on a full disk and the save is
+    // reported, instead of the system ending the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
     QApplication::setOrganizationName(QString::fromUtf8(kSettingsOrganisation));

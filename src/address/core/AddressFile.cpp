@@ -87,9 +87,9 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
     return true;
 }
 
-bool SaveAddressFile(const QString &fileName, const AddressDatabase &db)
+bool SaveAddressFile(const QString &fileName, const AddressDatabase &db, QString *error)
 {
-    return WriteWholeFile(fileName, AddressBytes(db));
+    return WriteWholeFile(fileName, AddressBytes(db), error);
 }
 
 int StandardAddressIndex(const AddressDatabase &db)

@@ -26,8 +26,9 @@ struct AddressDatabase {
 // exists but does not hold a whole database; db is then left empty. Bytes after StdAdr (a line
 // end added by a text tool, say) do not count against a whole database.
 bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *error);
-// Writes the whole file or nothing: an existing file stays as it was when anything fails.
-bool SaveAddressFile(const QString &fileName, const AddressDatabase &db);
+// Writes the whole file or nothing: an existing file stays as it was when anything fails, and
+// error (when given) receives the system's reason.
+bool SaveAddressFile(const QString &fileName, const AddressDatabase &db, QString *error = nullptr);
 // The values of address index (empty when index is out of range) and the labels.
 AddressFields FieldsOf(const AddressDatabase &db, int index);
 // The address a database starts with, in the program and in the batch tool alike: StdAdr when

@@ -62,8 +62,11 @@ public:
     void LoadFromDB(int index);
     void SaveToDB(int index);
     void ChangeAktName();
-    // Writes "AdrDB.dat" whole from Adrs, the labels and StdAdr; false when it could not.
+    // Writes "AdrDB.dat" whole from Adrs, the labels and StdAdr; false when it could not, which
+    // the user is told (unless the damaged file that blocks writing was reported already).
     bool WriteAddressFile();
+    // The same without a message: error receives the system's reason for the caller to report.
+    bool TryWriteAddressFile(QString *error);
 
     // The current address's values and the labels, as the grids show them; false when there
     // is no current address.

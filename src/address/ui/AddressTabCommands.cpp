@@ -4,6 +4,7 @@
 
 #include "address/ui/TNewAdrForm.h"
 #include "app/Modal.h"
+#include "document/core/BinaryIO.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,11 +60,22 @@ void AddressTab::SaveAllNames()
 bool AddressTab::WriteAddressFile()
 {
     if (WriteBlocked) return false;
+    QString error;
+    if (TryWriteAddressFile(&error)) return true;
+    // What is in memory stays and goes along with the next write that succeeds.
+    ShowMessage(window(), SaveFailedText(AdrFileName(), error), QStringLiteral("Adressdatenbank"),
+                QMessageBox::Warning);
+    return false;
+}
+
+bool AddressTab::TryWriteAddressFile(QString *error)
+{
+    if (WriteBlocked) return false;
     AddressDatabase db;
     db.Adrs = Adrs;
     for (int field = 0; field < kAddressFieldCount; ++field) db.Labels[size_t(field)] = GridValue(LabelGrid, field);
     db.StdAdr = StdAdr;
-    return SaveAddressFile(AdrFileName(), db);
+    return SaveAddressFile(AdrFileName(), db, error);
 }
 
 void AddressTab::FreeAllNames()

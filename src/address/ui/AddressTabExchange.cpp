@@ -132,7 +132,7 @@ void AddressTab::AddImported(AddressImport &import, bool cards)
         SelectInLists(firstNew);
         ChangeCurrent();
     }
-    const bool written = WriteAddressFile();
+    const bool written = TryWriteAddressFile(nullptr); // the summary tells of a failure
 
     QString summary = ImportSummaryText(count, import.skippedEmpty, int(import.problems.size()), cards) + problems;
     if (!lostPictures.isEmpty())

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 void BinaryWriter::I32(int32_t v)
 {
@@ -77,16 +79,42 @@ bool BinaryReader::Skip(qsizetype n)
     return true;
 }
 
-bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *errorText)
+namespace {
+
+// Asks the system to put the file's data on the disk; some file systems report only now that
+// there is no room. False with the reason when that fails; where a file cannot be synced at
+// all, there is nothing to wait for.
+bool SyncedToDisk(QFileDevice &f, QString *reason)
+{
+    if (::fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS) return true;
+    *reason = qt_error_string(errno);
+    return false;
+}
+
+} // namespace
+
+bool WriteWholeFileFrom(const QString &fileName, const std::function<bool(QIODevice &)> &fill, QString *errorText)
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) {
         if (errorText) *errorText = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
-        if (errorText) *errorText = f.errorString();
+    // QSaveFile keeps up to 16 KiB in its buffer and writes them only inside commit(), which
+    // then renames the temporary file over the old one even when that write failed. So the
+    // buffer is written and checked here, and only a file that is complete on the disk is
+    // committed.
+    QString reason;
+    bool written = fill(f) && f.error() == QFileDevice::NoError && f.flush();
+    if (f.error() != QFileDevice::NoError) {
+        written = false;
+        reason = f.errorString();
+    }
+    if (written) written = SyncedToDisk(f, &reason);
+    if (!written) {
         f.cancelWriting();
+        f.commit(); // cancelled: removes the temporary file, the old file stays
+        if (errorText) *errorText = reason;
         return false;
     }
     if (!f.commit()) {
@@ -94,6 +122,18 @@ bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *e
         return false;
     }
     return true;
+}
+
+bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *errorText)
+{
+    return WriteWholeFileFrom(fileName, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); },
+                              errorText);
+}
+
+QString SaveFailedText(const QString &fileName, const QString &reason)
+{
+    const QString text = QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden").arg(fileName);
+    return reason.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + reason;
 }
 
 QString SetAsideDamagedFile(const QString &fileName)

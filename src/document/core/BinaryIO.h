@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QIODevice;
 
 class BinaryWriter {
 public:
@@ -43,9 +46,17 @@ private:
     bool ok_ = true;
 };
 
-// Writes the file whole or not at all (temporary file, then an atomic rename); an existing
-// file stays as it was when anything fails. errorText receives the system's reason.
+// Writes the file whole or not at all (temporary file, then an atomic rename): true only when
+// every byte reached the disk. When anything fails (the disk is full, say) an existing file
+// stays as it was, no temporary file is left, and errorText receives the system's reason.
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *errorText = nullptr);
+// The same for content made while writing: fill writes it into the device and returns false
+// when it could not make it (errorText is then empty unless the device failed too).
+bool WriteWholeFileFrom(const QString &fileName, const std::function<bool(QIODevice &)> &fill,
+                        QString *errorText = nullptr);
+// The message for a file that could not be saved, with the reason when there is one:
+// Die Datei "<fileName>" konnte nicht gespeichert werden: <reason>
+QString SaveFailedText(const QString &fileName, const QString &reason);
 
 // Renames a damaged file to "<name>.defekt" (or ".defekt2", ".defekt3"... when that exists) so
 // that writing a new one never destroys what the user had. Returns the new name, or an empty

@@ -4,7 +4,6 @@
 #include "document/core/BinaryIO.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -185,11 +184,11 @@ bool LoadEttCatalogue(const QString &fileName, std::vector<TEttType> &list)
     return true;
 }
 
-bool SaveEttCatalogue(const QString &fileName, const std::vector<TEttType> &list)
+bool SaveEttCatalogue(const QString &fileName, const std::vector<TEttType> &list, QString *error)
 {
     BinaryWriter w;
     w.I32(kEttCatalogueId);
     w.I32(int32_t(list.size()));
     for (const TEttType &t : list) w.Raw(EncodeEttType(t));
-    return WriteWholeFile(fileName, w.Bytes());
+    return WriteWholeFile(fileName, w.Bytes(), error);
 }

@@ -58,5 +58,6 @@ QString EttDescription(const TEttType &t, const QLocale &locale = QLocale::syste
 // The catalogue file. Load returns false (list unchanged) when the file cannot be opened or
 // does not carry the identification; a record list cut short keeps the records read whole.
 bool LoadEttCatalogue(const QString &fileName, std::vector<TEttType> &list);
-// Written whole or not at all; false when it could not be written.
-bool SaveEttCatalogue(const QString &fileName, const std::vector<TEttType> &list);
+// Written whole or not at all; false when it could not be written, with the system's reason in
+// error when given.
+bool SaveEttCatalogue(const QString &fileName, const std::vector<TEttType> &list, QString *error = nullptr);

@@ -85,7 +85,9 @@ void TneuForm::SaveEttTypes()
         if (SetAsideDamagedFile(catalogueFile_).isEmpty()) return; // never write over it
         unreadableFile_ = false;
     }
-    SaveEttCatalogue(catalogueFile_, ettTypes_);
+    QString error;
+    if (!SaveEttCatalogue(catalogueFile_, ettTypes_, &error))
+        ShowMessage(this, SaveFailedText(catalogueFile_, error), QStringLiteral("Fehler"), QMessageBox::Critical);
 }
 
 void TneuForm::FreeEttTypes() { std::vector<TEttType>().swap(ettTypes_); }

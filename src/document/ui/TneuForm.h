@@ -26,6 +26,7 @@ public:
     TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent = nullptr);
 
     void LoadEttTypes();
+    // Writes the catalogue as edited; a failure is reported and the file stays as it was.
     void SaveEttTypes();
     void FreeEttTypes();
     void UpdateEttTypes();

@@ -55,7 +55,7 @@ bool LoadCalibration(const QString &fileName, Calibration &c)
     return true;
 }
 
-bool SaveCalibration(const QString &fileName, const Calibration &c)
+bool SaveCalibration(const QString &fileName, const Calibration &c, QString *error)
 {
-    return WriteWholeFile(fileName, EncodeCalibration(c));
+    return WriteWholeFile(fileName, EncodeCalibration(c), error);
 }

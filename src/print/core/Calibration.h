@@ -32,5 +32,6 @@ QByteArray EncodeCalibration(const Calibration &c);
 
 // False (c unchanged) when the file cannot be opened.
 bool LoadCalibration(const QString &fileName, Calibration &c);
-// Written whole or not at all; false when it could not be written.
-bool SaveCalibration(const QString &fileName, const Calibration &c);
+// Written whole or not at all; false when it could not be written, with the system's reason in
+// error when given.
+bool SaveCalibration(const QString &fileName, const Calibration &c, QString *error = nullptr);

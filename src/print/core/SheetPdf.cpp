@@ -3,6 +3,7 @@
 // pages as forms where the sheet routine lays the cards out.
 #include "print/core/SheetPdf.h"
 
+#include "document/core/BinaryIO.h"
 #include "document/core/Mapping.h"
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -186,16 +186,9 @@ bool WriteRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper
 bool SaveRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
                 const QString &fileName, QString *error)
 {
-    const QString failed = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
-    QSaveFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::WriteOnly)) {
-        if (error) *error = failed;
-        return false;
-    }
-    if (!WriteRunPdf(doc, run, paper, context, file) || !file.commit()) {
-        file.cancelWriting();
-        if (error) *error = failed;
-        return false;
-    }
-    return true;
+    const bool written = !QFileInfo(fileName).isDir() && WriteWholeFileFrom(fileName, [&](QIODevice &file) {
+        return WriteRunPdf(doc, run, paper, context, file);
+    });
+    if (!written && error) *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+    return written;
 }

@@ -3,6 +3,8 @@
 
 #include "app/Modal.h"
 #include "app/ProductInfo.h"
+#include "document/core/BinaryIO.h"
+#include "print/core/Calibration.h"
 #include "print/ui/SheetPreviewBox.h"
 #include "print/ui/TAdrAuswahlForm.h"
 #include "print/ui/TKalForm.h"
@@ -253,5 +255,8 @@ void PrintTab::Druckerkalibrieren1Click()
 {
     // However the dialog is closed, the values are written.
     Modal().execForm(KalForm);
-    KalForm->SaveOptions();
+    QString error;
+    if (!SaveCalibration(KalForm->OptionsFile(), KalForm->Values(), &error))
+        ShowMessage(this, SaveFailedText(KalForm->OptionsFile(), error), QStringLiteral("Fehler"),
+                    QMessageBox::Critical);
 }

@@ -76,7 +76,8 @@ public:
     void AuswahlAdrBtnClick();
     // "Als PDF speichern...": asks for a file and writes the run's sheets into it.
     void PdfBtnClick();
-    // Shows the calibration dialog and writes "options.dat", however the dialog was closed.
+    // Shows the calibration dialog and writes "options.dat", however the dialog was closed; a
+    // write that fails is reported and leaves the file as it was.
     void Druckerkalibrieren1Click();
 
     // The paint handler of VPaint: draws the shown sheet on the painter, which paints on a
