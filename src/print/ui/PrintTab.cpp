@@ -3,9 +3,11 @@
 
 #include "app/Modal.h"
 #include "app/ProductInfo.h"
+#include "print/ui/PrinterMessages.h"
 #include "print/ui/SheetPreviewBox.h"
 #include "print/ui/TAdrAuswahlForm.h"
 #include "print/ui/TKalForm.h"
+#include "print/ui/TPrinterSetupForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -78,6 +80,7 @@ PrintTab::PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath
     setObjectName(QStringLiteral("PrintPage"));
     KalForm = new TKalForm(progPath_, printer_, this);
     AdrAuswahlForm = new TAdrAuswahlForm(this);
+    PrinterSetupForm = new TPrinterSetupForm(this);
 
     auto *bar = BuildToolBar();
     auto *panel = BuildPanel();
@@ -245,7 +248,12 @@ void PrintTab::ZoomOutBtnClick()
 
 void PrintTab::PrintSetupClick()
 {
-    if (printer_) Modal().setupPrinter(this, *printer_);
+    if (printer_) {
+        if (!PrinterSetupForm->Load(*printer_))
+            ReportNoPrinter(this);
+        else if (Modal().execForm(PrinterSetupForm) == QDialog::Accepted)
+            ApplyPrinterSettings(*printer_, PrinterSetupForm->Settings());
+    }
     RepaintPreview();
 }
 
