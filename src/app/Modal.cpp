@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHash>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
@@ -147,11 +145,6 @@ public:
         QFont f = QFontDialog::getFont(&ok, font, parent);
         if (ok) font = f;
         return ok;
-    }
-    bool setupPrinter(QWidget *parent, QPrinter &printer) override
-    {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
     }
     int execForm(QDialog *form) override { return form->exec(); }
     QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override { return menu->exec(globalPos); }

@@ -14,7 +14,6 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPoint;
-class QPrinter;
 class QWidget;
 
 struct MessageRequest {
@@ -51,7 +50,6 @@ public:
     virtual QString saveFile(QWidget *parent, FileRequest &request) = 0;
     virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
     virtual bool chooseFont(QWidget *parent, QFont &font) = 0;
-    virtual bool setupPrinter(QWidget *parent, QPrinter &printer) = 0;
     // Shows one of the program's own forms modally; returns QDialog::Accepted or Rejected.
     virtual int execForm(QDialog *form) = 0;
     // Shows a pop-up menu at a screen position; the chosen entry has run when this returns

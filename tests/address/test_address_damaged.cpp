@@ -133,7 +133,6 @@ public:
     QString saveFile(QWidget *parent, FileRequest &r) override { return answers_.saveFile(parent, r); }
     bool chooseColor(QWidget *parent, QColor &c) override { return answers_.chooseColor(parent, c); }
     bool chooseFont(QWidget *parent, QFont &f) override { return answers_.chooseFont(parent, f); }
-    bool setupPrinter(QWidget *parent, QPrinter &p) override { return answers_.setupPrinter(parent, p); }
     int execForm(QDialog *form) override { return answers_.execForm(form); }
     QAction *popupMenu(QMenu *menu, const QPoint &at) override { return answers_.popupMenu(menu, at); }
 

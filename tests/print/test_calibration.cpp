@@ -1,5 +1,5 @@
-// The printer calibration: "options.dat" read and written, the dialog's fields and texts, and
-// the test square measured in a 600 dpi PDF.
+// The printer calibration: "options.dat" read and written, the dialog's fields and texts, the
+// test square measured in a 600 dpi PDF, and a refused test print reported.
 #include "PrintTestUtil.h"
 
 #include "print/core/Calibration.h"
@@ -195,4 +195,34 @@ TEST_F(CalibrationFormTest, TestSquareIs100MillimetresAt600Dpi)
     EXPECT_EQ(page.pixel(0, 1181), qRgb(0, 0, 0));
     EXPECT_EQ(page.pixel(2361, 1181), qRgb(0, 0, 0));
     EXPECT_EQ(page.pixel(1181, 2361), qRgb(0, 0, 0));
+}
+
+TEST_F(CalibrationFormTest, ARefusedTestPrintIsReportedAsARunReportsIt)
+{
+    struct Case {
+        const char *what;
+        QString output; // empty: none
+        QString message;
+    };
+    const QString unwritable = dir.filePath(QStringLiteral("fehlt/ordner/test.pdf"));
+    const Case cases[] = {
+        {"no printer installed, so the printer writes PDF into no file", QString(),
+         QStringLiteral("Der Drucker hat den Druckauftrag nicht angenommen. Es wurde nichts gedruckt.")},
+        {"output cannot be written", unwritable,
+         QStringLiteral("Der Drucker (Ausgabe in \"%1\") hat den Druckauftrag nicht angenommen. Es wurde nichts gedruckt.")
+             .arg(unwritable)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (!c.output.isEmpty()) printer.setOutputFileName(c.output);
+        auto form = MakeForm(&printer);
+        form->show();
+        ScriptedModal modal;
+        modal.message(c.message, QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        Control<QPushButton>(form.get(), "TestPrintBtn")->click();
+        EXPECT_TRUE(form->isVisible()) << "the dialog stays open";
+        EXPECT_FALSE(QFileInfo::exists(unwritable));
+    }
 }

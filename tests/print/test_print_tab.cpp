@@ -1,6 +1,5 @@
 // The print tab's controls: tool bar, run fields with their limits, hints and corrections,
-// "Schneidelinien" kept in the settings, the address choice, the printer set-up and the card
-// format request.
+// "Schneidelinien" kept in the settings, the address choice and the card format request.
 #include "PrintTestUtil.h"
 
 #include <QAction>
@@ -148,24 +147,6 @@ TEST_F(PrintTabControls, CuttingLinesSettingOutlivesTheTab)
     tab.reset();
     MakeTab();
     EXPECT_FALSE(tab->SchneidBtn->isChecked());
-}
-
-TEST_F(PrintTabControls, PrinterSetUpRepaintsWithTheChosenPaperWhateverTheAnswer)
-{
-    MakeTab();
-    const QSize a4 = tab->VPaint->size();
-    for (bool accepted : {false, true}) {
-        ScriptedModal modal;
-        modal.printer([&](QPrinter &p) {
-            EXPECT_EQ(&p, printer.get()) << "the program's printer is set up";
-            p.setPageSize(QPageSize(accepted ? QPageSize::A5 : QPageSize::A3));
-            return accepted;
-        });
-        tab->PrintSetupBtn->trigger();
-        const QSize paper = QPageSize(accepted ? QPageSize::A5 : QPageSize::A3).sizePixels(600);
-        EXPECT_EQ(tab->VPaint->size(), QSize(paper.width() / 17, paper.height() / 17));
-        EXPECT_NE(tab->VPaint->size(), a4);
-    }
 }
 
 TEST_F(PrintTabControls, CardFormatButtonAsksTheMainWindow)

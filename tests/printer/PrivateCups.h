@@ -76,10 +76,7 @@ public:
             failure_ = QStringLiteral("cupsd did not answer: ") + QString::fromLocal8Bit(server_->readAll());
             return;
         }
-        Tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                         QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-m"),
-                                         QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
-        if (!Tool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue_}).contains(queue_.toUtf8())) {
+        if (!AddQueue(queue_)) {
             failure_ = QStringLiteral("lpadmin could not create the cups-pdf queue");
             return;
         }
@@ -105,6 +102,30 @@ public:
     QString Queue() const { return queue_; }
     QString Socket() const { return Path("cups.sock"); }
     QString OutputFolder() const { return Path("out"); }
+
+    // Creates (or sets up again) a cups-pdf queue; all of them write into OutputFolder(). An
+    // empty description leaves the one CUPS gives (the queue's name). True when CUPS lists it.
+    bool AddQueue(const QString &name, const QString &description = QString(), const QString &location = QString()) const
+    {
+        QStringList args = {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                            QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-m"),
+                            QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")};
+        if (!description.isEmpty()) args << QStringLiteral("-D") << description;
+        if (!location.isEmpty()) args << QStringLiteral("-L") << location;
+        Tool(QStringLiteral("lpadmin"), args);
+        return Tool(QStringLiteral("lpstat"), {QStringLiteral("-p"), name}).contains(name.toUtf8());
+    }
+    void RemoveQueue(const QString &name) const { Tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
+    // The queues CUPS lists, in its order.
+    QStringList Queues() const
+    {
+        QStringList names;
+        for (const QByteArray &line : Tool(QStringLiteral("lpstat"), {QStringLiteral("-p")}).split('\n'))
+            if (line.startsWith("printer ")) names << QString::fromUtf8(line.split(' ').value(1));
+        return names;
+    }
+    // True while a job of any queue waits or prints.
+    bool JobsQueued() const { return !Tool(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty(); }
 
     // Waits (at most `seconds`) until the queue has no job left and the PDF of the job is
     // complete in the output folder; returns its path, or an empty string.
@@ -163,3 +184,8 @@ private:
     QString failure_;
     std::unique_ptr<QProcess> server_;
 };
+
+// The test program's print server, started before its first test and stopped after its last
+// (PrintServer.cpp). The CUPS library reads where its server is once per process, so every test
+// of the program shares this one.
+PrivateCups &PrintServer();

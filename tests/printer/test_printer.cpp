@@ -10,17 +10,6 @@ namespace {
 
 class RealPrinterTest : public PrintTabTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new PrivateCups;
-        // The CUPS library reads where its server is the first time it needs one.
-        if (server->Ok()) qputenv("CUPS_SERVER", server->Socket().toLocal8Bit());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
         if (!server->Ok()) GTEST_SKIP() << "No real printer for this test: " << server->Failure().toStdString();
@@ -33,10 +22,8 @@ protected:
         printer->setResolution(600);
     }
 
-    static PrivateCups *server;
+    PrivateCups *server = &PrintServer();
 };
-
-PrivateCups *RealPrinterTest::server = nullptr;
 
 TEST_F(RealPrinterTest, EveryCardLandsWhereTheFormulaPutsIt)
 {

@@ -78,15 +78,6 @@ ScriptedModal &ScriptedModal::font(std::function<bool(QFont &)> h)
     return *this;
 }
 
-ScriptedModal &ScriptedModal::printer(std::function<bool(QPrinter &)> h)
-{
-    Step s;
-    s.kind = QStringLiteral("printer");
-    s.onPrinter = std::move(h);
-    steps_.push_back(std::move(s));
-    return *this;
-}
-
 bool ScriptedModal::next(const QString &kind, const QString &what, Step &out)
 {
     shown.push_back(kind + QLatin1Char(':') + what);
@@ -148,13 +139,6 @@ bool ScriptedModal::chooseFont(QWidget *, QFont &f)
     Step s;
     if (!next(QStringLiteral("font"), QString(), s)) return false;
     return s.onFont(f);
-}
-
-bool ScriptedModal::setupPrinter(QWidget *, QPrinter &p)
-{
-    Step s;
-    if (!next(QStringLiteral("printer"), QString(), s)) return false;
-    return s.onPrinter(p);
 }
 
 ScriptedModal &ScriptedModal::popup(const QString &objectName, std::function<QAction *(QMenu *)> handler)

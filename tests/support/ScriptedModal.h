@@ -31,7 +31,6 @@ public:
     ScriptedModal &saveFile(std::function<QString(FileRequest &)> handler);
     ScriptedModal &color(std::function<bool(QColor &)> handler);
     ScriptedModal &font(std::function<bool(QFont &)> handler);
-    ScriptedModal &printer(std::function<bool(QPrinter &)> handler);
     // Expects a pop-up menu (by object name); the handler checks it and returns the entry to
     // choose (null: none), which then runs as if clicked.
     ScriptedModal &popup(const QString &objectName, std::function<QAction *(QMenu *)> handler);
@@ -46,20 +45,18 @@ public:
     QString saveFile(QWidget *parent, FileRequest &request) override;
     bool chooseColor(QWidget *parent, QColor &color) override;
     bool chooseFont(QWidget *parent, QFont &font) override;
-    bool setupPrinter(QWidget *parent, QPrinter &printer) override;
     int execForm(QDialog *form) override;
     QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override;
 
 private:
     struct Step {
-        QString kind; // message, form, open, save, color, font, printer
+        QString kind; // message, form, open, save, color, font, popup
         QString formName;
         std::function<QMessageBox::StandardButton(const MessageRequest &)> onMessage;
         std::function<int(QDialog *)> onForm;
         std::function<QString(FileRequest &)> onFile;
         std::function<bool(QColor &)> onColor;
         std::function<bool(QFont &)> onFont;
-        std::function<bool(QPrinter &)> onPrinter;
         std::function<QAction *(QMenu *)> onPopup;
     };
     bool next(const QString &kind, const QString &what, Step &out);

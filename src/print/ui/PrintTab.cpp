@@ -5,9 +5,11 @@
 #include "app/ProductInfo.h"
 #include "document/core/BinaryIO.h"
 #include "print/core/Calibration.h"
+#include "print/ui/PrinterMessages.h"
 #include "print/ui/SheetPreviewBox.h"
 #include "print/ui/TAdrAuswahlForm.h"
 #include "print/ui/TKalForm.h"
+#include "print/ui/TPrinterSetupForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,6 +82,7 @@ PrintTab::PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath
     setObjectName(QStringLiteral("PrintPage"));
     KalForm = new TKalForm(progPath_, printer_, this);
     AdrAuswahlForm = new TAdrAuswahlForm(this);
+    PrinterSetupForm = new TPrinterSetupForm(this);
 
     auto *bar = BuildToolBar();
     auto *panel = BuildPanel();
@@ -247,7 +250,12 @@ void PrintTab::ZoomOutBtnClick()
 
 void PrintTab::PrintSetupClick()
 {
-    if (printer_) Modal().setupPrinter(this, *printer_);
+    if (printer_) {
+        if (!PrinterSetupForm->Load(*printer_))
+            ReportNoPrinter(this);
+        else if (Modal().execForm(PrinterSetupForm) == QDialog::Accepted)
+            ApplyPrinterSettings(*printer_, PrinterSetupForm->Settings());
+    }
     RepaintPreview();
 }
 

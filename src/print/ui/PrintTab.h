@@ -1,8 +1,8 @@
 // The "Drucken" tab: its tool bar, the run fields (positions already used, copies, shown sheet),
 // "Schneidelinien", the addresses of the run, the preview zoom and the sheet preview VPaint in
-// ScrollBox2; printing, the printer set-up and the sheets as PDF. It owns the calibration dialog
-// and the address selection. The main window composes it and calls RepaintPreview() after every
-// change of the card, its format or the addresses.
+// ScrollBox2; printing, the printer set-up and the sheets as PDF. It owns the calibration dialog,
+// the printer set-up dialog and the address selection. The main window composes it and calls
+// RepaintPreview() after every change of the card, its format or the addresses.
 #pragma once
 
 #include "address/core/Placeholders.h"
@@ -31,6 +31,7 @@ class QToolBar;
 class SheetPreviewBox;
 class TAdrAuswahlForm;
 class TKalForm;
+class TPrinterSetupForm;
 
 class PrintTab : public QWidget {
     Q_OBJECT
@@ -107,6 +108,7 @@ public:
     QScrollArea *ScrollBox2;
     SheetPreviewBox *VPaint;
     TKalForm *KalForm;
+    TPrinterSetupForm *PrinterSetupForm;
 
     // Preview resolution in pixels per inch.
     int PreviewDPI = kPreviewStartDpi;
@@ -118,8 +120,9 @@ public slots:
     // printer that refuses the job or fails during it is reported; DrawMode and the
     // millimetres per inch are back afterwards however the run ended.
     void PrintClick();
-    // "Einrichten": the printer set-up through the modal seam, then the preview repaints
-    // whatever the answer.
+    // "Einrichten": the printer set-up dialog through the modal seam; OK sets the program's
+    // printer up as chosen, Abbrechen leaves it alone, and without any installed printer a
+    // message points to "Als PDF speichern...". The preview repaints whatever the answer.
     void PrintSetupClick();
     // The direct repaint after a change: the run check against the current format, the paint
     // box sized to the current page, then a paint.

@@ -20,25 +20,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace {
-
-
-// How a message names the printer: its name, the file it prints into, or nothing.
-QString PrinterLabel(const QPrinter &printer)
-{
-    if (!printer.printerName().isEmpty()) return QStringLiteral("Der Drucker \"%1\"").arg(printer.printerName());
-    if (!printer.outputFileName().isEmpty())
-        return QStringLiteral("Der Drucker (Ausgabe in \"%1\")").arg(printer.outputFileName());
-    return QStringLiteral("Der Drucker");
-}
-
-bool PrinterFailed(const QPrinter &printer)
-{
-    return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
-}
-
-} // namespace
-
 void PrintTab::SetAddressList(AddressListSource addresses)
 {
     addressList_ = std::move(addresses);
@@ -136,8 +117,7 @@ void PrintTab::PrintClick()
         const DevicePictureReuse pictures;
         QPainter painter;
         if (!painter.begin(printer_)) {
-            failure = PrinterLabel(*printer_)
-                + QStringLiteral(" hat den Druckauftrag nicht angenommen. Es wurde nichts gedruckt.");
+            failure = JobRefusedText(*printer_);
         } else {
             const int dpiX = printer_->logicalDpiX();
             const int dpiY = printer_->logicalDpiY();
@@ -154,11 +134,10 @@ void PrintTab::PrintClick()
             if (!drawn) printer_->abort();
             const bool ended = painter.end();
             if (!drawn || !ended || PrinterFailed(*printer_))
-                failure = PrinterLabel(*printer_)
-                    + QStringLiteral(" hat den Druckauftrag abgebrochen. Die Karten wurden nicht vollständig gedruckt.");
+                failure = JobAbortedText(*printer_, QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
         }
     }
-    if (!failure.isEmpty()) ShowMessage(this, failure, QStringLiteral("Fehler"), QMessageBox::Critical);
+    if (!failure.isEmpty()) ReportPrintFailure(this, failure);
     RepaintPreview();
     emit runPrinted();
 }

@@ -4,6 +4,7 @@
 #include "app/DecimalSpinBox.h"
 #include "document/core/Mapping.h"
 #include "print/core/Imposition.h"
+#include "print/ui/PrinterMessages.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -141,13 +142,17 @@ void TKalForm::TestPrintClick()
     if (!printer_) return;
     printer_->setDocName(QStringLiteral("Format-Drucker Testdruck"));
     QPainter painter;
-    // A job the printing system refuses is reported by the system; nothing is drawn then.
-    if (!painter.begin(printer_)) return;
+    // A job the printer refuses, or breaks off, is reported as a print run reports it.
+    if (!painter.begin(printer_)) {
+        ReportPrintFailure(this, JobRefusedText(*printer_));
+        return;
+    }
     const int width = LengthPixels(100, kDefaultMmPerInch, printer_->logicalDpiX());
     const int height = LengthPixels(100, kDefaultMmPerInch, printer_->logicalDpiY());
     // Outline and fill together cover exactly width x height device pixels from the origin.
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(QColor(192, 192, 192));
     painter.drawRect(QRectF(0.5, 0.5, width - 1, height - 1));
-    painter.end();
+    if (!painter.end() || PrinterFailed(*printer_))
+        ReportPrintFailure(this, JobAbortedText(*printer_, QStringLiteral("Das Testrechteck wurde nicht vollständig gedruckt.")));
 }

@@ -30,7 +30,8 @@ public:
     // Limits each value to its field's range and shows it with two decimals.
     void SetValues(const Calibration &values);
 
-    // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated.
+    // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated. A
+    // printer that refuses or breaks off the job is reported with the messages of a print run.
     void TestPrintClick();
 
     DecimalSpinBox *LinksEd;
