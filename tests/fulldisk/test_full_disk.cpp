@@ -80,20 +80,13 @@ void ExpectAddressFileFailure(ProgramFolder &f, ScriptedModal &modal)
                   QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void ExpectOverwriteQuestion(ScriptedModal &modal)
-{
-    modal.message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
-                  QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-}
-
 // "Exportieren..." into an existing file: the address file is written first, then the export.
 std::optional<bool> ExportAddresses(ProgramFolder &f, ScriptedModal &modal, const char *name)
 {
     const QString target = f.File(name);
     ExpectAddressFileFailure(f, modal);
     modal.form(QStringLiteral("TAdrExportForm"), [](QDialog *) { return int(QDialog::Accepted); });
-    modal.saveFile([target](FileRequest &) { return target; });
+    modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
     modal.message(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.\n\n%2").arg(target, TooLarge()),
                   QStringLiteral("Adressen exportieren"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
     f.w->AddressPage->ExportBtn->click();
@@ -181,7 +174,7 @@ const ProgramWriter kProgramWriters[] = {
      [](ProgramFolder &f) { ASSERT_TRUE(WriteBytes(f.File("bogen.pdf"), "%PDF-1.4 alter Bogen")); },
      [](ProgramFolder &f, ScriptedModal &modal) -> std::optional<bool> {
          const QString target = f.File("bogen.pdf");
-         modal.saveFile([target](FileRequest &) { return target; });
+         modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
          modal.message(QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(target),
                        QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
          f.w->PrintPage->PdfBtn->click();
@@ -195,7 +188,7 @@ const ProgramWriter kProgramWriters[] = {
              r.filterIndex = 12; // PNG
              return target;
          });
-         ExpectOverwriteQuestion(modal);
+         modal.overwriteQuestion();
          modal.message(kSaveFailed, QStringLiteral("Kartensetzer"), QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
          f.w->PrintPage->EMailBtn->trigger();
@@ -213,7 +206,7 @@ const ProgramWriter kProgramWriters[] = {
              r.filterIndex = 1; // BMP
              return target;
          });
-         ExpectOverwriteQuestion(modal);
+         modal.overwriteQuestion();
          modal.message(kSaveFailed, QStringLiteral("Kartensetzer"), QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
          SaveScannedPicture(modal, f.w.get(), *f.w->JPEGQForm, picture);

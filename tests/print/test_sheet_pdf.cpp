@@ -40,6 +40,7 @@ protected:
         const QString file = dir.filePath(name);
         ScriptedModal modal;
         modal.saveFile([&](FileRequest &) { return file; });
+        if (QFileInfo::exists(file)) modal.overwriteQuestion(); // asked while the dialog is open
         tab->PdfBtn->click();
         return file;
     }

@@ -60,6 +60,13 @@ KS_FILE_STEP(openFile, "open")
 KS_FILE_STEP(saveFile, "save")
 #undef KS_FILE_STEP
 
+ScriptedModal &ScriptedModal::overwriteQuestion(QMessageBox::StandardButton answer)
+{
+    return message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
+                   QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
+                   QMessageBox::Yes | QMessageBox::No, answer);
+}
+
 ScriptedModal &ScriptedModal::color(std::function<bool(QColor &)> h)
 {
     Step s;

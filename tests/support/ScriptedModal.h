@@ -29,6 +29,8 @@ public:
     ScriptedModal &form(const QString &objectName, std::function<int(QDialog *)> handler);
     ScriptedModal &openFile(std::function<QString(FileRequest &)> handler);
     ScriptedModal &saveFile(std::function<QString(FileRequest &)> handler);
+    // Expects the save dialogs' question "Die Datei existiert schon, ..." and answers it.
+    ScriptedModal &overwriteQuestion(QMessageBox::StandardButton answer = QMessageBox::Yes);
     ScriptedModal &color(std::function<bool(QColor &)> handler);
     ScriptedModal &font(std::function<bool(QFont &)> handler);
     // Expects a pop-up menu (by object name); the handler checks it and returns the entry to
