@@ -92,20 +92,7 @@ void TSDIAppForm::BuildMenus()
     // "&Bearbeiten": undo, redo and the clipboard of the Editor tab.
     QMenu *edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    edit->addAction(EditorPage->UndoItem);
-    edit->addAction(EditorPage->RedoItem);
-    edit->addSeparator();
-    edit->addAction(EditorPage->CutItem);
-    edit->addAction(EditorPage->CopyItem);
-    edit->addAction(EditorPage->PasteItem);
-    edit->addAction(EditorPage->DuplicateItem);
-    connect(edit, &QMenu::aboutToShow, this, [this] {
-        const bool selected = EditorPage->Selected() != nullptr;
-        EditorPage->CutItem->setEnabled(selected);
-        EditorPage->CopyItem->setEnabled(selected);
-        EditorPage->DuplicateItem->setEnabled(selected);
-        EditorPage->PasteItem->setEnabled(EditorPage->CanPaste());
-    });
+    EditorPage->FillEditMenu(edit);
     addMenu("Einstellungen1", "&Einstellungen", settingsItems, std::size(settingsItems));
     addMenu("Hilfe1", "&Hilfe", helpItems, std::size(helpItems));
 
@@ -135,8 +122,7 @@ void TSDIAppForm::BuildEditorPage()
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
     context.history = History.get();
     EditorPage = new EditorTab(doc, context, this);
-    ShowIconsWithCaptions(EditorPage->DocToolBar);
-    ShowIconsWithCaptions(EditorPage->Toolbar);
+    for (QToolBar *bar : EditorPage->ToolBars()) ShowIconsWithCaptions(bar);
     ScrollBox1 = EditorPage->ScrollBox1;
     PaintBox1 = EditorPage->PaintBox1;
     connect(EditorPage, &EditorTab::openRequested, this, &TSDIAppForm::OpenItemClick);
@@ -170,7 +156,7 @@ void TSDIAppForm::BuildWizardPage()
     context.progPath = ProgPath;
     context.screenDpi = ScreenDpi;
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
-    context.currentLogoFile = [this] { return AddressPage->FilenameEdit1->text(); };
+    context.currentLogoFile = [this] { return AddressPage->CurrentLogoFile(); };
     context.askSaveFirst = [this](const QString &caption) { return AskSaveFirst(caption); };
     // The card a template replaces stays in the history, so the template can be undone.
     auto before = std::make_shared<CardSnapshot>();
@@ -184,5 +170,5 @@ void TSDIAppForm::BuildWizardPage()
         RepaintPreview();
         PageControl1->setCurrentWidget(EditorPage);
     });
-    connect(AddressPage, &AddressTab::addressChanged, WizardPage->PaintBox4, qOverload<>(&QWidget::update));
+    connect(AddressPage, &AddressTab::addressChanged, WizardPage, &WizardTab::AddressChanged);
 }

@@ -346,6 +346,21 @@ void EditorTab::ChooseBackgroundPicture()
     emit cardChanged();
 }
 
+void EditorTab::FillEditMenu(QMenu *edit)
+{
+    edit->addAction(UndoItem);
+    edit->addAction(RedoItem);
+    edit->addSeparator();
+    for (QAction *a : {CutItem, CopyItem, PasteItem, DuplicateItem}) edit->addAction(a);
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        const bool selected = Selected() != nullptr;
+        CutItem->setEnabled(selected);
+        CopyItem->setEnabled(selected);
+        DuplicateItem->setEnabled(selected);
+        PasteItem->setEnabled(CanPaste());
+    });
+}
+
 bool EditorTab::EditorKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {

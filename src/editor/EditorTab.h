@@ -144,6 +144,11 @@ public:
     void DuplicateSelected();
     // Whether the clipboard holds an object this program can paste.
     bool CanPaste() const;
+    // Puts undo, redo and the clipboard commands into the program's "&Bearbeiten" menu, each
+    // enabled as it applies whenever the menu opens.
+    void FillEditMenu(QMenu *edit);
+    // The document bar and the tool palette.
+    QList<QToolBar *> ToolBars() const { return {DocToolBar, Toolbar}; }
 
     // The scale the surface is drawn at (card units to pixels).
     ViewScale View() const;

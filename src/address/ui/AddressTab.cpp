@@ -295,6 +295,8 @@ void AddressTab::UpdateEditability()
 // Column "Feld" keeps 200 pixels; "Inhalt" stretches over the rest of the grid.
 void AddressTab::TabSheet5Resize() { AdrGrid->setColumnWidth(0, 200); }
 
+QString AddressTab::CurrentLogoFile() const { return FilenameEdit1->text(); }
+
 void AddressTab::TabSheet7Resize() { LabelGrid->setColumnWidth(0, 200); }
 
 void AddressTab::SetGridValue(QTableWidget *grid, int field, const QString &text)

@@ -71,6 +71,8 @@ public:
     // The current address's values and the labels, as the grids show them; false when there
     // is no current address.
     bool CurrentFields(AddressFields &fields) const;
+    // The logo file of the current address as the logo tab shows it (empty: none).
+    QString CurrentLogoFile() const;
     // Every address in list order as placeholders see it (the current one as the grid shows it).
     std::vector<AddressFields> AllFields() const;
     // The list entry of an address: first name, a blank, name. The current address's entry

@@ -99,6 +99,8 @@ public slots:
     // "Vorlage über&nehmen": the save question when the card holds objects, then the card
     // is cleared and built from the selected layout.
     void UseTemplateBtnClick();
+    // The current address changed: the gallery shows its values.
+    void AddressChanged();
 
 signals:
     void templateApplied();

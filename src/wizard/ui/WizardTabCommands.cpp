@@ -135,6 +135,8 @@ void WizardTab::UseTemplateBtnClick()
     emit templateApplied();
 }
 
+void WizardTab::AddressChanged() { PaintBox4->update(); }
+
 bool WizardTab::GalleryWheel(int angleDelta)
 {
     if (!isVisible()) return false;
