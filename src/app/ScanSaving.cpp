@@ -6,7 +6,7 @@
 #include "app/ProductInfo.h"
 #include "app/TJPEGQForm.h"
 #include "app/TSDIAppForm.h"
-#include "render/core/ImageFiles.h"
+#include "render/core/ExportFormats.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -17,9 +17,6 @@
 static_assert(kScannedEventType == WM_SCANNED, "the scanned-picture message is the main window's second private message");
 
 namespace {
-
-
-bool IsJpegIndex(int filterIndex) { return filterIndex == 5 || filterIndex == 6; }
 
 // The user's own choice of overwriting includes a file marked read-only: it becomes writable.
 // The previous permissions are returned so that a failed save can put them back.
@@ -34,19 +31,21 @@ QFileDevice::Permissions MakeWritable(const QString &fileName)
 void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibRecord &picture)
 {
     FileRequest request;
-    request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
+    request.filter = QtFilterFromPairs(ExportFilterPairs());
     request.filterIndex = 1;
-    // Scanned pictures get upper-case extensions, the eleven formats of the save list only. An
-    // existing file (read-only or not) is confirmed in the dialog.
+    // Scanned pictures get upper-case extensions, for the formats the table marks. An existing
+    // file (read-only or not) is confirmed in the dialog.
     request.finalName = [](const QString &chosen, int index) {
-        if (QFileInfo(chosen).suffix().isEmpty() && index >= 1 && index <= 11)
-            return chosen + SaveExtensionForFilter(index).toUpper();
+        const ExportFormat *format = ExportFormatAt(index);
+        if (QFileInfo(chosen).suffix().isEmpty() && format && format->scanAddsExtension)
+            return chosen + ExportExtension(*format).toUpper();
         return chosen;
     };
     const QString fileName = modal.saveFile(parent, request);
     if (fileName.isEmpty()) return;
     const int index = request.filterIndex;
-    if (IsJpegIndex(index)) {
+    const ExportFormat *format = ExportFormatAt(index);
+    if (format && format->asksJpegQuality) {
         if (modal.execForm(&qualityForm) != QDialog::Accepted) {
             qualityForm.LoadSettings(); // what was changed before cancelling does not stay
             return;
@@ -56,7 +55,7 @@ void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibR
     }
     const QFileDevice::Permissions before = MakeWritable(fileName);
     const QByteArray path = QFile::encodeName(fileName);
-    if (SaveDib(&picture, path.constData(), index + 2, parent) != 1) {
+    if (SaveDib(&picture, path.constData(), SaveFormatForFilter(index), parent) != 1) {
         if (QFileInfo::exists(fileName)) QFile::setPermissions(fileName, before);
         MessageRequest failed;
         failed.text = QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!");

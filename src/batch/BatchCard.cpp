@@ -74,12 +74,3 @@ bool PickBatchAddress(const AddressDatabase &db, bool hasIndex, int index, Addre
     address = &fields;
     return true;
 }
-
-bool ParseBatchNumber(const QString &text, int min, int max, int &out)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < min || v > max) return false;
-    out = v;
-    return true;
-}

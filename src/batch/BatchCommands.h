@@ -2,6 +2,7 @@
 #pragma once
 
 #include "address/core/AddressFile.h"
+#include "batch/core/BatchOptions.h"
 #include "document/core/CardDocument.h"
 
 #include <QString>
@@ -14,38 +15,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1; // the work could not be done (unreadable file, failed write)
 inline constexpr int kExitUsage = 2;  // the command line is wrong
 
-struct RenderArgs {
-    QString card;
-    QString image;
-    int dpi = 96;
-    QString addressFile; // empty: no address, placeholders stay as typed
-    bool hasAddressIndex = false;
-    int addressIndex = 0;
-    // The longest side in pixels (thumbnails); 0: the size follows from dpi. With it, an output
-    // name without a known extension is written as PNG.
-    int longestSide = 0;
-};
-
-// Parses the arguments after "render"; false with a message in *error when they are wrong.
-bool ParseRenderArgs(const QStringList &args, RenderArgs &out, QString *error);
 // Draws the card alone, clipped to its format, as the export draws it, and writes the image.
 int RunRender(const RenderArgs &args, const QString &progPath);
-struct PrintArgs {
-    QString card;
-    QString pdf;
-    int copies = 10;       // cards per address
-    int used = 0;          // positions of the first sheet already used
-    bool cuttingLines = false;
-    QString paper = QStringLiteral("A4"); // A4, Letter or BREITExHÖHE in millimetres
-    QString addressFile;   // empty: no address, placeholders stay as typed
-    bool hasAddressIndex = false;
-    int addressIndex = 0;
-    bool allAddresses = false;
-    bool sheetInfo = false; // the number of sheets and cards on stderr
-};
-
-// Parses the arguments after "print"; false with a message in *error when they are wrong.
-bool ParsePrintArgs(const QStringList &args, PrintArgs &out, QString *error);
 // Lays the card out on sheets as the program prints them and writes the sheets as one PDF,
 // whole or not at all.
 int RunPrint(const PrintArgs &args, const QString &progPath);
@@ -56,12 +27,11 @@ int RunDump(const QString &fileName);
 // Shared by the commands. The card with its pictures (false with a message when it cannot be
 // read); the address file (false with a message); the address to fill placeholders from:
 // number `index`, or without one the standard address as the program takes it (address stays
-// null when the file holds none); a whole number within [min, max].
+// null when the file holds none).
 bool LoadBatchCard(const QString &fileName, const QString &progPath, CardDocument &doc);
 bool LoadBatchAddresses(const QString &fileName, AddressDatabase &db);
 bool PickBatchAddress(const AddressDatabase &db, bool hasIndex, int index, AddressFields &fields,
                       const AddressFields *&address);
-bool ParseBatchNumber(const QString &text, int min, int max, int &out);
 // The screen's horizontal pixels per inch, as the program reads them.
 int BatchScreenDpi();
 

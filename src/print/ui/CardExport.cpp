@@ -4,6 +4,7 @@
 #include "app/Modal.h"
 #include "print/core/CardImage.h"
 #include "print/ui/PrinterMessages.h"
+#include "render/core/ExportFormats.h"
 #include "render/core/ImageFiles.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ void EMailBtnClick(QWidget *parent, CardDocument &doc, QPrinter *printer, const 
     }
     FileRequest request;
     request.caption = QStringLiteral("Visitenkarte für eMail-Anhang speichern");
-    request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBSaveFilter()));
+    request.filter = QtFilterFromPairs(ExportFilterPairs());
     request.filterIndex = 1;
     // A bare name gets the extension of the chosen type; an existing file is confirmed in the dialog.
     request.finalName = [](const QString &chosen, int index) {
@@ -31,7 +32,7 @@ void EMailBtnClick(QWidget *parent, CardDocument &doc, QPrinter *printer, const 
     const int index = request.filterIndex;
     if (!fileName.isEmpty()) {
         const QByteArray path = QFile::encodeName(fileName);
-        if (SaveDib(&picture, path.constData(), index + 2, parent) != 1)
+        if (SaveDib(&picture, path.constData(), SaveFormatForFilter(index), parent) != 1)
             ShowMessage(parent, QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QString(),
                         QMessageBox::Information);
     }

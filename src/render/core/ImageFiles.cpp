@@ -1,32 +1,5 @@
+// QImage to the image library's picture record and on into a file.
 #include "render/core/ImageFiles.h"
-
-#include <QFileInfo>
-
-#include <iterator>
-
-int SaveFormatForFile(const QString &fileName)
-{
-    struct Entry {
-        const char *suffix;
-        int code;
-    };
-    static const Entry kFormats[] = {
-        {"bmp", 3}, {"dib", 4}, {"gif", 5}, {"iff", 6},  {"jif", 7},  {"jpg", 8},  {"jpeg", 8},
-        {"lbm", 9}, {"pcx", 10}, {"rle", 11}, {"tga", 12}, {"tif", 13}, {"tiff", 13}, {"png", 14},
-    };
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const Entry &e : kFormats)
-        if (suffix == QLatin1String(e.suffix)) return e.code;
-    return 0;
-}
-
-QString SaveExtensionForFilter(int filterIndex)
-{
-    static const char *const kExtensions[] = {".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg",
-                                              ".lbm", ".pcx", ".rle", ".tga", ".tif", ".png"};
-    if (filterIndex < 1 || filterIndex > int(std::size(kExtensions))) return QString();
-    return QLatin1String(kExtensions[filterIndex - 1]);
-}
 
 bool ImageToDib(const QImage &image, DibRecord &dib)
 {
