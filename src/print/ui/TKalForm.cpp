@@ -113,7 +113,6 @@ void TKalForm::FormCreate()
     if (LoadCalibration(OptionsFile(), loaded)) SetValues(loaded);
 }
 
-bool TKalForm::SaveOptions() const { return SaveCalibration(OptionsFile(), Values()); }
 
 Calibration TKalForm::Values() const
 {

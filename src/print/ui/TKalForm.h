@@ -22,8 +22,6 @@ public:
 
     // Loads "options.dat"; a missing file keeps what the fields hold, without a message.
     void FormCreate();
-    // Writes the four values whole or not at all; false (no message) when that fails.
-    bool SaveOptions() const;
 
     // The values as the fields hold them (two decimals, within their ranges).
     Calibration Values() const;
