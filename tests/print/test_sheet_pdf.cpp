@@ -40,6 +40,11 @@ protected:
         const QString file = dir.filePath(name);
         ScriptedModal modal;
         modal.saveFile([&](FileRequest &) { return file; });
+        // Over an earlier sheet of the same name: the user agrees to replace it.
+        if (QFileInfo(file).isFile())
+            modal.message(QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"),
+                          QStringLiteral("Vorhandene Datei Überschreiben?"), QMessageBox::Question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         tab->PdfBtn->click();
         return file;
     }
