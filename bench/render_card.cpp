@@ -22,13 +22,14 @@ void DrawInEditor(benchmark::State &state, void (*build)(CardDocument &))
 {
     CardDocument doc;
     build(doc);
-    DrawMode = 0;
+    RenderContext context;
+    context.mapping = CardMapping::Screen(doc.Zoom, doc.ScreenDiv);
     const QSize size = doc.PasteboardPixels();
     QImage view(size, QImage::Format_RGB32);
     view.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&view);
-        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, doc.Zoom / doc.ScreenDiv, true);
+        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, context.mapping.Scale(), true, context);
     }
     state.counters["pixels"] = double(size.width()) * size.height();
 }
@@ -38,15 +39,15 @@ void DrawAt600Dpi(benchmark::State &state, void (*build)(CardDocument &))
 {
     CardDocument doc;
     build(doc);
-    doc.PrintRatio = 600.0 / 20000.0;
-    DeviceDrawScope device;
-    const int w = TruncToInt32(static_cast<long double>(doc.CardW / 3) * doc.PrintRatio);
-    const int h = TruncToInt32(static_cast<long double>(doc.CardH / 3) * doc.PrintRatio);
+    RenderContext context;
+    context.mapping = CardMapping::Device(600);
+    const int w = context.mapping.Pixels(doc.CardW / 3);
+    const int h = context.mapping.Pixels(doc.CardH / 3);
     QImage card(w, h, QImage::Format_RGB32);
     card.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&card);
-        DrawVCart(doc, painter, w, h, w, h, doc.PrintRatio, false);
+        DrawVCart(doc, painter, w, h, w, h, context.mapping.Scale(), false, context);
     }
     state.counters["pixels"] = double(w) * h;
 }

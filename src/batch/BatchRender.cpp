@@ -31,10 +31,10 @@ int RunRender(const RenderArgs &args, const QString &progPath)
     // thumbnail's longest side gives the resolution.
     double dpi = args.dpi;
     const double longestMm = std::max(doc.EttType.Br, doc.EttType.Ho);
-    if (args.longestSide > 0 && longestMm > 0) dpi = args.longestSide * MmPerInch / longestMm;
-    doc.PrintRatio = dpi / 20000.0;
-    int64_t w = TruncToInt32(static_cast<long double>(doc.CardW / 3) * doc.PrintRatio);
-    int64_t h = TruncToInt32(static_cast<long double>(doc.CardH / 3) * doc.PrintRatio);
+    if (args.longestSide > 0 && longestMm > 0) dpi = args.longestSide * kDefaultMmPerInch / longestMm;
+    context.mapping = CardMapping::Device(dpi);
+    int64_t w = context.mapping.Pixels(doc.CardW / 3);
+    int64_t h = context.mapping.Pixels(doc.CardH / 3);
     // A thumbnail's longest side is what was asked, not a truncated pixel less.
     if (args.longestSide > 0) (w >= h ? w : h) = args.longestSide;
     if (w < 1 || h < 1 || w > PICTORA_MAX_SIDE || h > PICTORA_MAX_SIDE || w * h > int64_t(PICTORA_MAX_PIXELS)) {
@@ -51,9 +51,8 @@ int RunRender(const RenderArgs &args, const QString &progPath)
     }
     image.fill(Qt::white);
     {
-        DeviceDrawScope device;
         QPainter painter(&image);
-        DrawVCart(doc, painter, int(w), int(h), int(w), int(h), doc.PrintRatio, false, context);
+        DrawVCart(doc, painter, int(w), int(h), int(w), int(h), context.mapping.Scale(), false, context);
     }
     if (!SaveImageFile(image, args.image, RenderSaveFormat(args))) {
         PrintError(QStringLiteral("Das Bild \"%1\" konnte nicht geschrieben werden.").arg(args.image));

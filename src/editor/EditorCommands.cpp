@@ -17,6 +17,7 @@
 #include "render/core/CardRenderer.h"
 #include "render/core/Colors.h"
 #include "render/core/Pictures.h"
+#include "render/core/TransparentKey.h"
 #include "render/ui/TBMPOpenForm.h"
 #include "render/ui/TEffektForm.h"
 #include "render/ui/TTransForm.h"
@@ -173,6 +174,9 @@ bool EditorTab::InsertObject(CardObject fields, DibRecord picture, const QString
         return false;
     }
     fields.Slot = slot;
+    // A picture keyed automatically comes in with its own bottom-left pixel as the key colour.
+    if (fields.Kind == KindImage && fields.AutoTransp)
+        fields.LineWidth = AutoTransparentKey(picture).value_or(fields.LineWidth);
     if (context_.history) {
         context_.history->Insert(slot, fields, PictureHold(picture), text);
     } else {
@@ -300,6 +304,8 @@ void EditorTab::EditTransparencyOfSelected()
     if (!o) return;
     CardObject fields = StoredFields(*o, doc_.SelObj);
     if (!EditTransparency(Modal(), this, fields)) return;
+    // "Automatic" keeps the bottom-left pixel as the key colour, in the same step.
+    if (fields.AutoTransp) fields.LineWidth = AutoTransparentKey(o->Dib).value_or(fields.LineWidth);
     ChangeSelected(QStringLiteral("Transparenz ändern"), [&fields](CardObject &f) { f = fields; });
 }
 
@@ -403,10 +409,11 @@ QImage EditorTab::ObjectImage(int slot)
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        DrawMode = 0;
+        RenderContext context;
+        context.mapping = CardMapping::Screen(single.Zoom, single.ScreenDiv);
         const QSize pasteboard = single.PasteboardPixels();
         DrawVCart(single, painter, pasteboard.width(), pasteboard.height(), std::min(box.X, box.X + box.W),
-                  std::min(box.Y, box.Y + box.H), single.Zoom / single.ScreenDiv, true);
+                  std::min(box.Y, box.Y + box.H), context.mapping.Scale(), true, context);
     }
     copy.Dib = DibRecord{};
     return image;

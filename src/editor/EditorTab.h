@@ -206,6 +206,9 @@ private:
     // The last rendered view of the card (without marks), and where it lies on the surface.
     QImage cache_;
     QRect cacheRect_;
+    // Set while the card is rendered into cache_: a paint entered meanwhile (through a message
+    // the renderer shows) returns at once.
+    bool rendering_ = false;
     bool centerPending_ = false;
     TBMPOpenForm *imageChooser_ = nullptr; // made at the first "Bild"
     Tbkgndform *backgroundForm_ = nullptr;   // made at the first "&Hintergrundbild..."

@@ -10,6 +10,7 @@
 #include "render/core/CardRenderer.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,18 +52,19 @@ void EditorTab::RenderVisible(const QRect &visible)
     const QColor grey(128, 128, 128);
     buffer.fillRect(Edges(2 * pw / 3 - h, ph / 3 + 5 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
     buffer.fillRect(Edges(pw / 3 + 5 - h, 2 * ph / 3 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
-    DrawMode = 0;
+    const QScopedValueRollback<bool> rendering(rendering_, true);
     AddressFields fields;
     RenderContext context;
+    context.mapping = CardMapping::Screen(doc_.Zoom, doc_.ScreenDiv);
     context.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
     context.screenDpi = context_.screenDpi;
     context.fontDialogPpi = context_.screenDpi;
-    DrawVCart(doc_, buffer, pw, ph, h, v, doc_.Zoom / doc_.ScreenDiv, true, context);
+    DrawVCart(doc_, buffer, pw, ph, h, v, context.mapping.Scale(), true, context);
 }
 
 void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
 {
-    if (doc_.Painting) return;
+    if (rendering_) return;
     CheckAllPanelOptions();
     bool cached = false;
     if (!NoPaint) {

@@ -9,8 +9,6 @@ namespace {
 
 class Mapping : public ::testing::Test {
 protected:
-    void SetUp() override { DrawMode = 0; }
-    void TearDown() override { DrawMode = 0; }
     CardDocument doc;
 };
 
@@ -24,7 +22,7 @@ TEST_F(Mapping, PasteboardIsThreeCardsTruncated)
     EXPECT_EQ(doc.PasteboardPixels(), QSize(1022, 624));
 }
 
-TEST_F(Mapping, ScreenGettersTruncateTowardZero)
+TEST_F(Mapping, ScreenMappingTruncatesTowardZero)
 {
     struct Case {
         int32_t units;
@@ -39,31 +37,25 @@ TEST_F(Mapping, ScreenGettersTruncateTowardZero)
         {1000, 1.5, 208, 7},      // 7.21
         {212598, 2.0, 138.66666666666666, 3066},
     };
-    Tobs &o = doc.Obj(1);
     for (const Case &c : cases) {
-        doc.Zoom = c.zoom;
-        doc.ScreenDiv = c.screenDiv;
-        o.x1 = o.y1 = o.x2 = o.y2 = c.units;
-        EXPECT_EQ(o.GetX1(), c.pixels) << c.units;
-        EXPECT_EQ(o.GetY1(), c.pixels);
-        EXPECT_EQ(o.GetX2(), c.pixels);
-        EXPECT_EQ(o.GetY2(), c.pixels);
+        const CardMapping screen = CardMapping::Screen(c.zoom, c.screenDiv);
+        EXPECT_EQ(screen.Pixels(c.units), c.pixels) << c.units;
+        EXPECT_EQ(UnitsToScreen(c.units, c.zoom, c.screenDiv), c.pixels) << c.units;
+        EXPECT_DOUBLE_EQ(screen.Scale(), c.zoom / c.screenDiv);
     }
 }
 
-TEST_F(Mapping, DeviceGettersUsePrintRatio)
+TEST_F(Mapping, DeviceMappingUsesPixelsPerCardUnit)
 {
-    Tobs &o = doc.Obj(5);
-    o.x1 = 212598;
-    o.y1 = -1001;
-    doc.PrintRatio = 600 / 20000.0;
-    {
-        DeviceDrawScope device;
-        EXPECT_EQ(DrawMode, 1);
-        EXPECT_EQ(o.GetX1(), 6377); // 6377.94
-        EXPECT_EQ(o.GetY1(), -30);  // -30.03
-    }
-    EXPECT_EQ(DrawMode, 0);
+    const CardMapping device = CardMapping::Device(600);
+    EXPECT_EQ(device.Pixels(212598), 6377); // 6377.94
+    EXPECT_EQ(device.Pixels(-1001), -30);   // -30.03
+    EXPECT_DOUBLE_EQ(device.Scale(), 600 / 20000.0);
+    EXPECT_EQ(device.mmPerInchX, kDefaultMmPerInch);
+    const CardMapping calibrated = CardMapping::Device(625, 25.9, 24.8);
+    EXPECT_EQ(calibrated.Pixels(64000), 2000);
+    EXPECT_EQ(calibrated.mmPerInchX, 25.9);
+    EXPECT_EQ(calibrated.mmPerInchY, 24.8);
 }
 
 TEST_F(Mapping, SettersAlwaysConvertFromScreenPixels)
@@ -73,18 +65,16 @@ TEST_F(Mapping, SettersAlwaysConvertFromScreenPixels)
     doc.ScreenDiv = 208;
     for (int p : {0, 1, 1022, -7, 500}) {
         EXPECT_EQ(o.SetX1(p), p * 208);
-        EXPECT_EQ(o.GetX1(), p); // round trip at zoom 1
+        EXPECT_EQ(UnitsToScreen(o.x1, doc.Zoom, doc.ScreenDiv), p); // round trip at zoom 1
     }
-    DrawMode = 1;
-    doc.PrintRatio = 0.03;
-    EXPECT_EQ(o.SetY2(10), 2080); // still the screen mapping
-    DrawMode = 0;
+    EXPECT_EQ(o.SetY2(10), 2080);
     // At another zoom the way back may lose a pixel, never gain one.
     doc.Zoom = 1.0;
     doc.ScreenDiv = 138.66666666666666;
+    const CardMapping screen = CardMapping::Screen(doc.Zoom, doc.ScreenDiv);
     for (int p = 1; p < 300; ++p) {
         o.SetX2(p);
-        EXPECT_TRUE(o.GetX2() == p || o.GetX2() == p - 1) << p;
+        EXPECT_TRUE(screen.Pixels(o.x2) == p || screen.Pixels(o.x2) == p - 1) << p;
     }
 }
 
@@ -93,9 +83,8 @@ TEST_F(Mapping, ExtremeValuesClampInsteadOfOverflowing)
     EXPECT_EQ(TruncToInt32(1e30L), INT32_MAX);
     EXPECT_EQ(TruncToInt32(-1e30L), INT32_MIN);
     EXPECT_EQ(TruncToInt32(-2.9L), -2);
-    doc.Zoom = 1e9;
-    doc.Obj(1).x1 = INT32_MAX;
-    EXPECT_EQ(doc.Obj(1).GetX1(), INT32_MAX);
+    EXPECT_EQ(CardMapping::Screen(1e9, 208).Pixels(INT32_MAX), INT32_MAX);
+    EXPECT_EQ(CardMapping::Device(1e12).Pixels(INT32_MIN), INT32_MIN);
 }
 
 TEST(ProgramPaths, SubProgPathKeepsOnlyFilesDirectlyInTheProgramFolder)

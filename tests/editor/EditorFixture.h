@@ -41,7 +41,6 @@ protected:
     {
         tab.reset();
         history.Clear();
-        DrawMode = 0;
     }
     QString ProgPath() const { return dir.path() + QLatin1Char('/'); }
     QWidget *Surface() const { return tab->PaintBox1; }

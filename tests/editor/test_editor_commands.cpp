@@ -192,8 +192,8 @@ TEST_F(EditorCommands, RotationCountsAndTurnsPictures)
     setpixel(&image.Dib, 0, 0, 0x0000FF);
     doc.SelObj = 2;
     tab->Rotate(true);
-    EXPECT_EQ(image.GetX2(), 100);
-    EXPECT_EQ(image.GetY2(), 200);
+    EXPECT_EQ(UnitsToScreen(image.x2, doc.Zoom, doc.ScreenDiv), 100);
+    EXPECT_EQ(UnitsToScreen(image.y2, doc.Zoom, doc.ScreenDiv), 200);
     const DibView turned = DibView::Of(image.Dib);
     EXPECT_EQ(turned.width, 10);
     EXPECT_EQ(turned.height, 20);

@@ -76,7 +76,6 @@ TEST_F(CardExport, ABareNameGetsTheExtensionOfTheTypeAndAnotherKeepsItsOwn)
     SaveAs(File("karte.png"), 6);
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
     EXPECT_EQ(Head(File("karte.png"), 2), QByteArray("\xFF\xD8", 2)); // still JPEG
-    EXPECT_EQ(DrawMode, 0);
 }
 
 TEST_F(CardExport, CancelWritesNothingAndAnExistingFileIsReplacedOnlyAfterYes)
@@ -84,7 +83,6 @@ TEST_F(CardExport, CancelWritesNothingAndAnExistingFileIsReplacedOnlyAfterYes)
     modal.saveFile([](FileRequest &) { return QString(); });
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    EXPECT_EQ(DrawMode, 0);
     QFile old(File("alt.bmp"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("alt");
@@ -111,7 +109,6 @@ TEST_F(CardExport, AFailedSaveSaysSo)
     modal.message(QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QStringLiteral("Kartensetzer"),
                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
-    EXPECT_EQ(DrawMode, 0);
 }
 
 } // namespace

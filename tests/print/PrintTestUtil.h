@@ -128,7 +128,6 @@ protected:
     void TearDown() override
     {
         tab.reset();
-        DrawMode = 0;
     }
 
     // Sets the format and draws the blue corner block and the red lower right of the card.
@@ -185,12 +184,11 @@ protected:
         const QSize size = ExpectedCardSize(doc.EttType, dpi);
         QImage card(size, QImage::Format_RGB32);
         card.fill(Qt::white);
-        const DeviceDrawScope device;
-        doc.PrintRatio = dpi / 20000.0;
         QPainter painter(&card);
         RenderContext context;
+        context.mapping = CardMapping::Device(dpi);
         context.address = address.get();
-        DrawVCart(doc, painter, size.width(), size.height(), size.width(), size.height(), doc.PrintRatio, false,
+        DrawVCart(doc, painter, size.width(), size.height(), size.width(), size.height(), dpi / 20000.0, false,
                   context);
         return card;
     }

@@ -175,9 +175,9 @@ TEST_F(PreviewTest, FirstPaintAfterAPageSizeChangeOnlyResizes)
     EXPECT_EQ(tab->PreviewCardRenders, renders + 1);
 
     // A paint while the renderer is busy draws nothing at all.
-    doc.Painting = true;
+    tab->PreviewPainting = true;
     EXPECT_TRUE(PaintPreview().isNull());
-    doc.Painting = false;
+    tab->PreviewPainting = false;
     EXPECT_EQ(tab->PreviewCardRenders, renders + 1);
 }
 

@@ -244,8 +244,6 @@ TEST_F(MergeTest, RunsWithoutAnAddressPrintNothingAndSaySo)
     tab->PrintClick();
     tab->PdfBtn->click(); // no file is asked for
     EXPECT_FALSE(QFileInfo::exists(printed));
-    EXPECT_EQ(DrawMode, 0);
-    EXPECT_EQ(MmPerInchX, MmPerInch);
 }
 
 TEST(CardRunTest, MergeGivesEachAddressItsCopiesOnConsecutivePositions)

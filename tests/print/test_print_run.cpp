@@ -40,9 +40,6 @@ TEST_F(PrintRunTest, EveryCardLandsWhereTheFormulaPutsIt)
         tab->PrintBtn->trigger();
         EXPECT_EQ(printer->docName(), QStringLiteral("Kartensetzer Visitenkarte"));
         CheckPrintedRun(pdf, c, PrintableCorner(), 600);
-        EXPECT_EQ(DrawMode, 0);
-        EXPECT_EQ(MmPerInchX, MmPerInch);
-        EXPECT_EQ(MmPerInchY, MmPerInch);
     }
 }
 
@@ -81,12 +78,9 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
         const TEttType &t = doc.EttType;
         const double mmX = 101 * 25.39995 / 100;
         const double mmY = 99 * 25.39995 / 100;
-        MmPerInchX = mmX;
-        MmPerInchY = mmY;
-        DrawMode = 1;
-        doc.PrintRatio = 600 / 20000.0;
         QPainter painter(&reference);
         RenderContext context;
+        context.mapping = CardMapping::Device(600, mmX, mmY);
         context.address = address.get();
         for (int i = 7; i <= 11; ++i) {
             if (i / 10 != (i - 1) / 10 && i != 7) reference.newPage();
@@ -96,11 +90,9 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
             const int y = int(std::trunc((t.RO - 2) / mmY * 600 + t.AV / mmY * 600 * row));
             const int w = int(std::trunc(t.Br / mmX * 600));
             const int h = int(std::trunc(t.Ho / mmY * 600));
-            DrawVCart(doc, painter, w, h, w - x, h - y, doc.PrintRatio, false, context);
+            DrawVCart(doc, painter, w, h, w - x, h - y, 600 / 20000.0, false, context);
         }
         painter.end();
-        DrawMode = 0;
-        MmPerInchX = MmPerInchY = MmPerInch;
     }
     ASSERT_EQ(PdfPageCount(pdf), 2);
     ASSERT_EQ(PdfPageCount(reference.outputFileName()), 2);
@@ -111,23 +103,19 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
     }
 }
 
-// A printer that refuses every new page, and notes how the run's state was when it was asked.
+// A printer that refuses every new page.
 class PageRefusingPrinter : public QPrinter {
 public:
     using QPrinter::QPrinter;
     bool newPage() override
     {
-        drawModeSeen = DrawMode;
-        mmPerInchXSeen = MmPerInchX;
         ++pagesAsked;
         return false;
     }
-    int drawModeSeen = -1;
-    double mmPerInchXSeen = 0;
     int pagesAsked = 0;
 };
 
-TEST_F(PrintRunTest, RefusingPrintersAreReportedAndTheRunStateIsRestored)
+TEST_F(PrintRunTest, RefusingPrintersAreReported)
 {
     struct Case {
         const char *name;
@@ -162,15 +150,10 @@ TEST_F(PrintRunTest, RefusingPrintersAreReportedAndTheRunStateIsRestored)
         }
         if (c.midRun) {
             EXPECT_EQ(refusing->pagesAsked, 1) << "the run stops at the refused page";
-            EXPECT_EQ(refusing->drawModeSeen, 1);
-            EXPECT_NEAR(refusing->mmPerInchXSeen, 25.908, 0.0005);
         } else {
             EXPECT_EQ(refusing->pagesAsked, 0);
             EXPECT_FALSE(QFileInfo::exists(target));
         }
-        EXPECT_EQ(DrawMode, 0);
-        EXPECT_EQ(MmPerInchX, MmPerInch);
-        EXPECT_EQ(MmPerInchY, MmPerInch);
         EXPECT_EQ(printed.count(), 1) << "the editor view is repainted";
         tab.reset();
     }
@@ -206,7 +189,9 @@ TEST_F(PrintRunTest, EditorViewIsTheSameBeforeAndAfterARun)
         QImage view(size, QImage::Format_RGB32);
         view.fill(Qt::white);
         QPainter painter(&view);
-        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, doc.Zoom / doc.ScreenDiv, true);
+        RenderContext context;
+        context.mapping = CardMapping::Screen(doc.Zoom, doc.ScreenDiv);
+        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, doc.Zoom / doc.ScreenDiv, true, context);
         return view;
     };
     const QImage before = editorView();
@@ -216,7 +201,6 @@ TEST_F(PrintRunTest, EditorViewIsTheSameBeforeAndAfterARun)
         tab->PrintClick();
     }
     EXPECT_EQ(printed.count(), 1);
-    EXPECT_EQ(DrawMode, 0);
     EXPECT_TRUE(SameImage(editorView(), before));
     EXPECT_EQ(PdfPageCount(pdf), 1);
 }

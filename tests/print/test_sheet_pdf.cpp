@@ -56,7 +56,6 @@ TEST_F(SheetPdfTest, SheetsKeepTheirTrueGeometryFromThePapersCorner)
         SetUpCase(*tab, *printer, c);
         const QString pdf = SaveThroughTab(QStringLiteral("bogen.pdf"));
         CheckPrintedRun(pdf, c, QPointF(0, 0), 600);
-        EXPECT_EQ(DrawMode, 0);
     }
 }
 
@@ -179,7 +178,6 @@ TEST_F(SheetPdfTest, FilesAreWrittenWholeOrNotAtAll)
         const CardRun run = tab->CurrentRun();
         EXPECT_FALSE(WriteRunPdf(doc, run, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
                                  RenderContext(), full));
-        EXPECT_EQ(DrawMode, 0);
     }
     // A folder that does not exist, and a folder in the file's place: a message, no file, the
     // folder untouched.

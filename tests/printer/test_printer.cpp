@@ -43,9 +43,6 @@ TEST_F(RealPrinterTest, EveryCardLandsWhereTheFormulaPutsIt)
             << "job title: " << pdf.toStdString();
         const QPointF origin = printer->pageLayout().paintRect(QPageLayout::Point).topLeft() * 600 / 72;
         CheckPrintedRun(pdf, c, origin, 600);
-        EXPECT_EQ(DrawMode, 0);
-        EXPECT_EQ(MmPerInchX, MmPerInch);
-        EXPECT_EQ(MmPerInchY, MmPerInch);
         tab.reset();
     }
 }

@@ -13,12 +13,12 @@
 
 class CardFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The context of every drawing here: one device pixel per card unit.
+    static RenderContext Device(RenderContext context = RenderContext())
     {
-        DrawMode = 1;
-        doc.PrintRatio = 1.0;
+        context.mapping = CardMapping::DevicePixelsPerUnit(1.0);
+        return context;
     }
-    void TearDown() override { DrawMode = 0; }
 
     Tobs &Add(int slot, int kind, int x, int y, int width, int height)
     {
@@ -64,7 +64,7 @@ protected:
         QImage image(size, QImage::Format_RGB32);
         image.fill(paper);
         QPainter painter(&image);
-        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, scale, true, context);
+        DrawVCart(doc, painter, size.width(), size.height(), 0, 0, scale, true, Device(context));
         return image;
     }
     // A card of w x h pixels drawn as a device draws it, clipped to the card, placed at
@@ -73,7 +73,7 @@ protected:
     {
         QImage image = WhiteImage(target.width(), target.height());
         QPainter painter(&image);
-        DrawVCart(doc, painter, w, h, w - cardAt.x(), h - cardAt.y(), scale, false);
+        DrawVCart(doc, painter, w, h, w - cardAt.x(), h - cardAt.y(), scale, false, Device());
         return image;
     }
 

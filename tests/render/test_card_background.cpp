@@ -110,7 +110,7 @@ TEST_F(CardFixture, ThinTilesOnAHugePasteboardShowInView)
     QImage actual = WhiteImage(120, 90);
     {
         QPainter painter(&actual);
-        DrawVCart(doc, painter, 120, h, 0, h / 3 - 30, 0.03, true); // card corner at (40, 30)
+        DrawVCart(doc, painter, 120, h, 0, h / 3 - 30, 0.03, true, Device()); // card corner at (40, 30)
     }
     QImage expected = WhiteImage(120, 90);
     for (int y = 30; y < 90; ++y)
@@ -118,26 +118,24 @@ TEST_F(CardFixture, ThinTilesOnAHugePasteboardShowInView)
     EXPECT_TRUE(SameImage(actual, expected));
 }
 
-// Paint handlers entered while a pass runs see Painting set; afterwards it is clear. A
-// picture no printer takes makes the blit report from inside the pass.
-TEST_F(CardFixture, PaintingIsSetWhileTheCardIsDrawn)
+// A picture no printer takes makes the blit report from inside the pass, once.
+TEST_F(CardFixture, APictureNoPrinterTakesIsReportedFromThePass)
 {
     Picture picture(4, 2, 24);
     doc.BkDib = picture.Release();
     static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 16;
     doc.BkMode = 0;
-    std::vector<bool> seen;
-    SetDrawDibMessageSink([&](const QString &) { seen.push_back(doc.Painting); });
+    int reports = 0;
+    SetDrawDibMessageSink([&](const QString &) { ++reports; });
     QTemporaryDir dir;
     QPdfWriter pdf(dir.filePath(QStringLiteral("card.pdf")));
     {
         QPainter painter(&pdf);
-        DrawVCart(doc, painter, 400, 300, 400, 300, 0.03, false);
+        DrawVCart(doc, painter, 400, 300, 400, 300, 0.03, false, Device());
     }
     SetDrawDibMessageSink(nullptr);
     static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 24;
-    EXPECT_EQ(seen, std::vector<bool>{true});
-    EXPECT_FALSE(doc.Painting);
+    EXPECT_EQ(reports, 1);
 }
 
 } // namespace

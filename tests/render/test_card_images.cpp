@@ -1,5 +1,7 @@
 // Image objects: size and kept aspect, and the transparent colour on screens and on paper.
 #include "CardFixture.h"
+#include "document/core/CardFile.h"
+#include "render/core/TransparentKey.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -127,8 +129,8 @@ TEST_F(Transparency, PalettePictureTranslatesTheKeyToTheFirstMatchingIndex)
     }
 }
 
-// The automatic key is the bottom-left pixel's raw value, and it is kept as the object's
-// transparent colour.
+// The automatic key is the bottom-left pixel's raw value, taken from the picture whatever
+// the object stores as its transparent colour.
 TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
 {
     const QRect object(10, 20, 9, 7);
@@ -142,14 +144,19 @@ TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
         object, 8, 6, [](int x, int y) { return (x == 0 && y == 5) || (x * y) % 4 == 1; },
         [](int x, int y) { return RgbOf(PatternColour(x, y)); });
     EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
-    EXPECT_EQ(uint32_t(doc.Obj(2).LineWidth), corner);
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), int32_t(corner));
 
     doc.clearall();
     Picture indexed(4, 3, 4, {qRgb(0, 0, 0), qRgb(9, 9, 9), qRgb(200, 0, 0), qRgb(0, 0, 200)});
     indexed.Fill([](int x, int y) { return uint32_t(y == 2 && x < 2 ? 3 : 1 + (x % 2)); });
-    Over(indexed, object).AutoTransp = true;
-    RenderPasteboard({120, 100}, 0.03);
-    EXPECT_EQ(doc.Obj(2).LineWidth, 3) << "a palette picture keeps the index";
+    Tobs &palette = Over(indexed, object);
+    palette.AutoTransp = true;
+    palette.LineWidth = 1;
+    const QImage expectedPalette = Expected(
+        object, 4, 3, [](int x, int y) { return y == 2 && x < 2; },
+        [](int x, int y) { return y == 2 && x < 2 ? qRgb(0, 0, 200) : (x % 2 ? qRgb(200, 0, 0) : qRgb(9, 9, 9)); });
+    EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expectedPalette));
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), 3) << "a palette picture keeps the index";
 }
 
 // A picture with an alpha channel is keyed by colour alone: the bottom-left pixel's colour,
@@ -170,7 +177,25 @@ TEST_F(Transparency, AlphaPictureIsKeyedByColour)
         object, 4, 3, [](int x, int y) { return (x == 0 && y == 2) || (x == 3 && y == 0) || (x == 2 && y == 1); },
         [](int x, int y) { return RgbOf(PatternColour(x, y)); });
     EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
-    EXPECT_EQ(uint32_t(doc.Obj(2).LineWidth), 0x00FF00FFu);
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), 0x00FF00FF);
+}
+
+// Drawing reads the card and writes nothing: an automatic key that differs from the stored
+// transparent colour leaves the card's bytes as they were, on screens and on printers.
+TEST_F(Transparency, DrawingLeavesTheSavedCardUnchanged)
+{
+    Picture picture(6, 4, 24);
+    picture.Fill([](int x, int y) { return x == 0 && y == 3 ? 0x00123456u : PatternColour(x, y); });
+    Tobs &image = Over(picture, {10, 20, 12, 8});
+    image.AutoTransp = true;
+    image.LineWidth = 0x00ABCDEF;
+    image.Data = QStringLiteral("bild.bmp");
+    ASSERT_NE(AutoTransparentKey(image.Dib), image.LineWidth);
+    const QByteArray before = EncodeCard(doc);
+    RenderPasteboard({120, 100}, 0.03);
+    RenderCard(60, 40, {60, 40}, {0, 0});
+    EXPECT_EQ(EncodeCard(doc), before);
+    EXPECT_EQ(image.LineWidth, 0x00ABCDEF);
 }
 
 // On paper the key-coloured pixels are left out as well: the ground shows, not white paper.
@@ -189,7 +214,7 @@ TEST_F(Transparency, PrinterShowsWhatLiesBelow)
         QPrinter printer(QPrinter::HighResolution);
         SetUpPdfPrinter(printer, file);
         QPainter painter(&printer);
-        DrawVCart(doc, painter, 4000, 4000, 0, 0, 0.03, true);
+        DrawVCart(doc, painter, 4000, 4000, 0, 0, 0.03, true, Device());
     }
     const QImage page = RasterisePdf(file, 60); // a tenth: the picture covers (90, 90)..(150, 150)
     ASSERT_FALSE(page.isNull());

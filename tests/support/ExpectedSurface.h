@@ -30,8 +30,9 @@ inline QImage ExpectedEditorSurface(CardDocument &doc, const RenderContext &cont
         for (int x = pw / 3 + 5; x < 2 * pw / 3 + 5; ++x) set(x, y, grey);
     {
         QPainter painter(&image);
-        DrawMode = 0;
-        DrawVCart(doc, painter, pw, ph, 0, 0, doc.Zoom / doc.ScreenDiv, true, context);
+        RenderContext screen = context;
+        screen.mapping = CardMapping::Screen(doc.Zoom, doc.ScreenDiv);
+        DrawVCart(doc, painter, pw, ph, 0, 0, doc.Zoom / doc.ScreenDiv, true, screen);
     }
     if (doc.SelObj < 1 || doc.SelObj > kMaxObjects) return image;
     // The frame without its right and bottom edge, then eight 6-pixel squares.

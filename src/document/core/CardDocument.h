@@ -29,7 +29,6 @@ public:
     double Zoom = 1.0;
     double ScreenDiv = 208; // card units per screen pixel at zoom 1
     int32_t SelObj = 0;
-    double PrintRatio = 0; // device pixels per card unit while drawing for a device
     // obs[1..10001]; obs[0] is unused. Entries are exchanged ("to front"/"to back") but never
     // created or destroyed while the document lives.
     std::array<std::unique_ptr<Tobs>, kObjectSlots + 1> obs;
@@ -37,8 +36,6 @@ public:
     DibRecord BkDib{};
     QString BkFile;
     QString CurFileName;
-    // Set while the renderer draws the card; paint handlers entered meanwhile return at once.
-    bool Painting = false;
 
     Tobs &Obj(int slot) { return *obs[size_t(slot)]; }
     const Tobs &Obj(int slot) const { return *obs[size_t(slot)]; }

@@ -64,13 +64,8 @@ public:
     int32_t FontSize = 0;
     uint8_t FontStyle = 0;
 
-    // Position and extent in pixels: screen pixels at the document's zoom while DrawMode is 0,
-    // device pixels (PrintRatio) while it is 1.
-    int32_t GetX1() const { return Map(x1); }
-    int32_t GetY1() const { return Map(y1); }
-    int32_t GetX2() const { return Map(x2); }
-    int32_t GetY2() const { return Map(y2); }
-    // Store a screen pixel position (always the screen mapping); return the stored value.
+    // Store a screen pixel position at the document's zoom; return the stored value. Pixels
+    // of any drawing pass come from its CardMapping.
     int32_t SetX1(int32_t p) { return x1 = Unmap(p); }
     int32_t SetY1(int32_t p) { return y1 = Unmap(p); }
     int32_t SetX2(int32_t p) { return x2 = Unmap(p); }
@@ -80,7 +75,6 @@ public:
     void ReleasePicture();
 
 private:
-    int32_t Map(int32_t v) const;
     int32_t Unmap(int32_t p) const;
     const CardDocument *owner_;
 };

@@ -3,6 +3,7 @@
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
 #include "render/core/Pictures.h"
+#include "render/core/TransparentKey.h"
 
 #include <QUndoCommand>
 
@@ -198,12 +199,15 @@ public:
     void undo() override { Turn(!left_, before_); }
 
 private:
-    void Turn(bool left, const CardObject &fields)
+    void Turn(bool left, CardObject &fields)
     {
         Tobs &o = doc_.Obj(slot_);
         if (o.Kind == KindImage) {
             if (left) RotLeft(o.Dib);
             else RotRight(o.Dib);
+            // A turned picture has another bottom-left pixel: the automatic key follows it.
+            if (&fields == &after_ && fields.AutoTransp)
+                fields.LineWidth = AutoTransparentKey(o.Dib).value_or(fields.LineWidth);
         }
         PutStoredFields(o, fields);
         doc_.SelObj = slot_;

@@ -7,25 +7,22 @@
 
 QSize CardImageSize(const CardDocument &doc, int dpi)
 {
-    return {TruncToInt32(static_cast<long double>(doc.EttType.Br) / MmPerInch * dpi),
-            TruncToInt32(static_cast<long double>(doc.EttType.Ho) / MmPerInch * dpi)};
+    return {TruncToInt32(static_cast<long double>(doc.EttType.Br) / kDefaultMmPerInch * dpi),
+            TruncToInt32(static_cast<long double>(doc.EttType.Ho) / kDefaultMmPerInch * dpi)};
 }
 
-QImage RenderCardImage(CardDocument &doc, int dpi, const RenderContext &context)
+QImage RenderCardImage(const CardDocument &doc, int dpi, const RenderContext &baseContext)
 {
     const QSize size = CardImageSize(doc, dpi);
     if (size.width() <= 0 || size.height() <= 0) return QImage();
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return image;
     image.fill(Qt::white);
-    const double ratio = doc.PrintRatio;
-    doc.PrintRatio = double(dpi) / 20000.0;
-    {
-        DeviceDrawScope device;
-        QPainter painter(&image);
-        DrawVCart(doc, painter, size.width(), size.height(), size.width(), size.height(), doc.PrintRatio, false,
-                  context);
-    }
-    doc.PrintRatio = ratio;
+    RenderContext context = baseContext;
+    context.mapping = CardMapping::Device(dpi);
+    QPainter painter(&image);
+    DrawVCart(doc, painter, size.width(), size.height(), size.width(), size.height(), context.mapping.Scale(), false,
+              context);
+    painter.end();
     return image;
 }

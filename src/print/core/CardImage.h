@@ -8,8 +8,8 @@
 
 class CardDocument;
 
-// The card's size in pixels at dpi: Trunc(Br / MmPerInch × dpi) by Trunc(Ho / MmPerInch × dpi).
+// The card's size in pixels at dpi: Trunc(Br / 25.39995 × dpi) by Trunc(Ho / 25.39995 × dpi).
 QSize CardImageSize(const CardDocument &doc, int dpi);
-// The card rendered white-backed at dpi. The document's drawing mode and PrintRatio are as they
-// were afterwards.
-QImage RenderCardImage(CardDocument &doc, int dpi, const RenderContext &context = RenderContext());
+// The card rendered white-backed at dpi, with the device mapping of that resolution (whatever
+// mapping the context holds).
+QImage RenderCardImage(const CardDocument &doc, int dpi, const RenderContext &context = RenderContext());

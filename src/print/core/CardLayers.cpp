@@ -50,7 +50,7 @@ CardLayering LayerCard(const CardDocument &doc)
     return out;
 }
 
-void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
+void DrawCardLayer(const CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
                    double Scale, const RenderContext &context)
 {
     RenderContext part = context;

@@ -30,5 +30,5 @@ CardLayering LayerCard(const CardDocument &doc);
 
 // Draws only the layer's objects (and the background when it is the layer's) through DrawVCart
 // with W, H, XOff, YOff, Scale and Pasteboard false.
-void DrawCardLayer(CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
+void DrawCardLayer(const CardDocument &doc, QPainter &painter, const CardLayer &layer, int W, int H, int XOff, int YOff,
                    double Scale, const RenderContext &context);

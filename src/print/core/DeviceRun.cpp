@@ -6,19 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-PrintRunScope::PrintRunScope(double mmPerInchX, double mmPerInchY)
-{
-    MmPerInchX = mmPerInchX;
-    MmPerInchY = mmPerInchY;
-}
-
-PrintRunScope::~PrintRunScope()
-{
-    DrawMode = 0;
-    MmPerInchX = MmPerInch;
-    MmPerInchY = MmPerInch;
-}
-
 double CalibratedMmPerInch(double measuredMm) { return measuredMm * kDefaultMmPerInch / 100; }
 
 RunCount CountRun(const TEttType &format, const CardRun &run)
@@ -28,22 +15,28 @@ RunCount CountRun(const TEttType &format, const CardRun &run)
     return RunCount{PageCount(run.fields, positions), run.fields.Copies};
 }
 
-CardDrawer RenderEachCard(CardDocument &doc, const CardRun &run, const RenderContext &context)
+CardMapping DeviceMapping(const DeviceScale &scale)
 {
-    return [&doc, &run, context](QPainter &painter, const PlacedCard &card) {
-        RenderContext forCard = context;
+    return CardMapping::Device(scale.dpiX, scale.mmPerInchX, scale.mmPerInchY);
+}
+
+CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const RenderContext &context,
+                          const DeviceScale &scale)
+{
+    RenderContext device = context;
+    device.mapping = DeviceMapping(scale);
+    return [&doc, &run, device](QPainter &painter, const PlacedCard &card) {
+        RenderContext forCard = device;
         forCard.address = run.AddressAt(card.position.index);
         const int w = card.rect.width();
         const int h = card.rect.height();
-        DrawVCart(doc, painter, w, h, w - card.rect.x(), h - card.rect.y(), doc.PrintRatio, false, forCard);
+        DrawVCart(doc, painter, w, h, w - card.rect.x(), h - card.rect.y(), forCard.mapping.Scale(), false, forCard);
     };
 }
 
-bool DrawRunOnDevice(CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
+bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
                      const DeviceScale &scale, const CardDrawer &drawCard)
 {
-    doc.PrintRatio = scale.dpiX / 20000.0;
-    DrawMode = 1;
     const RunCount count = CountRun(doc.EttType, run);
     const int traces = run.cuttingLines ? kPrintedCuttingLineTraces : 0;
     bool firstCard = true;

@@ -12,16 +12,6 @@ class QPainter;
 // Cutting lines on paper are traced this many times.
 inline constexpr int kPrintedCuttingLineTraces = 2;
 
-// Sets the millimetres per inch of both axes (the calibrated values of a run) and puts DrawMode
-// back to 0 and both axes back to MmPerInch when it ends, however the run ends.
-class PrintRunScope {
-public:
-    PrintRunScope(double mmPerInchX, double mmPerInchY);
-    ~PrintRunScope();
-    PrintRunScope(const PrintRunScope &) = delete;
-    PrintRunScope &operator=(const PrintRunScope &) = delete;
-};
-
 // The calibrated millimetres per inch: BreitEd (HochEd) x 25.39995 / 100.
 double CalibratedMmPerInch(double measuredMm);
 
@@ -32,14 +22,19 @@ struct RunCount {
 };
 RunCount CountRun(const TEttType &format, const CardRun &run);
 
-// The card renderer for one card at its place: W x H = the card's size, XOff = W - x,
-// YOff = H - y, Scale = doc.PrintRatio, Pasteboard false, with the card's address.
-CardDrawer RenderEachCard(CardDocument &doc, const CardRun &run, const RenderContext &context);
+// The mapping of cards drawn on a device of this scale: dpiX / 20000 pixels per card unit, the
+// scale's millimetres per inch per axis.
+CardMapping DeviceMapping(const DeviceScale &scale);
 
-// Draws the whole run on the painter, which is active on `device`: DrawMode 1, PrintRatio =
-// dpiX / 20000, each sheet laid out by LayOutSheet with `scale`, a new page before every sheet
-// but the first (never before the first card), each card through `drawCard` and, when the run
-// asks for them, its cutting lines traced twice. Returns false as soon as the device refuses a
-// new page. The caller holds a PrintRunScope.
-bool DrawRunOnDevice(CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
+// The card renderer for one card at its place: W x H = the card's size, XOff = W - x,
+// YOff = H - y, the device mapping of `scale` (its pixels per card unit as Scale), Pasteboard
+// false, with the card's address.
+CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const RenderContext &context,
+                          const DeviceScale &scale);
+
+// Draws the whole run on the painter, which is active on `device`: each sheet laid out by
+// LayOutSheet with `scale`, a new page before every sheet but the first (never before the first
+// card), each card through `drawCard` and, when the run asks for them, its cutting lines traced
+// twice. Returns false as soon as the device refuses a new page.
+bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
                      const DeviceScale &scale, const CardDrawer &drawCard);

@@ -30,7 +30,7 @@ DeviceScale PdfScale()
 {
     DeviceScale scale;
     scale.dpiX = scale.dpiY = kPdfDpi;
-    scale.mmPerInchX = scale.mmPerInchY = MmPerInch;
+    scale.mmPerInchX = scale.mmPerInchY = kDefaultMmPerInch;
     return scale;
 }
 
@@ -74,7 +74,7 @@ FormPlan PlanForms(const CardDocument &doc, const CardRun &run)
 }
 
 // Draws the plan's pages, each of a card's size plus the margin, at the PDF's resolution.
-bool DrawForms(CardDocument &doc, const CardRun &run, const FormPlan &plan, QSize card, const RenderContext &context,
+bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan, QSize card, const RenderContext &context,
                QIODevice &device)
 {
     const int w = card.width();
@@ -99,7 +99,7 @@ bool DrawForms(CardDocument &doc, const CardRun &run, const FormPlan &plan, QSiz
         for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
             nextPage();
             forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
-            DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, doc.PrintRatio,
+            DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(),
                           forPage);
         }
     }
@@ -133,7 +133,7 @@ bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan 
 
 // The plain way: every card drawn on the PDF writer's page where it belongs. Used when the card
 // pages cannot be reused (their file is not as expected).
-bool WriteRunDirectly(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
                       QIODevice &out)
 {
     QPdfWriter writer(&out);
@@ -143,7 +143,7 @@ bool WriteRunDirectly(CardDocument &doc, const CardRun &run, const QPageLayout &
     writer.setCreator(QStringLiteral("Kartensetzer"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    const bool drawn = DrawRunOnDevice(doc, painter, writer, run, PdfScale(), RenderEachCard(doc, run, context));
+    const bool drawn = DrawRunOnDevice(doc, painter, writer, run, PdfScale(), RenderEachCard(doc, run, context, PdfScale()));
     return painter.end() && drawn;
 }
 
@@ -151,14 +151,16 @@ bool WriteRunDirectly(CardDocument &doc, const CardRun &run, const QPageLayout &
 
 QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
 
-bool WriteRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
-                 QIODevice &out)
+bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
+                 const RenderContext &baseContext, QIODevice &out)
 {
-    const PrintRunScope uncalibrated(MmPerInch, MmPerInch);
-    const DevicePictureReuse pictures;
-    doc.PrintRatio = kPdfDpi / 20000.0;
-    DrawMode = 1;
-    const QSize card(LengthPixels(doc.EttType.Br, MmPerInch, kPdfDpi), LengthPixels(doc.EttType.Ho, MmPerInch, kPdfDpi));
+    // Uncalibrated, each picture into the file once however many cards show it.
+    DevicePictures pictures;
+    RenderContext context = baseContext;
+    context.mapping = DeviceMapping(PdfScale());
+    context.devicePictures = &pictures;
+    const QSize card(LengthPixels(doc.EttType.Br, kDefaultMmPerInch, kPdfDpi),
+                     LengthPixels(doc.EttType.Ho, kDefaultMmPerInch, kPdfDpi));
     if (card.width() < 1 || card.height() < 1 || card.width() > kMaxSheetCoordinate / 2
         || card.height() > kMaxSheetCoordinate / 2)
         return WriteRunDirectly(doc, run, paper, context, out);
@@ -183,7 +185,7 @@ bool WriteRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper
     return AssembleSheets(doc, run, plan, forms, paper, out);
 }
 
-bool SaveRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
                 const QString &fileName, QString *error)
 {
     const bool written = !QFileInfo(fileName).isDir() && WriteWholeFileFrom(fileName, [&](QIODevice &file) {

@@ -21,10 +21,10 @@ QString SheetPdfTitle();
 // Writes the run's sheets as one PDF to `out` (open for writing), on pages of the paper's size
 // and orientation (its margins do not matter). False when nothing useful
 // could be written (the device failed); `out` may then hold part of a file.
-bool WriteRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
                  QIODevice &out);
 
 // The same into a file, written whole or not at all: false with a German message in *error
 // when it cannot be written (a file of that name then stays as it was).
-bool SaveRunPdf(CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
                 const QString &fileName, QString *error);

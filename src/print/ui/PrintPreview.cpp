@@ -5,6 +5,7 @@
 
 #include "app/Modal.h"
 #include "document/core/Mapping.h"
+#include "print/core/DeviceRun.h"
 #include "print/core/SheetDraw.h"
 #include "print/ui/SheetPreviewBox.h"
 #include "render/core/CardRenderer.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ bool PrintTab::SizePaintBox(int dpiX, int dpiY)
 
 void PrintTab::RepaintPreview()
 {
-    if (doc_.Painting) return;
+    if (PreviewPainting) return;
     CheckRunFields(true);
     int dpiX = 0;
     int dpiY = 0;
@@ -68,9 +70,8 @@ void PrintTab::RepaintPreview()
 
 bool PrintTab::VPaintPaint(QPainter &canvas)
 {
-    if (doc_.Painting) return false;
+    if (PreviewPainting) return false;
     CheckRunFields(true);
-    const DeviceDrawScope deviceMapping;
     int dpiX = 0;
     int dpiY = 0;
     PrinterResolution(dpiX, dpiY);
@@ -78,19 +79,17 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
 
     const QSize box = VPaint->size();
     canvas.fillRect(QRect(QPoint(0, 0), box), Qt::white);
-    doc_.PrintRatio = PreviewDPI / 20000.0;
 
     DeviceScale scale;
     scale.dpiX = scale.dpiY = PreviewDPI;
-    scale.mmPerInchX = scale.mmPerInchY = MmPerInch;
     const CardRun run = CurrentRun();
     const std::vector<PlacedCard> cards = LayOutSheet(doc_.EttType, run.fields, Run().Shown - 1, scale);
     const int traces = SchneidBtn->isChecked() ? 1 : 0;
 
     // The card once per address on the sheet, at the preview resolution; only the part that can
     // show in the box.
-    const int w = LengthPixels(doc_.EttType.Br, MmPerInch, PreviewDPI);
-    const int h = LengthPixels(doc_.EttType.Ho, MmPerInch, PreviewDPI);
+    const int w = LengthPixels(doc_.EttType.Br, kDefaultMmPerInch, PreviewDPI);
+    const int h = LengthPixels(doc_.EttType.Ho, kDefaultMmPerInch, PreviewDPI);
     std::map<int, DibRecord> pictures; // by address index (-1: no address)
     for (const PlacedCard &card : cards) {
         const int address = run.AddressIndexAt(card.position.index);
@@ -101,10 +100,12 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
         if (image.isNull()) continue;
         image.fill(Qt::white);
         RenderContext context = BaseContext();
+        context.mapping = DeviceMapping(scale);
         context.address = run.AddressAt(card.position.index);
         {
+            const QScopedValueRollback<bool> painting(PreviewPainting, true);
             QPainter cardPainter(&image);
-            DrawVCart(doc_, cardPainter, w, h, w, h, doc_.PrintRatio, false, context);
+            DrawVCart(doc_, cardPainter, w, h, w, h, context.mapping.Scale(), false, context);
         }
         ++PreviewCardRenders;
         ImageToDib(image, picture);

@@ -114,11 +114,13 @@ public:
     int PreviewDPI = kPreviewStartDpi;
     // How often the preview has rendered the card (once per drawn sheet).
     int PreviewCardRenders = 0;
+    // Set while the preview renders the card: a paint, print or PDF command entered meanwhile
+    // (through a message the renderer shows) returns at once.
+    bool PreviewPainting = false;
 
 public slots:
     // "Drucken": the whole run on the program's printer, calibrated, sheet after sheet. A
-    // printer that refuses the job or fails during it is reported; DrawMode and the
-    // millimetres per inch are back afterwards however the run ended.
+    // printer that refuses the job or fails during it is reported.
     void PrintClick();
     // "Einrichten": the printer set-up dialog through the modal seam; OK sets the program's
     // printer up as chosen, Abbrechen leaves it alone, and without any installed printer a

@@ -100,11 +100,10 @@ void PrintTab::AuswahlAdrBtnClick()
 
 void PrintTab::PrintClick()
 {
-    if (!printer_ || doc_.Painting) return;
+    if (!printer_ || PreviewPainting) return;
     const Calibration calibration = KalForm->Values();
     QString failure;
     {
-        const PrintRunScope calibrated(CalibratedMmPerInch(calibration.BreitEd), CalibratedMmPerInch(calibration.HochEd));
         CheckRunFields(true);
         const CardRun run = CurrentRun();
         if (run.fields.Copies < 1) {
@@ -114,7 +113,7 @@ void PrintTab::PrintClick()
         }
         printer_->setDocName(SheetPdfTitle());
         // Each picture goes to the printer once, however many cards show it.
-        const DevicePictureReuse pictures;
+        DevicePictures pictures;
         QPainter painter;
         if (!painter.begin(printer_)) {
             failure = JobRefusedText(*printer_);
@@ -125,12 +124,14 @@ void PrintTab::PrintClick()
             DeviceScale scale;
             scale.dpiX = dpiX;
             scale.dpiY = dpiY;
-            scale.mmPerInchX = MmPerInchX;
-            scale.mmPerInchY = MmPerInchY;
+            scale.mmPerInchX = CalibratedMmPerInch(calibration.BreitEd);
+            scale.mmPerInchY = CalibratedMmPerInch(calibration.HochEd);
             scale.shiftLeftMm = calibration.LinksEd;
             scale.shiftTopMm = calibration.ObenEd;
+            RenderContext context = BaseContext();
+            context.devicePictures = &pictures;
             const bool drawn =
-                DrawRunOnDevice(doc_, painter, *printer_, run, scale, RenderEachCard(doc_, run, BaseContext()));
+                DrawRunOnDevice(doc_, painter, *printer_, run, scale, RenderEachCard(doc_, run, context, scale));
             if (!drawn) printer_->abort();
             const bool ended = painter.end();
             if (!drawn || !ended || PrinterFailed(*printer_))
@@ -144,7 +145,7 @@ void PrintTab::PrintClick()
 
 void PrintTab::PdfBtnClick()
 {
-    if (doc_.Painting) return;
+    if (PreviewPainting) return;
     CheckRunFields(true);
     const CardRun run = CurrentRun();
     if (run.fields.Copies < 1) {

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Sets the document's Painting flag for the length of a pass, however it ends.
-class PaintingScope {
-public:
-    explicit PaintingScope(CardDocument &doc) : doc_(doc) { doc_.Painting = true; }
-    ~PaintingScope() { doc_.Painting = false; }
-    PaintingScope(const PaintingScope &) = delete;
-    PaintingScope &operator=(const PaintingScope &) = delete;
-
-private:
-    CardDocument &doc_;
-};
-
 int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The whole background picture drawn at an origin with the size handed to DrawDib.
@@ -32,7 +20,8 @@ void Place(RenderPass &pass, int64_t x, int64_t y, int64_t width, int64_t height
     int pw = 0;
     int ph = 0;
     if (!DibHeaderSize(dib, pw, ph)) return;
-    DrawDib(pass.painter, ClampToInt(x), ClampToInt(y), ClampToInt(width), ClampToInt(height), dib, 0, 0, pw, ph);
+    DrawDib(pass.painter, ClampToInt(x), ClampToInt(y), ClampToInt(width), ClampToInt(height), dib, 0, 0, pw, ph, false,
+            pass.context.devicePictures);
 }
 
 // The first tile offset (a multiple of step) whose tile of step pixels reaches offset `from`.
@@ -120,10 +109,9 @@ void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w,
     if (clipped) painter.restore();
 }
 
-void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int YOff, double Scale, bool Pasteboard,
-               const RenderContext &context)
+void DrawVCart(const CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int YOff, double Scale,
+               bool Pasteboard, const RenderContext &context)
 {
-    PaintingScope painting(doc);
     canvas.save();
     canvas.setBackgroundMode(Qt::TransparentMode);
 
@@ -146,7 +134,7 @@ void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int 
     pass.brushHollow = false;
     if (context.drawBackground) DrawBackground(pass, card, Pasteboard, W, H);
     auto drawSlot = [&](int slot) {
-        Tobs &obj = doc.Obj(slot);
+        const Tobs &obj = doc.Obj(slot);
         switch (obj.Kind) {
         case KindFigure: DrawFigure(pass, obj); break;
         case KindText: DrawTextObject(pass, obj); break;

@@ -3,12 +3,19 @@
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
 
 #include <vector>
 
+class DevicePictures;
 class QPainter;
 
+// Everything one drawing pass needs besides the document; the renderer keeps no state of its
+// own between passes, so passes on several threads at once do not meet.
 struct RenderContext {
+    // Card units to target pixels; functions that draw for a device of their own (the print
+    // run, the PDF sheets, the picture export) set it themselves.
+    CardMapping mapping;
     // The current address for placeholders; null when there is none (placeholders are then
     // drawn as typed).
     const AddressFields *address = nullptr;
@@ -18,10 +25,14 @@ struct RenderContext {
     // all of them, and the background only when drawBackground is set.
     const std::vector<int> *onlySlots = nullptr;
     bool drawBackground = true;
+    // Pictures handed to a printer or PDF file once for the whole run (null: each time anew).
+    DevicePictures *devicePictures = nullptr;
 };
 
 // Paints background and objects. Pasteboard true: W, H are the whole editing area, the card
 // its middle third, nothing clipped. Pasteboard false: W, H are the card's size on the
-// target, everything clipped to the card at (W - XOff, H - YOff).
-void DrawVCart(CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int YOff, double Scale, bool Pasteboard,
-               const RenderContext &context = RenderContext());
+// target, everything clipped to the card at (W - XOff, H - YOff). Object positions and sizes
+// go through context.mapping; Scale sizes fonts, pens and effects. The document is only read:
+// an image with automatic transparency is keyed by its bottom-left pixel, not by what it stores.
+void DrawVCart(const CardDocument &doc, QPainter &canvas, int W, int H, int XOff, int YOff, double Scale,
+               bool Pasteboard, const RenderContext &context);

@@ -100,8 +100,8 @@ void DrawSampled(QPainter &painter, const DibView &view, const QRect &src, const
     }
 }
 
-// The images handed to printers while a DevicePictureReuse lives: one per picture, part, size
-// and left-out colour. Bounded, so a card of thousands of large pictures does not keep them all.
+// The images handed to printers through a DevicePictures: one per picture, part, size and
+// left-out colour.
 struct DeviceImageKey {
     const void *bits;
     const void *info;
@@ -116,28 +116,33 @@ struct DeviceImageKey {
     }
 };
 constexpr qsizetype kMaxReusedBytes = qsizetype(256) << 20;
-struct DeviceImages {
+
+} // namespace
+
+struct DevicePictures::Store {
     std::map<DeviceImageKey, QImage> images;
     qsizetype bytes = 0;
 };
-DeviceImages *g_deviceImages = nullptr;
+
+namespace {
 
 // The image for key: the kept one, or a new one from make (kept while there is room).
-template <typename Make> QImage DeviceImage(const DeviceImageKey &key, Make make)
+template <typename Make> QImage DeviceImage(DevicePictures *reuse, const DeviceImageKey &key, Make make)
 {
-    if (!g_deviceImages) return make();
-    const auto found = g_deviceImages->images.find(key);
-    if (found != g_deviceImages->images.end()) return found->second;
+    if (!reuse) return make();
+    DevicePictures::Store &kept = reuse->Kept();
+    const auto found = kept.images.find(key);
+    if (found != kept.images.end()) return found->second;
     QImage image = make();
-    if (!image.isNull() && g_deviceImages->bytes + image.sizeInBytes() <= kMaxReusedBytes) {
-        g_deviceImages->bytes += image.sizeInBytes();
-        g_deviceImages->images.emplace(key, image);
+    if (!image.isNull() && kept.bytes + image.sizeInBytes() <= kMaxReusedBytes) {
+        kept.bytes += image.sizeInBytes();
+        kept.images.emplace(key, image);
     }
     return image;
 }
 
 // The printer path: the source rectangle as one image, stretched by the device.
-void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit)
+void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit, DevicePictures *reuse)
 {
     const DibView view = DibView::Of(dib);
     if (!view.Valid()) {
@@ -146,7 +151,7 @@ void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit)
     }
     const DeviceImageKey key{dib.Bits, dib.Info, blit.src.x(), blit.src.y(), blit.src.width(), blit.src.height(),
                              0, 0, false, 0};
-    const QImage image = DeviceImage(key, [&] { return DibRectToImage(view, blit.src); });
+    const QImage image = DeviceImage(reuse, key, [&] { return DibRectToImage(view, blit.src); });
     if (image.isNull()) {
         Report(kNoBitmap);
         return;
@@ -215,17 +220,9 @@ private:
 
 } // namespace
 
-DevicePictureReuse::DevicePictureReuse() : outermost_(g_deviceImages == nullptr)
-{
-    if (outermost_) g_deviceImages = new DeviceImages;
-}
+DevicePictures::DevicePictures() : store_(std::make_unique<Store>()) {}
 
-DevicePictureReuse::~DevicePictureReuse()
-{
-    if (!outermost_) return;
-    delete g_deviceImages;
-    g_deviceImages = nullptr;
-}
+DevicePictures::~DevicePictures() = default;
 
 bool IsPrinterPainter(const QPainter &painter)
 {
@@ -238,7 +235,7 @@ bool IsPrinterPainter(const QPainter &painter)
 void SetDrawDibMessageSink(std::function<void(const QString &message)> sink) { MessageSink() = std::move(sink); }
 
 void DrawDib(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int srcX, int srcY,
-             int srcWidth, int srcHeight, bool halftone)
+             int srcWidth, int srcHeight, bool halftone, DevicePictures *reuse)
 {
     if (!dib.Bits) return;
     const bool printer = IsPrinterPainter(painter);
@@ -257,14 +254,15 @@ void DrawDib(QPainter &painter, int x, int y, int width, int height, const DibRe
         && DrawHalftoned(painter, dib, *blit, pictureWidth, pictureHeight))
         return;
     if (printer) {
-        DeviceStretch(painter, dib, *blit);
+        DeviceStretch(painter, dib, *blit, reuse);
         return;
     }
     if (!view.Valid()) return;
     DrawSampled(painter, view, blit->src, blit->dst, VisiblePart(painter, blit->dst), DibKey());
 }
 
-void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int64_t key)
+void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, const DibRecord &dib, int64_t key,
+                        DevicePictures *reuse)
 {
     const DibView view = DibView::Of(dib);
     if (!view.Valid() || width <= 0 || height <= 0) return;
@@ -278,7 +276,7 @@ void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, 
         // One picture for the page: bands could show seams where a viewer smooths their edges.
         const DeviceImageKey reuseKey{dib.Bits, dib.Info, 0, 0, view.width, view.height,
                                       width, height, dibKey.active, dibKey.value};
-        const QImage image = DeviceImage(reuseKey, [&] {
+        const QImage image = DeviceImage(reuse, reuseKey, [&] {
             return SampleStretched(view, src, dst.size(), QRect(QPoint(0, 0), dst.size()), dibKey);
         });
         if (!image.isNull()) painter.drawImage(dst.topLeft(), image);

@@ -27,9 +27,9 @@ std::optional<QRect> FigureBox(int64_t left, int64_t top, int64_t right, int64_t
 }
 
 // Pen width of a figure in target pixels: LineWidth in steps of 0.2 mm, never under one pixel.
-int FigurePenWidth(double scale, int32_t lineWidth)
+int FigurePenWidth(double scale, int32_t lineWidth, double mmPerInchX)
 {
-    const int32_t width = TruncToInt32(static_cast<long double>(scale) * lineWidth * 0.2L * 20000.0L / MmPerInchX);
+    const int32_t width = TruncToInt32(static_cast<long double>(scale) * lineWidth * 0.2L * 20000.0L / mmPerInchX);
     return std::max(1, width);
 }
 
@@ -61,14 +61,14 @@ void DrawFigure(RenderPass &pass, const Tobs &obj)
         default: break; // pen and brush stay as the figure before left them
         }
     }
-    pass.penWidth = FigurePenWidth(pass.scale, obj.LineWidth);
+    pass.penWidth = FigurePenWidth(pass.scale, obj.LineWidth, pass.context.mapping.mmPerInchX);
     pass.ApplyPenAndBrush();
 
     QPainter &painter = pass.painter;
-    const int64_t wd = obj.GetX2();
-    const int64_t ht = obj.GetY2();
-    const int64_t x = int64_t(obj.GetX1()) - pass.xOff;
-    const int64_t y = int64_t(obj.GetY1()) - pass.yOff;
+    const int64_t wd = pass.Pixels(obj.x2);
+    const int64_t ht = pass.Pixels(obj.y2);
+    const int64_t x = int64_t(pass.Pixels(obj.x1)) - pass.xOff;
+    const int64_t y = int64_t(pass.Pixels(obj.y1)) - pass.yOff;
     const int64_t d = std::min(wd, ht);
     auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
         painter.drawLine(QPoint(BoundedPixels(x1), BoundedPixels(y1)), QPoint(BoundedPixels(x2), BoundedPixels(y2)));

@@ -22,17 +22,20 @@ inline int BoundedPixels(int64_t v) { return int(std::clamp(v, -kFarPixels, kFar
 // that keeps them from one figure to the next: a figure with an unknown fill mode draws with
 // what the figure before it left.
 struct RenderPass {
-    RenderPass(CardDocument &d, QPainter &p, int x, int y, double s, const RenderContext &c)
+    RenderPass(const CardDocument &d, QPainter &p, int x, int y, double s, const RenderContext &c)
         : doc(d), painter(p), xOff(x), yOff(y), scale(s), context(c)
     {
     }
 
-    CardDocument &doc;
+    const CardDocument &doc;
     QPainter &painter;
     int xOff;
     int yOff;
     double scale;
     const RenderContext &context;
+
+    // An object's position and extent in target pixels.
+    int32_t Pixels(int32_t units) const { return context.mapping.Pixels(units); }
 
     QColor penColor;
     int penWidth = 1;
@@ -53,5 +56,4 @@ private:
 void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w, int h);
 void DrawFigure(RenderPass &pass, const Tobs &obj);
 void DrawTextObject(RenderPass &pass, const Tobs &obj);
-// Automatic transparency stores the key it finds in obj.LineWidth.
-void DrawImageObject(RenderPass &pass, Tobs &obj);
+void DrawImageObject(RenderPass &pass, const Tobs &obj);

@@ -72,10 +72,11 @@ struct TextEffects {
 TextEffects Effects(const RenderPass &pass, const Tobs &obj)
 {
     const long double scale = pass.scale;
+    const CardMapping &mapping = pass.context.mapping;
     TextEffects fx;
-    fx.sdx = scale * obj.ShadowDX * 2000.0L / MmPerInchX;
-    fx.sdy = scale * obj.ShadowDY * 2000.0L / MmPerInchY;
-    fx.g = std::max(1, int(TruncToInt32(scale * 4000.0L / MmPerInchX)));
+    fx.sdx = scale * obj.ShadowDX * 2000.0L / mapping.mmPerInchX;
+    fx.sdy = scale * obj.ShadowDY * 2000.0L / mapping.mmPerInchY;
+    fx.g = std::max(1, int(TruncToInt32(scale * 4000.0L / mapping.mmPerInchX)));
     return fx;
 }
 
@@ -101,10 +102,10 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
     const QColor textColor = ColorFromRef(obj.Color);
     const QColor shadowColor = ColorFromRef(uint32_t(obj.FillMode));
     const QColor outlineColor = ColorFromRef(obj.Color2);
-    const int64_t x = obj.GetX1();
-    const int64_t y = obj.GetY1();
-    const int64_t wd = obj.GetX2();
-    const int64_t ht = obj.GetY2();
+    const int64_t x = pass.Pixels(obj.x1);
+    const int64_t y = pass.Pixels(obj.y1);
+    const int64_t wd = pass.Pixels(obj.x2);
+    const int64_t ht = pass.Pixels(obj.y2);
     const int g = fx.g;
 
     if (obj.Rotation == 0) {
