@@ -120,8 +120,7 @@ void TSDIAppForm::BuildEditorPage()
     context.progPath = ProgPath;
     context.screenDpi = ScreenDpi;
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
-    context.history = History.get();
-    EditorPage = new EditorTab(doc, context, this);
+    EditorPage = new EditorTab(doc, *History, context, this);
     for (QToolBar *bar : EditorPage->ToolBars()) ShowIconsWithCaptions(bar);
     ScrollBox1 = EditorPage->ScrollBox1;
     PaintBox1 = EditorPage->PaintBox1;

@@ -110,29 +110,27 @@ void EditorTab::BuildCommands()
     connect(CopyItem, &QAction::triggered, this, &EditorTab::CopySelected);
     connect(PasteItem, &QAction::triggered, this, &EditorTab::PasteObject);
     connect(DuplicateItem, &QAction::triggered, this, &EditorTab::DuplicateSelected);
-    if (CardHistory *history = context_.history) {
-        QUndoStack &stack = history->Stack();
-        connect(UndoItem, &QAction::triggered, &stack, &QUndoStack::undo);
-        connect(RedoItem, &QAction::triggered, &stack, &QUndoStack::redo);
-        auto follow = [this, &stack] {
-            UndoItem->setEnabled(stack.canUndo());
-            RedoItem->setEnabled(stack.canRedo());
-            const QString undo = stack.undoText();
-            const QString redo = stack.redoText();
-            UndoItem->setStatusTip(undo.isEmpty() ? QStringLiteral("Nichts rückgängig zu machen")
-                                                  : QStringLiteral("Rückgängig: ") + undo);
-            RedoItem->setStatusTip(redo.isEmpty() ? QStringLiteral("Nichts zu wiederholen")
-                                                  : QStringLiteral("Wiederholen: ") + redo);
-        };
-        connect(&stack, &QUndoStack::indexChanged, this, follow);
-        connect(&stack, &QUndoStack::cleanChanged, this, follow);
-        follow();
-        connect(history, &CardHistory::cardChanged, this, [this] {
-            if (MouseMode != 0) return;
-            Repaint();
-            emit selectionChanged();
-        });
-    }
+    QUndoStack &stack = history_.Stack();
+    connect(UndoItem, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(RedoItem, &QAction::triggered, &stack, &QUndoStack::redo);
+    auto follow = [this, &stack] {
+        UndoItem->setEnabled(stack.canUndo());
+        RedoItem->setEnabled(stack.canRedo());
+        const QString undo = stack.undoText();
+        const QString redo = stack.redoText();
+        UndoItem->setStatusTip(undo.isEmpty() ? QStringLiteral("Nichts rückgängig zu machen")
+                                              : QStringLiteral("Rückgängig: ") + undo);
+        RedoItem->setStatusTip(redo.isEmpty() ? QStringLiteral("Nichts zu wiederholen")
+                                              : QStringLiteral("Wiederholen: ") + redo);
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, follow);
+    connect(&stack, &QUndoStack::cleanChanged, this, follow);
+    follow();
+    connect(&history_, &CardHistory::cardChanged, this, [this] {
+        if (MouseMode != 0) return;
+        Repaint();
+        emit selectionChanged();
+    });
 }
 
 void EditorTab::CheckAllPanelOptions() { PageControl3->CheckAllPanelOptions(Selected()); }
@@ -156,12 +154,7 @@ void EditorTab::ChangeSelected(const QString &text, const std::function<void(Car
     CardObject after = before;
     change(after);
     if (after == before) return;
-    if (context_.history) {
-        context_.history->Change(doc_.SelObj, before, after, text, mergeId);
-    } else {
-        PutStoredFields(doc_.Obj(doc_.SelObj), after);
-        Repaint();
-    }
+    history_.Change(doc_.SelObj, before, after, text, mergeId);
     emit cardChanged();
 }
 
@@ -177,14 +170,7 @@ bool EditorTab::InsertObject(CardObject fields, DibRecord picture, const QString
     // A picture keyed automatically comes in with its own bottom-left pixel as the key colour.
     if (fields.Kind == KindImage && fields.AutoTransp)
         fields.LineWidth = AutoTransparentKey(picture).value_or(fields.LineWidth);
-    if (context_.history) {
-        context_.history->Insert(slot, fields, PictureHold(picture), text);
-    } else {
-        Tobs &o = doc_.Obj(slot);
-        PutStoredFields(o, fields);
-        o.ReleasePicture();
-        o.Dib = picture;
-    }
+    history_.Insert(slot, fields, PictureHold(picture), text);
     Select(slot);
     Repaint();
     emit cardChanged();
@@ -204,12 +190,7 @@ void EditorTab::DeleteSelected()
                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const int slot = doc_.SelObj;
-    if (context_.history) {
-        context_.history->Delete(slot, QStringLiteral("Objekt löschen"));
-    } else {
-        doc_.Obj(slot).Kind = KindFree;
-        doc_.Obj(slot).ReleasePicture();
-    }
+    history_.Delete(slot, QStringLiteral("Objekt löschen"));
     Select(0);
     Repaint();
     emit cardChanged();
@@ -217,15 +198,15 @@ void EditorTab::DeleteSelected()
 
 void EditorTab::ToFront()
 {
-    if (!Selected() || !context_.history) return;
-    context_.history->Exchange(doc_.SelObj, kMaxObjects, QStringLiteral("Nach vorne"));
+    if (!Selected()) return;
+    history_.Exchange(doc_.SelObj, kMaxObjects, QStringLiteral("Nach vorne"));
     emit cardChanged();
 }
 
 void EditorTab::ToBack()
 {
-    if (!Selected() || !context_.history) return;
-    context_.history->Exchange(doc_.SelObj, 1, QStringLiteral("Nach hinten"));
+    if (!Selected()) return;
+    history_.Exchange(doc_.SelObj, 1, QStringLiteral("Nach hinten"));
     emit cardChanged();
 }
 
@@ -320,8 +301,8 @@ void EditorTab::EnterText()
 
 void EditorTab::Rotate(bool left)
 {
-    if (!Selected() || !context_.history) return;
-    context_.history->Rotate(doc_.SelObj, left);
+    if (!Selected()) return;
+    history_.Rotate(doc_.SelObj, left);
     emit cardChanged();
 }
 
@@ -338,16 +319,7 @@ void EditorTab::ChooseBackgroundPicture()
     state.BkMode = choice.BkMode;
     state.BkFile = choice.BkFile;
     if (!same && choice.OwnsPicture()) state.Picture = PictureHold(choice.TakePicture());
-    if (context_.history) {
-        context_.history->SetBackground(std::move(state), same, QStringLiteral("Hintergrundbild ändern"));
-    } else {
-        if (!same) {
-            doc_.ReleaseBackground();
-            doc_.BkDib = state.Picture.Release();
-        }
-        doc_.BkMode = state.BkMode;
-        doc_.BkFile = state.BkFile;
-    }
+    history_.SetBackground(std::move(state), same, QStringLiteral("Hintergrundbild ändern"));
     Repaint();
     emit cardChanged();
 }
@@ -436,7 +408,7 @@ void EditorTab::CutSelected()
     if (!o) return;
     CopySelected();
     const int slot = doc_.SelObj;
-    if (context_.history) context_.history->Delete(slot, QStringLiteral("Ausschneiden"));
+    history_.Delete(slot, QStringLiteral("Ausschneiden"));
     Select(0);
     Repaint();
     emit cardChanged();

@@ -173,7 +173,7 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
         MouseMode = 0;
         const QString text =
             dragStartMode_ == DragBody ? QStringLiteral("Objekt verschieben") : QStringLiteral("Objektgröße ändern");
-        if (context_.history) context_.history->Changed(doc_.SelObj, dragBefore_, text);
+        history_.Changed(doc_.SelObj, dragBefore_, text);
         Repaint();
         emit cardChanged();
     } else {

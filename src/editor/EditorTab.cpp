@@ -46,8 +46,8 @@ bool IsMenuKey(const QKeyEvent &event)
 
 } // namespace
 
-EditorTab::EditorTab(CardDocument &doc, EditorContext context, QWidget *parent)
-    : QWidget(parent), doc_(doc), context_(std::move(context))
+EditorTab::EditorTab(CardDocument &doc, CardHistory &history, EditorContext context, QWidget *parent)
+    : QWidget(parent), doc_(doc), history_(history), context_(std::move(context))
 {
     setObjectName(QStringLiteral("EditorPage"));
     FontDialogFont = QFont(QStringLiteral("Arial"), 10);

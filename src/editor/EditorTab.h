@@ -40,14 +40,13 @@ struct EditorContext {
     int screenDpi = 96; // the screen's horizontal pixels per inch
     // Fills storage with the current address and returns it; null when there is none.
     std::function<const AddressFields *(AddressFields &storage)> currentAddress;
-    // Where every change of the card is recorded (undo); null: changes are made directly.
-    CardHistory *history = nullptr;
 };
 
 class EditorTab : public QWidget {
     Q_OBJECT
 public:
-    EditorTab(CardDocument &doc, EditorContext context, QWidget *parent = nullptr);
+    // Every change the tab makes to the card goes through history as one step (undo).
+    EditorTab(CardDocument &doc, CardHistory &history, EditorContext context, QWidget *parent = nullptr);
     ~EditorTab() override;
 
     const Tobs *Selected() const;
@@ -201,6 +200,7 @@ private:
     QRect VisibleSurface() const;
 
     CardDocument &doc_;
+    CardHistory &history_;
     EditorContext context_;
     int surfaceCursor_ = -1;
     // The last rendered view of the card (without marks), and where it lies on the surface.

@@ -29,8 +29,7 @@ protected:
         EditorContext context;
         context.progPath = ProgPath();
         context.screenDpi = 96;
-        context.history = &history;
-        tab = std::make_unique<EditorTab>(doc, context);
+        tab = std::make_unique<EditorTab>(doc, history, context);
         tab->resize(900, 700);
         tab->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));

@@ -222,7 +222,7 @@ TEST_F(EditorCommands, CopyAndPasteBetweenTwoEditors)
     QTemporaryDir otherDir;
     CardDocument other;
     CardHistory otherHistory(other);
-    EditorTab otherTab(other, EditorContext{otherDir.path() + QLatin1Char('/'), 96, {}, &otherHistory});
+    EditorTab otherTab(other, otherHistory, EditorContext{otherDir.path() + QLatin1Char('/'), 96, {}});
     for (int slot = 1; slot <= 2; ++slot) other.Obj(slot).Kind = KindFigure;
     otherTab.PasteObject();
     const Tobs &pasted = other.Obj(3);
