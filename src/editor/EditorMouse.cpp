@@ -62,13 +62,7 @@ void EditorTab::setdragmod(int px, int py)
 void EditorTab::dragit(int px, int py)
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
-    Tobs &o = doc_.Obj(doc_.SelObj);
-    ObjectGeometry g{o.x1, o.y1, o.x2, o.y2};
-    DragIt(g, DragMode, px, py, DragX, DragY, View(), PaintBox1->size());
-    o.x1 = g.x1;
-    o.y1 = g.y1;
-    o.x2 = g.x2;
-    o.y2 = g.y2;
+    DragIt(dragGeometry_, DragMode, px, py, DragX, DragY, View(), PaintBox1->size());
 }
 
 void EditorTab::Drag2Hand(int px, int py)
@@ -115,7 +109,8 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
             setdragmod(p.x(), p.y());
             if (DragMode > 0) {
                 MouseMode = 1;
-                dragBefore_ = StoredFields(doc_.Obj(doc_.SelObj), doc_.SelObj);
+                const Tobs &o = doc_.Obj(doc_.SelObj);
+                dragGeometry_ = {o.x1, o.y1, o.x2, o.y2};
                 dragStartMode_ = DragMode;
                 PaintBox1->update(DragFrame());
                 return;
@@ -171,11 +166,19 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
     } else if (MouseMode == 1) {
         dragit(p.x(), p.y());
         MouseMode = 0;
+        if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
+        // The document saw nothing of the drag: the release makes the one change.
         const QString text =
             dragStartMode_ == DragBody ? QStringLiteral("Objekt verschieben") : QStringLiteral("Objektgröße ändern");
-        history_.Changed(doc_.SelObj, dragBefore_, text);
+        const CardObject before = StoredFields(doc_.Obj(doc_.SelObj), doc_.SelObj);
+        CardObject after = before;
+        after.x1 = dragGeometry_.x1;
+        after.y1 = dragGeometry_.y1;
+        after.x2 = dragGeometry_.x2;
+        after.y2 = dragGeometry_.y2;
+        history_.Change(doc_.SelObj, before, after, text);
         Repaint();
-        emit cardChanged();
+        if (after != before) emit cardChanged();
     } else {
         InsertAt(p.x(), p.y());
     }

@@ -50,6 +50,8 @@ public:
     ~EditorTab() override;
 
     const Tobs *Selected() const;
+    // An object is being moved or resized with the mouse (pressed, not yet released).
+    bool Dragging() const { return MouseMode == 1; }
     // Interaction state of the mouse tools.
     int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
     int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
@@ -189,6 +191,8 @@ private:
     void ZoomAround(int px, int py, double screenDiv);
     // The frame of the selected object on the surface while it is dragged.
     QRect DragFrame() const;
+    // The selected object's geometry as the surface shows it: the dragged one during a drag.
+    ObjectGeometry SelectedGeometry() const;
     void PaintTopRuler(QPainter &painter);
     void PaintLeftRuler(QPainter &painter);
     // Brings the property panel in line with the selection; runs at the start of every paint.
@@ -212,7 +216,8 @@ private:
     bool centerPending_ = false;
     TBMPOpenForm *imageChooser_ = nullptr; // made at the first "Bild"
     Tbkgndform *backgroundForm_ = nullptr;   // made at the first "&Hintergrundbild..."
-    // The selected object's fields when a drag began, and what the press grabbed.
-    CardObject dragBefore_;
+    // The selected object's geometry while it is dragged (the document keeps the old one
+    // until the release), and what the press grabbed.
+    ObjectGeometry dragGeometry_;
     int32_t dragStartMode_ = 0;
 };

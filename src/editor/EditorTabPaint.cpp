@@ -20,6 +20,13 @@ namespace {
 // A rectangle given by its edges, the right and bottom edge excluded.
 QRect Edges(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
+// A geometry on the surface at the document's zoom, mapped like ScreenBox maps an object.
+PixelBox GeometryBox(const CardDocument &doc, const ObjectGeometry &g)
+{
+    return {UnitsToScreen(g.x1, doc.Zoom, doc.ScreenDiv), UnitsToScreen(g.y1, doc.Zoom, doc.ScreenDiv),
+            UnitsToScreen(g.x2, doc.Zoom, doc.ScreenDiv), UnitsToScreen(g.y2, doc.Zoom, doc.ScreenDiv)};
+}
+
 QFont RulerFont()
 {
     QFont font(QStringLiteral("Arial"));
@@ -92,7 +99,7 @@ void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
 void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
-    const PixelBox b = ScreenBox(doc_, doc_.Obj(doc_.SelObj));
+    const PixelBox b = GeometryBox(doc_, SelectedGeometry());
     canvas.save();
     canvas.setPen(Qt::black);
     canvas.setBrush(Qt::NoBrush);
@@ -108,10 +115,17 @@ void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
     canvas.restore();
 }
 
+ObjectGeometry EditorTab::SelectedGeometry() const
+{
+    if (MouseMode == 1) return dragGeometry_;
+    const Tobs &o = doc_.Obj(doc_.SelObj);
+    return {o.x1, o.y1, o.x2, o.y2};
+}
+
 QRect EditorTab::DragFrame() const
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return {};
-    const PixelBox b = ScreenBox(doc_, doc_.Obj(doc_.SelObj));
+    const PixelBox b = GeometryBox(doc_, SelectedGeometry());
     return QRect(QPoint(b.X, b.Y), QPoint(b.X + b.W, b.Y + b.H)).normalized().adjusted(-kHandleReach, -kHandleReach,
                                                                                      kHandleReach + 1, kHandleReach + 1);
 }

@@ -138,6 +138,79 @@ TEST_F(EditorFixture, DraggingAHandleResizesAndMirrorsPastTheOppositeEdge)
     EXPECT_EQ(o.x2, 40 * 208);
 }
 
+// Whether a surface grab shows a black pixel within one pixel of (x, y) (a frame's edge).
+bool BlackNear(const QImage &image, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.pixel(x + dx, y + dy) == qRgb(0, 0, 0)) return true;
+    return false;
+}
+
+TEST_F(EditorFixture, ADragShowsOnlyItsFrameUntilTheReleaseMakesOneStep)
+{
+    struct Case {
+        const char *name;
+        QPoint grab;  // from the object's top-left corner (60 x 40 pixels)
+        QPoint shift; // of the pointer
+        const char *step;
+        QPoint frameEdge; // a point of the moved frame's right edge, from the old corner
+    };
+    const Case cases[] = {
+        {"move", {30, 20}, {80, 50}, "Objekt verschieben", {140, 70}},
+        {"resize", {60, 20}, {70, 0}, "Objektgröße ändern", {130, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint p = CardPoint(0.1, 0.1);
+        Figure(1, p, 60, 40);
+        doc.SelObj = 1;
+        tab->Repaint();
+        QCoreApplication::processEvents();
+        const QByteArray card = EncodeCard(doc);
+        const int steps = history.Stack().count();
+        EXPECT_FALSE(BlackNear(Surface()->grab().toImage(), p.x() + c.frameEdge.x(), p.y() + c.frameEdge.y()));
+
+        QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, p + c.grab);
+        for (int i = 1; i <= 4; ++i) QTest::mouseMove(Surface(), p + c.grab + c.shift * i / 4);
+        EXPECT_TRUE(tab->Dragging());
+        EXPECT_TRUE(EncodeCard(doc) == card) << "the card changed";
+        EXPECT_EQ(history.Stack().count(), steps);
+        // The frame follows the pointer on the surface.
+        EXPECT_TRUE(BlackNear(Surface()->grab().toImage(), p.x() + c.frameEdge.x(), p.y() + c.frameEdge.y()));
+
+        QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, p + c.grab + c.shift);
+        EXPECT_FALSE(tab->Dragging());
+        EXPECT_FALSE(EncodeCard(doc) == card) << "the card stayed";
+        ASSERT_EQ(history.Stack().count(), steps + 1);
+        EXPECT_EQ(history.Stack().undoText(), QString::fromUtf8(c.step));
+        history.Stack().undo();
+        EXPECT_TRUE(EncodeCard(doc) == card) << "the card changed";
+        history.Clear();
+    }
+}
+
+TEST_F(EditorFixture, AZeroDistanceOrCancelledDragChangesNothing)
+{
+    const QPoint p = CardPoint(0.2, 0.2);
+    Figure(1, p, 60, 40);
+    doc.SelObj = 1;
+    const QByteArray card = EncodeCard(doc);
+    // Pressed and released on the same point.
+    Drag(p + QPoint(30, 20), p + QPoint(30, 20));
+    EXPECT_TRUE(EncodeCard(doc) == card) << "the card changed";
+    EXPECT_EQ(history.Stack().count(), 0);
+    // Cancelled: the card is replaced under the drag.
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(30, 20));
+    QTest::mouseMove(Surface(), p + QPoint(90, 60));
+    ASSERT_TRUE(tab->Dragging());
+    tab->DocumentReplaced();
+    EXPECT_FALSE(tab->Dragging());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(90, 60));
+    EXPECT_TRUE(EncodeCard(doc) == card) << "the card changed";
+    EXPECT_EQ(history.Stack().count(), 0);
+}
+
 TEST_F(EditorFixture, ADoubleClickOnATextOpensTheTextDialogAndItsPressStartsNoDrag)
 {
     const QPoint p = CardPoint(0.3, 0.3);

@@ -298,20 +298,6 @@ private:
     CardSnapshot other_;
 };
 
-// A change the document already shows: the step starts as done.
-class ChangedCommand : public ChangeCommand {
-public:
-    using ChangeCommand::ChangeCommand;
-    void redo() override
-    {
-        if (skipRedo_) skipRedo_ = false;
-        else ChangeCommand::redo();
-    }
-
-private:
-    bool skipRedo_ = true;
-};
-
 } // namespace
 
 CardHistory::CardHistory(CardDocument &doc, QObject *parent) : QObject(parent), doc_(doc)
@@ -336,13 +322,6 @@ void CardHistory::Change(int slot, const CardObject &before, const CardObject &a
 {
     if (before == after) return;
     stack_.push(new ChangeCommand(doc_, slot, before, after, text, mergeId));
-}
-
-void CardHistory::Changed(int slot, const CardObject &before, const QString &text)
-{
-    const CardObject after = StoredFields(doc_.Obj(slot), slot);
-    if (before == after) return;
-    stack_.push(new ChangedCommand(doc_, slot, before, after, text, MergeNone));
 }
 
 void CardHistory::Delete(int slot, const QString &text) { stack_.push(new DeleteCommand(doc_, slot, text)); }

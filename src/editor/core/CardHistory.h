@@ -79,8 +79,6 @@ public:
     // on the same slot in a row become one (editing one value in the panel).
     void Change(int slot, const CardObject &before, const CardObject &after, const QString &text,
                 int mergeId = MergeNone);
-    // Records a change the document already shows (a drag); nothing when nothing changed.
-    void Changed(int slot, const CardObject &before, const QString &text);
     void Delete(int slot, const QString &text);
     // Exchanges the contents of two slots ("Nach vorne", "Nach hinten").
     void Exchange(int a, int b, const QString &text);
