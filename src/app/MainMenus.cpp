@@ -157,12 +157,8 @@ void TSDIAppForm::BuildWizardPage()
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
     context.currentLogoFile = [this] { return AddressPage->CurrentLogoFile(); };
     context.askSaveFirst = [this](const QString &caption) { return AskSaveFirst(caption); };
-    // The card a template replaces stays in the history, so the template can be undone.
-    auto before = std::make_shared<CardSnapshot>();
-    context.aboutToReplaceCard = [this, before] { *before = History->TakeSnapshot(); };
-    WizardPage = new WizardTab(doc, context, this);
-    connect(WizardPage, &WizardTab::templateApplied, this, [this, before] {
-        History->Replaced(std::move(*before), QStringLiteral("Vorlage übernehmen"));
+    WizardPage = new WizardTab(doc, *History, context, this);
+    connect(WizardPage, &WizardTab::templateApplied, this, [this] {
         UpdateCaption();
         EditorPage->DocumentReplaced();
         CenterView();

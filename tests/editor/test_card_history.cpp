@@ -108,14 +108,20 @@ TEST_F(CardHistoryTest, ATemplateReplacementIsUndoneWhole)
     newdib(&doc.BkDib, 4, 4, 24, nullptr, 0);
     const void *background = doc.BkDib.Bits;
     const QByteArray first = EncodeCard(doc);
-    CardSnapshot before = history.TakeSnapshot();
-    doc.clearall();
-    Figure(1, CardPoint(0.5, 0.5), 10, 10);
-    doc.Zoom = 1.0;
-    doc.ScreenDiv = 150;
+    CardDocument built;
+    Tobs &figure = built.Obj(1);
+    figure.Kind = KindFigure;
+    figure.Shape = ShapeRectangle;
+    figure.x1 = 5000;
+    figure.x2 = 2000;
+    built.Zoom = 1.0;
+    built.ScreenDiv = 150;
+    history.ReplaceCard(built, QStringLiteral("Vorlage übernehmen"));
+    EXPECT_EQ(doc.Obj(1).Kind, KindFigure);
+    EXPECT_EQ(doc.Obj(4).Kind, KindFree);
+    EXPECT_EQ(doc.BkMode, -1);
+    EXPECT_EQ(doc.ScreenDiv, 150);
     const QByteArray applied = EncodeCard(doc);
-    history.Replaced(std::move(before), QStringLiteral("Vorlage übernehmen"));
-    EXPECT_EQ(EncodeCard(doc), applied); // recording changes nothing
     history.Stack().undo();
     EXPECT_EQ(EncodeCard(doc), first);
     EXPECT_EQ(doc.BkDib.Bits, background);

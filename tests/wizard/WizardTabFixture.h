@@ -6,6 +6,7 @@
 #include "WizardTestUtil.h"
 
 #include "document/core/CardDocument.h"
+#include "editor/core/CardHistory.h"
 #include "wizard/ui/WizardTab.h"
 
 #include <QCheckBox>
@@ -41,11 +42,15 @@ protected:
                                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             return answer == QMessageBox::No;
         };
-        tab = std::make_unique<WizardTab>(doc, context);
+        tab = std::make_unique<WizardTab>(doc, history, context);
         tab->BkGndFileED->setText(QStringLiteral("sky.bmp"));
         tab->resize(1000, 700);
     }
-    void TearDown() override { tab.reset(); }
+    void TearDown() override
+    {
+        tab.reset();
+        history.Clear();
+    }
 
     QString Prog() const { return dir.path() + QLatin1Char('/'); }
     // Unticks every element and the background; the image becomes "Nur Text".
@@ -62,6 +67,7 @@ protected:
     ScriptedModal modal; // first: it outlives the tab and checks that every step was used
     QTemporaryDir dir;
     CardDocument doc;
+    CardHistory history{doc};
     bool hasAddress = true;
     AddressFields address = AddressWith({{"Vorname", "Erika"}, {"Name", "Mustermann"}, {"Beruf", "Tischlerin"}});
     QString logoFile = QStringLiteral("mark.bmp");

@@ -65,7 +65,7 @@ protected:
             return &storage;
         };
         context.currentLogoFile = [this] { return logoFile; };
-        fresh = std::make_unique<WizardTab>(doc, context);
+        fresh = std::make_unique<WizardTab>(doc, history, context);
         fresh->resize(1000, 700);
     }
     std::unique_ptr<WizardTab> fresh;

@@ -43,7 +43,7 @@ TEST_F(WizardTabTest, ControlsCarryTheirCaptionsAndDefaults)
     EXPECT_EQ(Control<QPushButton>(tab.get(), "RenderBtn")->text(), QStringLiteral("Vorlagen &berechnen"));
     EXPECT_EQ(Control<QPushButton>(tab.get(), "UseTemplateBtn")->text(), QStringLiteral("Vorlage über&nehmen"));
     EXPECT_EQ(Control<QLineEdit>(tab.get(), "GrafikFileEd")->text(), QStringLiteral("logo.jpg"));
-    EXPECT_EQ(WizardTab(doc, WizardContext{}).BkGndFileED->text(), QStringLiteral("sky.jpg"));
+    EXPECT_EQ(WizardTab(doc, history, WizardContext{}).BkGndFileED->text(), QStringLiteral("sky.jpg"));
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(),
               QStringLiteral("Dies ist eine zufällige Auswahl von 0 Karten aus 0 möglichen Karten"));
     auto *scroll = Control<QScrollArea>(tab.get(), "ScrollBox4");
@@ -281,6 +281,34 @@ TEST_F(ApplyTemplate, CancelOnACardWithObjectsChangesNothingAndNoGoesOn)
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(doc.Obj(1).Kind, KindText);
     EXPECT_EQ(doc.BkMode, 2);
+}
+
+TEST_F(ApplyTemplate, TheTemplateIsOneStepOfTheHistoryUndoneToTheCardBefore)
+{
+    doc.Obj(2).Kind = KindFigure;
+    doc.Obj(2).x1 = 1234;
+    doc.BkMode = 0;
+    doc.BkFile = QStringLiteral("alt.bmp");
+    newdib(&doc.BkDib, 4, 4, 24, nullptr, 0);
+    const void *oldBackground = doc.BkDib.Bits;
+    const QByteArray before = EncodeCard(doc);
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Vorlage in den Editor übernehmen"),
+                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    tab->UseTemplateBtnClick();
+    ASSERT_EQ(doc.Obj(1).Kind, KindText);
+    ASSERT_EQ(history.Stack().count(), 1);
+    EXPECT_EQ(history.Stack().undoText(), QStringLiteral("Vorlage übernehmen"));
+    const QByteArray applied = EncodeCard(doc);
+    const void *templatePicture = doc.Obj(3).Dib.Bits;
+    ASSERT_NE(templatePicture, nullptr);
+
+    history.Stack().undo();
+    EXPECT_TRUE(EncodeCard(doc) == before) << "the card before the template";
+    EXPECT_EQ(doc.BkDib.Bits, oldBackground);
+    EXPECT_EQ(doc.Obj(3).Kind, KindFree);
+    history.Stack().redo();
+    EXPECT_TRUE(EncodeCard(doc) == applied) << "the template again";
+    EXPECT_EQ(doc.Obj(3).Dib.Bits, templatePicture); // the same pixels, not loaded again
 }
 
 TEST_F(ApplyTemplate, PicturesThatFailNowAreReportedAndLeftOut)

@@ -66,23 +66,15 @@ void PutBackground(CardDocument &doc, BackgroundState &state)
     doc.BkDib = state.Picture.Release();
 }
 
-// Steps that only swap a held value with the document's: the first redo finds the document
-// already changed when the step records a change made before it was pushed.
+// Steps that only swap a held value with the document's: redo and undo are the same swap.
 class SwapCommand : public QUndoCommand {
 public:
-    SwapCommand(const QString &text, bool alreadyDone) : QUndoCommand(text), skipRedo_(alreadyDone) {}
+    explicit SwapCommand(const QString &text) : QUndoCommand(text) {}
     void undo() override { Swap(); }
-    void redo() override
-    {
-        if (skipRedo_) skipRedo_ = false;
-        else Swap();
-    }
+    void redo() override { Swap(); }
 
 protected:
     virtual void Swap() = 0;
-
-private:
-    bool skipRedo_;
 };
 
 class InsertCommand : public QUndoCommand {
@@ -159,7 +151,7 @@ private:
 class ExchangeCommand : public SwapCommand {
 public:
     ExchangeCommand(CardDocument &doc, int a, int b, const QString &text)
-        : SwapCommand(text, false), doc_(doc), a_(a), b_(b)
+        : SwapCommand(text), doc_(doc), a_(a), b_(b)
     {
     }
 
@@ -222,7 +214,7 @@ private:
 class BackgroundCommand : public SwapCommand {
 public:
     BackgroundCommand(CardDocument &doc, BackgroundState state, bool samePicture, const QString &text)
-        : SwapCommand(text, false), doc_(doc), other_(std::move(state)), samePicture_(samePicture)
+        : SwapCommand(text), doc_(doc), other_(std::move(state)), samePicture_(samePicture)
     {
     }
 
@@ -247,7 +239,7 @@ private:
 class FormatCommand : public SwapCommand {
 public:
     FormatCommand(CardDocument &doc, const TEttType &format, const QString &text)
-        : SwapCommand(text, false), doc_(doc), other_(format)
+        : SwapCommand(text), doc_(doc), other_(format)
     {
     }
 
@@ -260,6 +252,24 @@ private:
     CardDocument &doc_;
     TEttType other_;
 };
+
+// Moves the whole card out of a document into a snapshot (the document keeps its objects'
+// fields but no pictures).
+CardSnapshot TakeSnapshot(CardDocument &doc)
+{
+    CardSnapshot s;
+    for (int slot = 1; slot <= kMaxObjects; ++slot) {
+        Tobs &o = doc.Obj(slot);
+        if (o.Kind == KindFree) continue;
+        s.Objects.push_back(StoredFields(o, slot));
+        s.Pictures.push_back(TakePicture(o));
+    }
+    s.Background = TakeBackground(doc);
+    s.Zoom = doc.Zoom;
+    s.ScreenDiv = doc.ScreenDiv;
+    s.SelObj = doc.SelObj;
+    return s;
+}
 
 void PutSnapshot(CardDocument &doc, CardSnapshot &snapshot)
 {
@@ -279,21 +289,21 @@ void PutSnapshot(CardDocument &doc, CardSnapshot &snapshot)
     doc.SelObj = snapshot.SelObj;
 }
 
+// Holds the card that is not in the document: the new one until the first redo, then the old.
 class ReplaceCommand : public SwapCommand {
 public:
-    ReplaceCommand(CardHistory &history, CardDocument &doc, CardSnapshot before, const QString &text)
-        : SwapCommand(text, true), history_(history), doc_(doc), other_(std::move(before))
+    ReplaceCommand(CardDocument &doc, CardSnapshot replacement, const QString &text)
+        : SwapCommand(text), doc_(doc), other_(std::move(replacement))
     {
     }
 
 private:
     void Swap() override
     {
-        CardSnapshot current = history_.TakeSnapshot();
+        CardSnapshot current = TakeSnapshot(doc_);
         PutSnapshot(doc_, other_);
         other_ = std::move(current);
     }
-    CardHistory &history_;
     CardDocument &doc_;
     CardSnapshot other_;
 };
@@ -344,23 +354,7 @@ void CardHistory::SetFormat(const TEttType &format, const QString &text)
     stack_.push(new FormatCommand(doc_, format, text));
 }
 
-void CardHistory::Replaced(CardSnapshot before, const QString &text)
+void CardHistory::ReplaceCard(CardDocument &built, const QString &text)
 {
-    stack_.push(new ReplaceCommand(*this, doc_, std::move(before), text));
-}
-
-CardSnapshot CardHistory::TakeSnapshot()
-{
-    CardSnapshot s;
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        Tobs &o = doc_.Obj(slot);
-        if (o.Kind == KindFree) continue;
-        s.Objects.push_back(StoredFields(o, slot));
-        s.Pictures.push_back(TakePicture(o));
-    }
-    s.Background = TakeBackground(doc_);
-    s.Zoom = doc_.Zoom;
-    s.ScreenDiv = doc_.ScreenDiv;
-    s.SelObj = doc_.SelObj;
-    return s;
+    stack_.push(new ReplaceCommand(doc_, TakeSnapshot(built), text));
 }

@@ -88,11 +88,10 @@ public:
     // A new background (the picture taken over when it is not the one the card shows).
     void SetBackground(BackgroundState state, bool samePicture, const QString &text);
     void SetFormat(const TEttType &format, const QString &text);
-    // The card was replaced (a template applied): before is what it held until then.
-    void Replaced(CardSnapshot before, const QString &text);
-    // Moves the whole card out of the document into a snapshot (the document keeps its
-    // objects' fields but no pictures).
-    CardSnapshot TakeSnapshot();
+    // Replaces the whole card (objects, pictures, background, zoom, selection) with the one
+    // built in another document (a template), as one step; the built card moves out of it
+    // (built keeps its objects' fields but no pictures). Format and file name stay.
+    void ReplaceCard(CardDocument &built, const QString &text);
 
 signals:
     // The card changed through a step, its undo or its redo.

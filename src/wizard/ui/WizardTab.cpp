@@ -74,8 +74,8 @@ QFrame *Separator(QWidget *parent)
 
 } // namespace
 
-WizardTab::WizardTab(CardDocument &doc, WizardContext context, QWidget *parent)
-    : QWidget(parent), doc_(doc), context_(std::move(context))
+WizardTab::WizardTab(CardDocument &doc, CardHistory &history, WizardContext context, QWidget *parent)
+    : QWidget(parent), doc_(doc), history_(history), context_(std::move(context))
 {
     setObjectName(QStringLiteral("WizardTab"));
     if (!context_.progPath.isEmpty() && !context_.progPath.endsWith(QLatin1Char('/')))

@@ -3,8 +3,8 @@
 // "Vorlage über&nehmen" (or a double-click) turns it into real objects of the card.
 //
 // The tab owns the wizard's state and its controls; it gets the document and a narrow context
-// from the main window and tells it by templateApplied() that the card was replaced (the main
-// window then sizes and repaints the editor and shows it).
+// from the main window; a template replaces the card as one step of the card's history, and
+// templateApplied() tells the main window (which then sizes and repaints the editor and shows it).
 #pragma once
 
 #include "address/core/Placeholders.h"
@@ -17,6 +17,7 @@
 #include <functional>
 
 class CardDocument;
+class CardHistory;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -37,14 +38,13 @@ struct WizardContext {
     // Asks "Wollen Sie vorher speichern?" with the caption given and saves on "Ja"; false
     // ends the command. Asked only when the card holds an object. Not set: nothing is asked.
     std::function<bool(const QString &caption)> askSaveFirst;
-    // Called right before a template replaces the card (after the save question).
-    std::function<void()> aboutToReplaceCard;
 };
 
 class WizardTab : public QWidget {
     Q_OBJECT
 public:
-    WizardTab(CardDocument &doc, WizardContext context, QWidget *parent = nullptr);
+    // A template replaces the card through history (one step, undoable).
+    WizardTab(CardDocument &doc, CardHistory &history, WizardContext context, QWidget *parent = nullptr);
     ~WizardTab() override;
 
     // ElemCount, TplElem, TplCount, TplLayout, TplSel, TplBkPresent, TplBkDib, TplBkFile.
@@ -96,8 +96,8 @@ public:
 public slots:
     // "Vorlagen &berechnen"; the main window also calls it at its first show.
     void ComputeTemplates();
-    // "Vorlage über&nehmen": the save question when the card holds objects, then the card
-    // is cleared and built from the selected layout.
+    // "Vorlage über&nehmen": the save question when the card holds objects, then the
+    // selected layout is built as a card of its own that replaces the card in one step.
     void UseTemplateBtnClick();
     // The current address changed: the gallery shows its values.
     void AddressChanged();
@@ -117,6 +117,7 @@ private:
     void CleanFileField(QLineEdit *field);
 
     CardDocument &doc_;
+    CardHistory &history_;
     WizardContext context_;
     GlobalRandomSource globalRandom_;
     RandomSource *random_ = &globalRandom_;

@@ -4,6 +4,7 @@
 
 #include "app/Modal.h"
 #include "document/core/CardDocument.h"
+#include "editor/core/CardHistory.h"
 #include "wizard/core/FileNameField.h"
 #include "wizard/core/RenderTemplate.h"
 
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -121,8 +124,11 @@ void WizardTab::UseTemplateBtnClick()
     if (!doc_.IsEmpty() && context_.askSaveFirst
         && !context_.askSaveFirst(QStringLiteral("Vorlage in den Editor übernehmen")))
         return;
-    if (context_.aboutToReplaceCard) context_.aboutToReplaceCard();
-    doc_.clearall();
+    // The template is built on a card of its own with the card's format.
+    auto built = std::make_unique<CardDocument>();
+    built->EttType = doc_.EttType;
+    built->CardW = doc_.CardW;
+    built->CardH = doc_.CardH;
     AddressFields fields;
     TemplateTarget target;
     target.screenDpi = context_.screenDpi;
@@ -131,7 +137,10 @@ void WizardTab::UseTemplateBtnClick()
     target.pictureFailed = [this](const QString &fileName) {
         ShowMessage(this, PictureFailedMessage(fileName), QString(), QMessageBox::Critical);
     };
-    RenderTemplate(doc_, Templates, target);
+    RenderTemplate(*built, Templates, target);
+    // The card that comes from a template is a new one: it has no file name yet.
+    doc_.CurFileName.clear();
+    history_.ReplaceCard(*built, QStringLiteral("Vorlage übernehmen"));
     emit templateApplied();
 }
 
