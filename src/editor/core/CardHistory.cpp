@@ -253,6 +253,16 @@ private:
     TEttType other_;
 };
 
+// The whole card: what applying a template replaces.
+struct CardSnapshot {
+    std::vector<CardObject> Objects; // the used slots
+    std::vector<PictureHold> Pictures; // parallel to Objects
+    BackgroundState Background;
+    double Zoom = 1.0;
+    double ScreenDiv = 208;
+    int32_t SelObj = 0;
+};
+
 // Moves the whole card out of a document into a snapshot (the document keeps its objects'
 // fields but no pictures).
 CardSnapshot TakeSnapshot(CardDocument &doc)

@@ -50,16 +50,6 @@ struct BackgroundState {
     PictureHold Picture;
 };
 
-// The whole card: what applying a template replaces.
-struct CardSnapshot {
-    std::vector<CardObject> Objects; // the used slots
-    std::vector<PictureHold> Pictures; // parallel to Objects
-    BackgroundState Background;
-    double Zoom = 1.0;
-    double ScreenDiv = 208;
-    int32_t SelObj = 0;
-};
-
 // Merge ids: consecutive steps with the same id on the same slot become one.
 enum HistoryMerge : int { MergeNone = -1, MergePanel = 1 };
 

@@ -23,7 +23,8 @@ struct TemplateTarget {
 QString PictureFailedMessage(const QString &fileName);
 
 // Resets zoom to 1 and the screen divisor to 20000 div dpi, then puts the elements of the
-// selected layout onto the card (which the caller has cleared), cell by cell, column by column:
+// selected layout onto the card it is given (an empty card of the format the template is for,
+// not the one being edited), cell by cell, column by column:
 // a text object per text element with the largest font size from 99 down that fits its cell,
 // aligned like its column; an image object per image element, fitted into its cell; then the
 // wizard's background picture, centred and enlarged. Objects take the lowest free slots.
