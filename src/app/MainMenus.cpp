@@ -122,8 +122,8 @@ void TSDIAppForm::BuildEditorPage()
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
     EditorPage = new EditorTab(doc, *History, context, this);
     for (QToolBar *bar : EditorPage->ToolBars()) ShowIconsWithCaptions(bar);
-    ScrollBox1 = EditorPage->ScrollBox1;
-    PaintBox1 = EditorPage->PaintBox1;
+    ScrollBox1 = EditorPage->ScrollView();
+    PaintBox1 = EditorPage->Surface();
     connect(EditorPage, &EditorTab::openRequested, this, &TSDIAppForm::OpenItemClick);
     connect(EditorPage, &EditorTab::saveRequested, this, [this] { SaveItemClick(); });
     connect(EditorPage, &EditorTab::newRequested, this, &TSDIAppForm::Neu1Click);

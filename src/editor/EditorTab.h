@@ -52,47 +52,14 @@ public:
     const Tobs *Selected() const;
     // An object is being moved or resized with the mouse (pressed, not yet released).
     bool Dragging() const { return MouseMode == 1; }
-    // Interaction state of the mouse tools.
-    int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
-    int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
-    int32_t DragX = 0;
-    int32_t DragY = 0;
-    bool NoPaint = false;
-    int32_t HandX = 0;
-    int32_t HandY = 0;
-    bool DblClicked = false;
-    // The font new objects take ("FontDialog1": shared with the font command).
-    QFont FontDialogFont;
-    QColor FontDialogColor = Qt::black;
+    // The view is being scrolled with the hand (pressed, not yet released).
+    bool Scrolling() const { return MouseMode == 2; }
+    // What a press at the pointer's last point on the surface would grab (editor/core/EditorHit.h).
+    int32_t GrabUnderPointer() const { return DragMode; }
 
-    // Widgets that the main window and tests reach by these names.
-    QToolBar *DocToolBar = nullptr;
-    QToolBar *Toolbar = nullptr;
-    QActionGroup *ToolGroup = nullptr;
-    QAction *SpeedItem1 = nullptr;  // "Figur"
-    QAction *SpeedItem2 = nullptr;  // "Text"
-    QAction *SpeedItem3 = nullptr;  // "Zeiger"
-    QAction *SpeedItem10 = nullptr; // "Bild"
-    QAction *SpeedZoom = nullptr;   // "Lupe"
-    QAction *SpeedHand = nullptr;   // "Hand"
-    QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)
-    QWidget *TRulerPanel = nullptr;
-    QWidget *LRulerPanel = nullptr;
-    EditorRuler *TRuler = nullptr;
-    EditorRuler *LRuler = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
-    EditorSurface *PaintBox1 = nullptr;
-    QWidget *KeyEdit = nullptr; // the keyboard sink of the surface
-    QMenu *PBoxPopup = nullptr;
-    ObjectMenu *PopupMenu1 = nullptr;
-    PropertyPanel *PageControl3 = nullptr;
-    // "&Bearbeiten": undo, redo and the clipboard (the main window puts them in its menu).
-    QAction *UndoItem = nullptr;
-    QAction *RedoItem = nullptr;
-    QAction *CutItem = nullptr;
-    QAction *CopyItem = nullptr;
-    QAction *PasteItem = nullptr;
-    QAction *DuplicateItem = nullptr;
+    // The view the main window keeps beside the tab: the scroll box and the surface in it.
+    QScrollArea *ScrollView() const { return ScrollBox1; }
+    EditorSurface *Surface() const { return PaintBox1; }
 
     // The surface follows the document's zoom and pasteboard size (CardW, CardH as they stand).
     void SizeSurface();
@@ -103,25 +70,7 @@ public:
     // The document was cleared, opened or replaced: no drag goes on, "Zeiger" is down.
     void DocumentReplaced();
 
-    // The surface paint handler: the visible part of the pasteboard with the card and marks.
-    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
-    // Draws the selection marks of SelObj shifted by (-dx, -dy).
-    void markrec(QPainter &canvas, int dx, int dy) const;
-    // Classifies a surface point: DragMode, DragX, DragY and the cursor.
-    void setdragmod(int px, int py);
-    void dragit(int px, int py);
-    void Drag2Hand(int px, int py);
-    void ZoomIn(int px, int py);
-    void ZoomOut(int px, int py);
-
-    // Surface mouse events, as the surface delivers them.
-    void PaintBox1MouseDown(QMouseEvent *event);
-    void PaintBox1MouseMove(QMouseEvent *event);
-    void PaintBox1MouseUp(QMouseEvent *event);
-    void PaintBox1DblClick(QMouseEvent *event);
-
     // Object commands on the selected object (each one undo step; nothing without a selection).
-    void PopItUp(int x, int y);
     void DeleteSelected();
     void ToFront();
     void ToBack();
@@ -169,6 +118,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The surface paint handler: the visible part of the pasteboard with the card and marks.
+    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
+    // Draws the selection marks of SelObj shifted by (-dx, -dy).
+    void markrec(QPainter &canvas, int dx, int dy) const;
+    // Classifies a surface point: DragMode, DragX, DragY and the cursor.
+    void setdragmod(int px, int py);
+    void dragit(int px, int py);
+    void Drag2Hand(int px, int py);
+    void ZoomIn(int px, int py);
+    void ZoomOut(int px, int py);
+    // Surface mouse events, as the surface delivers them.
+    void PaintBox1MouseDown(QMouseEvent *event);
+    void PaintBox1MouseMove(QMouseEvent *event);
+    void PaintBox1MouseUp(QMouseEvent *event);
+    void PaintBox1DblClick(QMouseEvent *event);
+    void PopItUp(int x, int y);
+
     void BuildToolBars();
     void BuildView();
     void BuildCommands();
@@ -206,6 +172,46 @@ private:
     CardDocument &doc_;
     CardHistory &history_;
     EditorContext context_;
+    // Interaction state of the mouse tools.
+    int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
+    int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+    bool NoPaint = false;
+    int32_t HandX = 0;
+    int32_t HandY = 0;
+    bool DblClicked = false;
+    // The font new objects take ("FontDialog1": shared with the font command).
+    QFont FontDialogFont;
+    QColor FontDialogColor = Qt::black;
+    // The tab's widgets (tests find them by these object names).
+    QToolBar *DocToolBar = nullptr;
+    QToolBar *Toolbar = nullptr;
+    QActionGroup *ToolGroup = nullptr;
+    QAction *SpeedItem1 = nullptr;  // "Figur"
+    QAction *SpeedItem2 = nullptr;  // "Text"
+    QAction *SpeedItem3 = nullptr;  // "Zeiger"
+    QAction *SpeedItem10 = nullptr; // "Bild"
+    QAction *SpeedZoom = nullptr;   // "Lupe"
+    QAction *SpeedHand = nullptr;   // "Hand"
+    QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)
+    QWidget *TRulerPanel = nullptr;
+    QWidget *LRulerPanel = nullptr;
+    EditorRuler *TRuler = nullptr;
+    EditorRuler *LRuler = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    EditorSurface *PaintBox1 = nullptr;
+    QWidget *KeyEdit = nullptr; // the keyboard sink of the surface
+    QMenu *PBoxPopup = nullptr;
+    ObjectMenu *PopupMenu1 = nullptr;
+    PropertyPanel *PageControl3 = nullptr;
+    // "&Bearbeiten": undo, redo and the clipboard (the main window puts them in its menu).
+    QAction *UndoItem = nullptr;
+    QAction *RedoItem = nullptr;
+    QAction *CutItem = nullptr;
+    QAction *CopyItem = nullptr;
+    QAction *PasteItem = nullptr;
+    QAction *DuplicateItem = nullptr;
     int surfaceCursor_ = -1;
     // The last rendered view of the card (without marks), and where it lies on the surface.
     QImage cache_;

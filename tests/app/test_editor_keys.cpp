@@ -61,7 +61,7 @@ protected:
     // A text object placed with the "Text" tool by a click on the card: one undo step.
     void PlaceText(double fx, double fy)
     {
-        w->EditorPage->SpeedItem2->trigger();
+        Control<QAction>(w->EditorPage, "SpeedItem2")->trigger();
         ClickAt(CardPoint(fx, fy));
     }
     int ObjectsOnCard() const
@@ -80,7 +80,7 @@ TEST_F(EditorKeys, UndoRedoCutCopyPasteWorkAfterAClickOnTheCard)
     PlaceText(0.2, 0.2);
     ASSERT_EQ(ObjectsOnCard(), 1);
     ASSERT_EQ(w->doc.SelObj, 1);
-    EXPECT_EQ(w->focusWidget(), w->EditorPage->KeyEdit);
+    EXPECT_EQ(w->focusWidget(), Control<QWidget>(w->EditorPage, "KeyEdit"));
 
     Keys(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(w->EditorPage->CanPaste());
@@ -125,16 +125,16 @@ TEST_F(EditorKeys, DeleteAndTheArrowKeysStillBelongToTheEditor)
 TEST_F(EditorKeys, OneShortcutOfEachMenuWorksWhereverTheFocusIsInTheTab)
 {
     PlaceText(0.2, 0.2);
-    w->EditorPage->SpeedItem1->trigger(); // a figure, so the panel shows its line width field
+    Control<QAction>(w->EditorPage, "SpeedItem1")->trigger(); // a figure, so the panel shows its line width field
     ClickAt(CardPoint(0.6, 0.6));
     ASSERT_EQ(w->doc.Obj(2).Kind, KindFigure);
-    QSpinBox *lineWidth = w->EditorPage->PageControl3->LinieEd;
+    QSpinBox *lineWidth = Control<QSpinBox>(w->EditorPage, "LinieEd");
 
     for (bool inField : {false, true}) {
         SCOPED_TRACE(inField ? "line width field" : "card");
         ClickAt(CardPoint(0.6, 0.6) + QPoint(5, 5)); // selects the figure
         ASSERT_EQ(w->doc.SelObj, 2);
-        ASSERT_EQ(w->focusWidget(), w->EditorPage->KeyEdit);
+        ASSERT_EQ(w->focusWidget(), Control<QWidget>(w->EditorPage, "KeyEdit"));
         if (inField) {
             QCoreApplication::processEvents();
             ASSERT_TRUE(lineWidth->isVisible());

@@ -37,7 +37,7 @@ TEST_F(EmptyViews, ThePasteboardWhiteFillsAViewLargerThanThePasteboard)
     w->doc.Zoom = 0.25;
     w->SizePasteboard();
     ShowEditor({1600, 1200});
-    QScrollArea *view = w->EditorPage->ScrollBox1;
+    QScrollArea *view = w->EditorPage->ScrollView();
     const QSize surface = w->PaintBox1->size();
     const QSize viewport = view->viewport()->size();
     ASSERT_LT(surface.width(), viewport.width());
@@ -59,19 +59,19 @@ TEST_F(EmptyViews, ThePasteboardWhiteFillsAViewLargerThanThePasteboard)
 TEST_F(EmptyViews, TheEmptyPropertyPanelSaysHowToBegin)
 {
     ShowEditor({1000, 760});
-    PropertyPanel *panel = w->EditorPage->PageControl3;
-    ASSERT_NE(panel->NoSelectionHint, nullptr);
-    EXPECT_TRUE(panel->NoSelectionHint->text().startsWith(QStringLiteral("Kein Objekt ausgewählt.")));
-    ExpectWhollyInside(w.get(), {panel->NoSelectionHint});
+    PropertyPanel *panel = Control<PropertyPanel>(w->EditorPage, "PageControl3");
+    ASSERT_NE(Control<QLabel>(panel, "NoSelectionHint"), nullptr);
+    EXPECT_TRUE(Control<QLabel>(panel, "NoSelectionHint")->text().startsWith(QStringLiteral("Kein Objekt ausgewählt.")));
+    ExpectWhollyInside(w.get(), {Control<QLabel>(panel, "NoSelectionHint")});
 
-    w->EditorPage->SpeedItem1->trigger();
+    Control<QAction>(w->EditorPage, "SpeedItem1")->trigger();
     const QSize s = w->PaintBox1->size();
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       w->PaintBox1->mapTo(w.get(), QPoint(s.width() / 2, s.height() / 2)));
     ASSERT_EQ(w->doc.Obj(1).Kind, KindFigure);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(panel->NoSelectionHint->isVisible());
-    EXPECT_TRUE(panel->FigurSheet->isVisible());
+    EXPECT_FALSE(Control<QLabel>(panel, "NoSelectionHint")->isVisible());
+    EXPECT_TRUE(Control<QWidget>(panel, "TabSheet8")->isVisible());
 }
 
 // An empty address database: "Auswahl" tells how to begin; the first address hides the hint.

@@ -42,11 +42,11 @@ protected:
         history.Clear();
     }
     QString ProgPath() const { return dir.path() + QLatin1Char('/'); }
-    QWidget *Surface() const { return tab->PaintBox1; }
+    QWidget *Surface() const { return tab->Surface(); }
     // A point of the card, in surface pixels: fractions of the card from its top-left corner.
     QPoint CardPoint(double fx, double fy) const
     {
-        const QSize s = tab->PaintBox1->size();
+        const QSize s = tab->Surface()->size();
         return {s.width() / 3 + int(fx * (s.width() / 3)), s.height() / 3 + int(fy * (s.height() / 3))};
     }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -74,7 +74,7 @@ protected:
     }
     QPoint Scroll() const
     {
-        return {tab->ScrollBox1->horizontalScrollBar()->value(), tab->ScrollBox1->verticalScrollBar()->value()};
+        return {tab->ScrollView()->horizontalScrollBar()->value(), tab->ScrollView()->verticalScrollBar()->value()};
     }
 
     QTemporaryDir dir;

@@ -63,7 +63,7 @@ TEST_F(AutoTransparency, TheTransparencyEditStoresTheBottomLeftPixelInOneStep)
 
     // Undone, the card is as before, however often it is painted since.
     history.Stack().undo();
-    tab->PaintBox1->repaint();
+    tab->Surface()->repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(image.AutoTransp);
     EXPECT_EQ(image.LineWidth, kStoredKey);
@@ -89,7 +89,7 @@ TEST_F(AutoTransparency, AQuarterTurnKeysWithTheNewBottomLeftPixel)
         EXPECT_EQ(image.LineWidth, c.key);
         EXPECT_EQ(history.Stack().count(), steps + 1);
         history.Stack().undo();
-        tab->PaintBox1->repaint();
+        tab->Surface()->repaint();
         EXPECT_EQ(image.LineWidth, 0x00112233);
         history.Clear();
         image.ReleasePicture();

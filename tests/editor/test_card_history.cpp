@@ -24,7 +24,7 @@ TEST_F(CardHistoryTest, UndoingEverythingGivesTheFirstSaveAndRedoingTheLast)
     const QByteArray first = EncodeCard(doc);
 
     // Insert with the mouse.
-    tab->SpeedItem1->trigger();
+    Control<QAction>(tab.get(), "SpeedItem1")->trigger();
     Click(CardPoint(0.7, 0.1));
     ASSERT_EQ(doc.Obj(3).Kind, KindFigure);
     // A drag: one step however many moves.
@@ -35,11 +35,11 @@ TEST_F(CardHistoryTest, UndoingEverythingGivesTheFirstSaveAndRedoingTheLast)
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(30, 20));
     EXPECT_EQ(history.Stack().count(), before + 1);
     EXPECT_EQ(history.Stack().undoText(), QStringLiteral("Objekt verschieben"));
-    EXPECT_EQ(tab->UndoItem->statusTip(), QStringLiteral("Rückgängig: Objekt verschieben"));
+    EXPECT_EQ(Control<QAction>(tab.get(), "Rueckgaengig1")->statusTip(), QStringLiteral("Rückgängig: Objekt verschieben"));
     // Properties through the panel and the commands.
-    tab->PaintBox1->repaint();
-    tab->PageControl3->ShapeButtons[0]->click();
-    tab->PageControl3->BorderCheck->click();
+    tab->Surface()->repaint();
+    Control<QRadioButton>(tab.get(), "RadioButton1")->click();
+    Control<QRadioButton>(tab.get(), "BorderCheck")->click();
     tab->SetLineWidth(3);
     tab->SetLineWidth(4); // merges with the step before
     modal.color([](QColor &c) {
@@ -79,8 +79,8 @@ TEST_F(CardHistoryTest, UndoingEverythingGivesTheFirstSaveAndRedoingTheLast)
 
     while (history.Stack().canUndo()) history.Stack().undo();
     EXPECT_EQ(EncodeCard(doc), first);
-    EXPECT_FALSE(tab->UndoItem->isEnabled());
-    EXPECT_TRUE(tab->RedoItem->isEnabled());
+    EXPECT_FALSE(Control<QAction>(tab.get(), "Rueckgaengig1")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(tab.get(), "Wiederholen1")->isEnabled());
     while (history.Stack().canRedo()) history.Stack().redo();
     EXPECT_EQ(EncodeCard(doc), last);
     EXPECT_TRUE(doc.BkDib.Bits != nullptr);

@@ -30,7 +30,7 @@ protected:
         });
         Click(p, Qt::RightButton);
     }
-    void Key(Qt::Key key) { QTest::keyClick(static_cast<QWidget *>(tab->KeyEdit), key); }
+    void Key(Qt::Key key) { QTest::keyClick(static_cast<QWidget *>(Control<QWidget>(tab.get(), "KeyEdit")), key); }
     // Slot contents identified by their x position.
     int32_t X(int slot) const { return doc.Obj(slot).x1; }
 };
@@ -114,7 +114,7 @@ TEST_F(EditorCommands, DeleteAsksAndNoKeepsEverything)
     EXPECT_EQ(doc.SelObj, 1);
     modal.message(QStringLiteral("Wollen Sie das Element löschen?"), QStringLiteral("Element löschen"),
                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    tab->PageControl3->Del1Btn->click();
+    Control<QPushButton>(tab.get(), "Del1Btn")->click();
     EXPECT_EQ(doc.Obj(1).Kind, KindFree);
     EXPECT_EQ(doc.SelObj, 0);
 }
@@ -141,36 +141,36 @@ TEST_F(EditorCommands, ArrowKeysStepFromBackToFrontCycling)
 
 TEST_F(EditorCommands, ThePanelFollowsTheSelection)
 {
-    PropertyPanel *panel = tab->PageControl3;
+    PropertyPanel *panel = Control<PropertyPanel>(tab.get(), "PageControl3");
     auto visibleTabs = [&] {
         QStringList shown;
         for (int i = 0; i < panel->count(); ++i)
             if (panel->isTabVisible(i)) shown << panel->tabText(i);
         return shown;
     };
-    tab->PaintBox1->repaint();
+    tab->Surface()->repaint();
     EXPECT_TRUE(visibleTabs().isEmpty());
     Tobs &line = Figure(1, CardPoint(0.2, 0.2), 40, 40);
     line.Shape = ShapeLineH;
     line.LineWidth = 4;
     doc.SelObj = 1;
-    tab->PaintBox1->repaint();
+    tab->Surface()->repaint();
     EXPECT_EQ(visibleTabs(), QStringList({QStringLiteral("Figur"), QStringLiteral("Allgemein")}));
-    EXPECT_EQ(panel->currentWidget(), panel->FigurSheet);
-    EXPECT_TRUE(panel->ShapeButtons[6]->isChecked());
-    EXPECT_FALSE(panel->UColorBtn->isEnabled());
-    EXPECT_FALSE(panel->FilledCheck->isEnabled());
-    EXPECT_EQ(panel->LinieEd->value(), 4);
+    EXPECT_EQ(panel->currentWidget(), Control<QWidget>(panel, "TabSheet8"));
+    EXPECT_TRUE(Control<QRadioButton>(panel, "RadioButton7")->isChecked());
+    EXPECT_FALSE(Control<QPushButton>(panel, "UColorBtn")->isEnabled());
+    EXPECT_FALSE(Control<QRadioButton>(panel, "FilledCheck")->isEnabled());
+    EXPECT_EQ(Control<QSpinBox>(panel, "LinieEd")->value(), 4);
     // The user picks "Rechteck": the card changes, and the next paint enables the outline controls.
-    panel->ShapeButtons[3]->click();
+    Control<QRadioButton>(panel, "RadioButton4")->click();
     EXPECT_EQ(line.Shape, ShapeRectangle);
-    tab->PaintBox1->repaint();
-    EXPECT_TRUE(panel->UColorBtn->isEnabled());
-    EXPECT_TRUE(panel->FilledCheck->isChecked());
+    tab->Surface()->repaint();
+    EXPECT_TRUE(Control<QPushButton>(panel, "UColorBtn")->isEnabled());
+    EXPECT_TRUE(Control<QRadioButton>(panel, "FilledCheck")->isChecked());
     // Synchronising is no edit: nothing was recorded beyond the shape.
     EXPECT_EQ(history.Stack().count(), 1);
     line.Kind = KindText;
-    tab->PaintBox1->repaint();
+    tab->Surface()->repaint();
     EXPECT_EQ(visibleTabs(), QStringList({QStringLiteral("Text"), QStringLiteral("Allgemein")}));
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(EditorFixture, FigureClickMakesA50PixelRectangleSelectedAndZeigerComesBack)
 {
-    tab->SpeedItem1->trigger();
+    Control<QAction>(tab.get(), "SpeedItem1")->trigger();
     const QPoint at = CardPoint(0.2, 0.3);
     Click(at);
     const Tobs &o = doc.Obj(1);
@@ -28,14 +28,14 @@ TEST_F(EditorFixture, FigureClickMakesA50PixelRectangleSelectedAndZeigerComesBac
     EXPECT_EQ(o.x2, 50 * 208);
     EXPECT_EQ(o.y2, 50 * 208);
     EXPECT_EQ(doc.SelObj, 1);
-    EXPECT_TRUE(tab->SpeedItem3->isChecked());
+    EXPECT_TRUE(Control<QAction>(tab.get(), "SpeedItem3")->isChecked());
 }
 
 TEST_F(EditorFixture, ANewObjectTakesTheLowestFreeSlot)
 {
     for (int slot = 1; slot <= 5; ++slot) Figure(slot, CardPoint(0.1 * slot, 0.1), 10, 10);
     doc.Obj(2).Kind = KindFree;
-    tab->SpeedItem2->trigger();
+    Control<QAction>(tab.get(), "SpeedItem2")->trigger();
     Click(CardPoint(0.5, 0.5));
     EXPECT_EQ(doc.Obj(2).Kind, KindText);
     EXPECT_TRUE(doc.Obj(2).Data.isEmpty());
@@ -45,12 +45,12 @@ TEST_F(EditorFixture, ANewObjectTakesTheLowestFreeSlot)
 TEST_F(EditorFixture, AFullTableShowsTheMessageAndChangesNothing)
 {
     for (int slot = 1; slot <= kMaxObjects; ++slot) doc.Obj(slot).Kind = KindFigure;
-    tab->SpeedItem1->trigger();
+    Control<QAction>(tab.get(), "SpeedItem1")->trigger();
     modal.message(QStringLiteral("Es wurden zuviele Objekte erstellt!"), QStringLiteral("Fehler: Kein freies Objekt mehr"),
                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     Click(CardPoint(0.5, 0.5));
     EXPECT_EQ(doc.SelObj, 0);
-    EXPECT_TRUE(tab->SpeedItem1->isChecked());
+    EXPECT_TRUE(Control<QAction>(tab.get(), "SpeedItem1")->isChecked());
 }
 
 TEST_F(EditorFixture, BildInsertsThePictureAtTenThousandDpiUnitsPerPixel)
@@ -58,7 +58,7 @@ TEST_F(EditorFixture, BildInsertsThePictureAtTenThousandDpiUnitsPerPixel)
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(ProgPath() + QStringLiteral("bild.png")));
-    tab->SpeedItem10->trigger();
+    Control<QAction>(tab.get(), "SpeedItem10")->trigger();
     modal.form(QStringLiteral("TBMPOpenForm"), [](QDialog *f) {
         Control<QLineEdit>(f, "FileNameEdit")->setText(QStringLiteral("bild.png"));
         Control<QPushButton>(f, "BitBtn1")->click();
@@ -84,7 +84,7 @@ TEST_F(EditorFixture, APictureThatCannotBeReadGivesTheMessageAndLeavesTheSlotFre
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    tab->SpeedItem10->trigger();
+    Control<QAction>(tab.get(), "SpeedItem10")->trigger();
     modal.form(QStringLiteral("TBMPOpenForm"), [](QDialog *f) {
         Control<QLineEdit>(f, "FileNameEdit")->setText(QStringLiteral("kaputt.png"));
         Control<QPushButton>(f, "BitBtn1")->click();
@@ -109,7 +109,8 @@ TEST_F(EditorFixture, APressInsideTheSelectedObjectDragsItEvenUnderAnotherObject
     EXPECT_EQ(doc.SelObj, 1);
     EXPECT_EQ(back.x1, x1 + 30 * 208);
     EXPECT_EQ(back.y1, y1 + 15 * 208);
-    EXPECT_EQ(tab->MouseMode, 0);
+    EXPECT_FALSE(tab->Dragging());
+    EXPECT_FALSE(tab->Scrolling());
 }
 
 TEST_F(EditorFixture, APressOnAnotherObjectSelectsWithoutDragging)
@@ -226,11 +227,15 @@ TEST_F(EditorFixture, ADoubleClickOnATextOpensTheTextDialogAndItsPressStartsNoDr
     });
     QTest::mouseDClick(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(10, 10));
     EXPECT_EQ(text.Data, QStringLiteral("[Vorname]\rneu"));
-    EXPECT_FALSE(tab->DblClicked);
-    EXPECT_EQ(tab->MouseMode, 0);
+    EXPECT_FALSE(tab->Dragging());
+    EXPECT_FALSE(tab->Scrolling());
     QTest::mouseMove(Surface(), p + QPoint(50, 20));
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(50, 20));
     EXPECT_EQ(text.x1, x1);
+    // The double-click is over: the next press on the text is a press of its own and drags.
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(10, 10));
+    EXPECT_TRUE(tab->Dragging());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, p + QPoint(10, 10));
 }
 
 // A quick pair of middle or right presses on a text is no double-click: no text dialog, and
@@ -247,7 +252,6 @@ TEST_F(EditorFixture, OnlyTheLeftButtonDoubleClicks)
         if (button == Qt::RightButton) // the right press opens the object menu, closed unchosen
             modal.popup(QStringLiteral("PopupMenu1"), [](QMenu *) { return nullptr; });
         QTest::mouseDClick(Surface(), button, Qt::NoModifier, p + QPoint(10, 10));
-        EXPECT_FALSE(tab->DblClicked);
         Click(CardPoint(0.7, 0.7) + QPoint(5, 5));
         EXPECT_EQ(doc.SelObj, 2);
     }
@@ -255,15 +259,15 @@ TEST_F(EditorFixture, OnlyTheLeftButtonDoubleClicks)
 
 TEST_F(EditorFixture, TheMagnifierZoomsAroundThePointAndStopsAtItsLimits)
 {
-    tab->SpeedZoom->trigger();
+    Control<QAction>(tab.get(), "SpeedZoom")->trigger();
     const QPoint at = CardPoint(0.5, 0.5);
     const int32_t unitsX = int32_t(std::trunc(at.x() * 208.0));
     Click(at);
     EXPECT_NEAR(doc.ScreenDiv, 208 / 1.5, 1e-9);
-    EXPECT_EQ(tab->PaintBox1->size(), doc.PasteboardPixels());
+    EXPECT_EQ(tab->Surface()->size(), doc.PasteboardPixels());
     // The pressed point sits in the middle of the view.
-    const int expected = int(std::trunc(unitsX / doc.ScreenDiv)) - tab->ScrollBox1->width() / 2;
-    EXPECT_EQ(Scroll().x(), std::clamp(expected, 0, tab->ScrollBox1->horizontalScrollBar()->maximum()));
+    const int expected = int(std::trunc(unitsX / doc.ScreenDiv)) - tab->ScrollView()->width() / 2;
+    EXPECT_EQ(Scroll().x(), std::clamp(expected, 0, tab->ScrollView()->horizontalScrollBar()->maximum()));
     for (int i = 0; i < 6; ++i) Click(CardPoint(0.5, 0.5));
     EXPECT_NEAR(doc.ScreenDiv, 208 / std::pow(1.5, 4), 1e-9);
     for (int i = 0; i < 10; ++i) Click(CardPoint(0.5, 0.5), Qt::RightButton);
@@ -275,7 +279,7 @@ TEST_F(EditorFixture, TheHandScrollsTheView)
 {
     tab->resize(500, 400);
     QCoreApplication::processEvents();
-    tab->SpeedHand->trigger();
+    Control<QAction>(tab.get(), "SpeedHand")->trigger();
     const QPoint before = Scroll();
     // The pointer moves over the screen; the surface under it moves with the scrolling.
     auto at = [&](QPoint view) { return view + Scroll(); };
@@ -286,7 +290,8 @@ TEST_F(EditorFixture, TheHandScrollsTheView)
     EXPECT_EQ(Scroll(), before + QPoint(30, 20));
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, at(from - QPoint(30, 20)));
     EXPECT_EQ(Scroll(), before + QPoint(30, 20));
-    EXPECT_EQ(tab->MouseMode, 0);
+    EXPECT_FALSE(tab->Scrolling());
+    EXPECT_FALSE(tab->Dragging());
 }
 
 TEST_F(EditorFixture, CursorsFollowTheToolAndThePoint)
@@ -300,16 +305,16 @@ TEST_F(EditorFixture, CursorsFollowTheToolAndThePoint)
     EXPECT_EQ(tab->SurfaceCursor(), CursorGrab);
     QTest::mouseMove(Surface(), p + QPoint(200, 200));
     EXPECT_EQ(tab->SurfaceCursor(), CursorArrow);
-    tab->SpeedZoom->trigger();
+    Control<QAction>(tab.get(), "SpeedZoom")->trigger();
     QTest::mouseMove(Surface(), p);
     EXPECT_EQ(tab->SurfaceCursor(), CursorMagnifier);
-    tab->SpeedItem1->trigger();
+    Control<QAction>(tab.get(), "SpeedItem1")->trigger();
     QTest::mouseMove(Surface(), p + QPoint(1, 1));
     EXPECT_EQ(tab->SurfaceCursor(), CursorInsert);
-    tab->SpeedInhalt->trigger();
+    Control<QAction>(tab.get(), "SpeedInhalt")->trigger();
     QTest::mouseMove(Surface(), p);
     EXPECT_EQ(tab->SurfaceCursor(), 0);
-    EXPECT_EQ(tab->DragMode, DragNone);
+    EXPECT_EQ(tab->GrabUnderPointer(), DragNone);
 }
 
 } // namespace

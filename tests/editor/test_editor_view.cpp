@@ -108,7 +108,7 @@ TEST_F(EditorView, TheLeftRulerShowsItsScaleAtTwoZooms)
         tab->Repaint();
         QCoreApplication::processEvents();
         const QImage grab = tab->grab().toImage();
-        const QWidget *ruler = reinterpret_cast<QWidget *>(tab->LRuler);
+        const QWidget *ruler = reinterpret_cast<QWidget *>(Control<QWidget>(tab.get(), "LRuler"));
         const auto ticks = RulerTicks(LeftRuler(ruler->height(), Surface()->height(), Scroll().y(), doc.EttType.Ho));
         ASSERT_GT(ticks.size(), 10u);
         auto isText = [&](QPoint p) {
@@ -133,7 +133,7 @@ TEST_F(EditorView, TheTopRulerShowsItsScaleAtTwoZooms)
         tab->Repaint();
         QCoreApplication::processEvents();
         const QImage grab = tab->grab().toImage();
-        const QWidget *ruler = reinterpret_cast<QWidget *>(tab->TRuler);
+        const QWidget *ruler = reinterpret_cast<QWidget *>(Control<QWidget>(tab.get(), "TRuler"));
         const auto ticks = RulerTicks(TopRuler(ruler->width(), Surface()->width(), Scroll().x(), doc.EttType.Br));
         ASSERT_GT(ticks.size(), 10u);
         const QImage expected = ExpectedTopRuler(ruler->size(), ticks);
