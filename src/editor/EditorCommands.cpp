@@ -76,20 +76,15 @@ void EditorTab::BuildCommands()
     connect(p, &PropertyPanel::lineWidthChosen, this, &EditorTab::SetLineWidth);
     connect(p, &PropertyPanel::alignChosen, this, &EditorTab::SetAlign);
     connect(p, &PropertyPanel::keepAspectChosen, this, &EditorTab::SetKeepAspect);
-    connect(p->ColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(false); });
-    connect(p->Color2Btn, &QPushButton::clicked, this, [this] { ChooseColor(false); });
-    connect(p->UColorBtn, &QPushButton::clicked, this, [this] { ChooseColor(true); });
-    connect(p->EnterTextBtn, &QPushButton::clicked, this, &EditorTab::EnterText);
-    connect(p->FontBtn, &QPushButton::clicked, this, &EditorTab::ChooseFont);
-    connect(p->TextFXBtn, &QPushButton::clicked, this, &EditorTab::EditEffects);
-    connect(p->TranspBtn, &QPushButton::clicked, this, &EditorTab::EditTransparencyOfSelected);
-    for (QPushButton *b : {p->TextRotLeftBtn, p->RotLeftBtn})
-        connect(b, &QPushButton::clicked, this, [this] { Rotate(true); });
-    for (QPushButton *b : {p->TextRotRightBtn, p->RotRightBtn})
-        connect(b, &QPushButton::clicked, this, [this] { Rotate(false); });
-    connect(p->Del1Btn, &QPushButton::clicked, this, &EditorTab::DeleteSelected);
-    connect(p->Front1Btn, &QPushButton::clicked, this, &EditorTab::ToFront);
-    connect(p->Back1Btn, &QPushButton::clicked, this, &EditorTab::ToBack);
+    connect(p, &PropertyPanel::colorRequested, this, &EditorTab::ChooseColor);
+    connect(p, &PropertyPanel::textRequested, this, &EditorTab::EnterText);
+    connect(p, &PropertyPanel::fontRequested, this, &EditorTab::ChooseFont);
+    connect(p, &PropertyPanel::effectsRequested, this, &EditorTab::EditEffects);
+    connect(p, &PropertyPanel::transparencyRequested, this, &EditorTab::EditTransparencyOfSelected);
+    connect(p, &PropertyPanel::rotateRequested, this, &EditorTab::Rotate);
+    connect(p, &PropertyPanel::deleteRequested, this, &EditorTab::DeleteSelected);
+    connect(p, &PropertyPanel::toFrontRequested, this, &EditorTab::ToFront);
+    connect(p, &PropertyPanel::toBackRequested, this, &EditorTab::ToBack);
 
     auto editAction = [this](const char *name, const char *caption, QKeySequence keys, const char *hint) {
         auto *a = new QAction(QString::fromUtf8(caption), this);

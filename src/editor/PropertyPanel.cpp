@@ -94,6 +94,8 @@ QWidget *PropertyPanel::BuildFigureSheet()
     connect(shapeGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::shapeChosen);
     connect(fillGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::fillModeChosen);
     connect(LinieEd, &QSpinBox::valueChanged, this, &PropertyPanel::lineWidthChosen);
+    connect(ColorBtn, &QPushButton::clicked, this, [this] { emit colorRequested(false); });
+    connect(UColorBtn, &QPushButton::clicked, this, [this] { emit colorRequested(true); });
     return sheet;
 }
 
@@ -121,6 +123,12 @@ QWidget *PropertyPanel::BuildTextSheet()
     column->addWidget(TextRotRightBtn);
     column->addStretch(1);
     connect(alignGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::alignChosen);
+    connect(Color2Btn, &QPushButton::clicked, this, [this] { emit colorRequested(false); });
+    connect(EnterTextBtn, &QPushButton::clicked, this, &PropertyPanel::textRequested);
+    connect(FontBtn, &QPushButton::clicked, this, &PropertyPanel::fontRequested);
+    connect(TextFXBtn, &QPushButton::clicked, this, &PropertyPanel::effectsRequested);
+    connect(TextRotLeftBtn, &QPushButton::clicked, this, [this] { emit rotateRequested(true); });
+    connect(TextRotRightBtn, &QPushButton::clicked, this, [this] { emit rotateRequested(false); });
     return sheet;
 }
 
@@ -139,6 +147,9 @@ QWidget *PropertyPanel::BuildImageSheet()
     column->addWidget(TranspBtn);
     column->addStretch(1);
     connect(SVerhCheck, &QCheckBox::toggled, this, &PropertyPanel::keepAspectChosen);
+    connect(RotLeftBtn, &QPushButton::clicked, this, [this] { emit rotateRequested(true); });
+    connect(RotRightBtn, &QPushButton::clicked, this, [this] { emit rotateRequested(false); });
+    connect(TranspBtn, &QPushButton::clicked, this, &PropertyPanel::transparencyRequested);
     return sheet;
 }
 
@@ -150,6 +161,9 @@ QWidget *PropertyPanel::BuildGeneralSheet()
     Front1Btn = Button(sheet, "Front1Btn", "Nach vorne");
     Back1Btn = Button(sheet, "Back1Btn", "Nach hinten");
     for (QPushButton *b : {Del1Btn, Front1Btn, Back1Btn}) column->addWidget(b);
+    connect(Del1Btn, &QPushButton::clicked, this, &PropertyPanel::deleteRequested);
+    connect(Front1Btn, &QPushButton::clicked, this, &PropertyPanel::toFrontRequested);
+    connect(Back1Btn, &QPushButton::clicked, this, &PropertyPanel::toBackRequested);
     column->addStretch(1);
     return sheet;
 }

@@ -24,6 +24,34 @@ public:
     // Setting the controls never reports a user choice.
     void CheckAllPanelOptions(const Tobs *selected);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+signals:
+    void shapeChosen(int shape);
+    void fillModeChosen(int fillMode);
+    void lineWidthChosen(int width);
+    void alignChosen(int align);
+    void keepAspectChosen(bool keep);
+    // The panel's buttons: the fill or outline colour, the text, its font and effects, the
+    // transparency, a quarter turn, delete, to front and to back.
+    void colorRequested(bool outline);
+    void textRequested();
+    void fontRequested();
+    void effectsRequested();
+    void transparencyRequested();
+    void rotateRequested(bool left);
+    void deleteRequested();
+    void toFrontRequested();
+    void toBackRequested();
+
+private:
+    QWidget *BuildFigureSheet();
+    QWidget *BuildTextSheet();
+    QWidget *BuildImageSheet();
+    QWidget *BuildGeneralSheet();
+
+    // The sheets and their controls (tests find them by these object names).
     QWidget *FigurSheet;
     QWidget *TextSheet;
     QWidget *BildSheet;
@@ -57,23 +85,6 @@ public:
     QPushButton *Back1Btn;
     // Shown instead of the sheets while nothing is selected.
     QLabel *NoSelectionHint;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-signals:
-    void shapeChosen(int shape);
-    void fillModeChosen(int fillMode);
-    void lineWidthChosen(int width);
-    void alignChosen(int align);
-    void keepAspectChosen(bool keep);
-
-private:
-    QWidget *BuildFigureSheet();
-    QWidget *BuildTextSheet();
-    QWidget *BuildImageSheet();
-    QWidget *BuildGeneralSheet();
-
     QButtonGroup *shapeGroup_;
     QButtonGroup *fillGroup_;
     QButtonGroup *alignGroup_;

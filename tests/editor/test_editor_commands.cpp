@@ -119,6 +119,41 @@ TEST_F(EditorCommands, DeleteAsksAndNoKeepsEverything)
     EXPECT_EQ(doc.SelObj, 0);
 }
 
+// Each button of the panel runs its command on the selected object as one step.
+TEST_F(EditorCommands, ThePanelButtonsEachMakeTheirStep)
+{
+    struct Case {
+        const char *button;
+        const char *step;
+    };
+    const Case cases[] = {
+        {"ColorBtn", "Farbe ändern"},         {"Color2Btn", "Farbe ändern"},
+        {"UColorBtn", "Umrandungsfarbe ändern"}, {"BitBtn2", "Nach links rotieren"},
+        {"BitBtn1", "Nach rechts rotieren"},  {"RotLeftBtn", "Nach links rotieren"},
+        {"RotRightBtn", "Nach rechts rotieren"}, {"Front1Btn", "Nach vorne"},
+        {"Back1Btn", "Nach hinten"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        Figure(1, CardPoint(0.2, 0.2), 30, 30);
+        Figure(5, CardPoint(0.6, 0.6), 30, 30);
+        doc.SelObj = 5;
+        history.Clear();
+        if (QByteArray(c.button).contains("Color"))
+            modal.color([](QColor &colour) {
+                colour = QColor(10, 20, 30);
+                return true;
+            });
+        Control<QPushButton>(tab.get(), c.button)->click();
+        EXPECT_EQ(modal.pending(), 0);
+        ASSERT_EQ(history.Stack().count(), 1);
+        EXPECT_EQ(history.Stack().undoText(), QString::fromUtf8(c.step));
+        history.Stack().undo();
+        history.Clear();
+        for (int slot : {1, 5, kMaxObjects}) doc.Obj(slot).Kind = KindFree;
+    }
+}
+
 TEST_F(EditorCommands, ArrowKeysStepFromBackToFrontCycling)
 {
     for (int slot : {2, 7, 9000}) Figure(slot, CardPoint(0.2, 0.2), 10, 10);
