@@ -39,7 +39,7 @@ TEST_F(MainWizard, TakingATemplateOverIsOneStepAndShowsTheEditor)
 {
     w->PageControl1->setCurrentWidget(w->WizardPage);
     const QByteArray empty = EncodeCard(w->doc);
-    w->WizardPage->UseTemplateBtn->click();
+    Control<QPushButton>(w->WizardPage, "UseTemplateBtn")->click();
     EXPECT_EQ(w->PageControl1->currentWidget(), w->EditorPage);
     EXPECT_FALSE(w->doc.IsEmpty());
     EXPECT_EQ(w->doc.BkMode, 2);

@@ -43,7 +43,7 @@ protected:
             return answer == QMessageBox::No;
         };
         tab = std::make_unique<WizardTab>(doc, history, context);
-        tab->BkGndFileED->setText(QStringLiteral("sky.bmp"));
+        Control<QLineEdit>(tab.get(), "BkGndFileED")->setText(QStringLiteral("sky.bmp"));
         tab->resize(1000, 700);
     }
     void TearDown() override
@@ -57,7 +57,7 @@ protected:
     void UntickAll()
     {
         for (QCheckBox *check : tab->findChildren<QCheckBox *>()) check->setChecked(false);
-        tab->TextRadio->setChecked(true);
+        Control<QRadioButton>(tab.get(), "TextRadio")->setChecked(true);
     }
     static void Settle()
     {

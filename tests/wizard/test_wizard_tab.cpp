@@ -43,47 +43,48 @@ TEST_F(WizardTabTest, ControlsCarryTheirCaptionsAndDefaults)
     EXPECT_EQ(Control<QPushButton>(tab.get(), "RenderBtn")->text(), QStringLiteral("Vorlagen &berechnen"));
     EXPECT_EQ(Control<QPushButton>(tab.get(), "UseTemplateBtn")->text(), QStringLiteral("Vorlage über&nehmen"));
     EXPECT_EQ(Control<QLineEdit>(tab.get(), "GrafikFileEd")->text(), QStringLiteral("logo.jpg"));
-    EXPECT_EQ(WizardTab(doc, history, WizardContext{}).BkGndFileED->text(), QStringLiteral("sky.jpg"));
+    WizardTab bare(doc, history, WizardContext{});
+    EXPECT_EQ(Control<QLineEdit>(&bare, "BkGndFileED")->text(), QStringLiteral("sky.jpg"));
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(),
               QStringLiteral("Dies ist eine zufällige Auswahl von 0 Karten aus 0 möglichen Karten"));
     auto *scroll = Control<QScrollArea>(tab.get(), "ScrollBox4");
     EXPECT_EQ(scroll->widget(), Control<QWidget>(tab.get(), "PaintBox4"));
     EXPECT_EQ(scroll->verticalScrollBar()->singleStep(), 160);
     // Exclusive pairs: ticking one radio clears its partner.
-    tab->geschRadio->setChecked(true);
-    EXPECT_FALSE(tab->PrivatRadio->isChecked());
-    tab->GrafikRadio->setChecked(true);
-    EXPECT_FALSE(tab->LogoRadio->isChecked());
+    Control<QRadioButton>(tab.get(), "geschRadio")->setChecked(true);
+    EXPECT_FALSE(Control<QRadioButton>(tab.get(), "PrivatRadio")->isChecked());
+    Control<QRadioButton>(tab.get(), "GrafikRadio")->setChecked(true);
+    EXPECT_FALSE(Control<QRadioButton>(tab.get(), "LogoRadio")->isChecked());
 }
 
 TEST_F(WizardTabTest, ComputingFillsCountLineAndGallery)
 {
     UntickAll();
-    tab->BerufCheck->setChecked(true);
-    tab->RenderBtn->click();
-    EXPECT_EQ(tab->Label3->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 9 Karten aus 9 möglichen Karten"));
+    Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true);
+    Control<QPushButton>(tab.get(), "RenderBtn")->click();
+    EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 9 Karten aus 9 möglichen Karten"));
     ASSERT_EQ(tab->Templates.ElemCount, 1);
     EXPECT_EQ(tab->Templates.TplElem[1].ElemText, QStringLiteral("[Beruf]"));
     EXPECT_EQ(tab->Templates.TplCount, 9);
 
     // Name, address and company blocks with the address's logo, over the background.
-    tab->TitelCheck->setChecked(true);
-    tab->AnschriftCheck->setChecked(true);
-    tab->FirmaCheck->setChecked(true);
-    tab->LogoRadio->setChecked(true);
-    tab->BkGndCheck->setChecked(true);
+    Control<QCheckBox>(tab.get(), "TitelCheck")->setChecked(true);
+    Control<QCheckBox>(tab.get(), "AnschriftCheck")->setChecked(true);
+    Control<QCheckBox>(tab.get(), "FirmaCheck")->setChecked(true);
+    Control<QRadioButton>(tab.get(), "LogoRadio")->setChecked(true);
+    Control<QCheckBox>(tab.get(), "BkGndCheck")->setChecked(true);
     tab->ComputeTemplates();
-    EXPECT_EQ(tab->Label3->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 100 Karten aus 3024 möglichen Karten"));
+    EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 100 Karten aus 3024 möglichen Karten"));
     EXPECT_EQ(tab->Templates.TplElem[4].ElemText, Prog() + "mark.bmp");
     EXPECT_TRUE(tab->Templates.TplBkPresent);
     EXPECT_EQ(tab->Templates.TplBkFile, QStringLiteral("sky.bmp"));
-    EXPECT_EQ(tab->PaintBox4->size(), tab->CurrentGalleryGeometry().surface);
+    EXPECT_EQ(Control<QWidget>(tab.get(), "PaintBox4")->size(), tab->CurrentGalleryGeometry().surface);
 }
 
 TEST_F(WizardTabTest, ScriptedRandomNumbersGiveTheExpectedGallery)
 {
     UntickAll();
-    tab->BerufCheck->setChecked(true);
+    Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true);
     // One element: the nine cells column by column; a repeated cell is a repeated layout.
     ScriptedRandom random({0, 0, 0, 1, 0, 2, 0, 0, 1, 0, 1, 1, 1, 2, 2, 0, 2, 1, 2, 2});
     tab->SetRandomSource(&random);
@@ -111,9 +112,9 @@ TEST_F(WizardTabTest, NoElementShowsTheMessageAndEmptiesTheGallery)
     tab->ComputeTemplates();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(tab->Templates.TplCount, 0);
-    EXPECT_EQ(tab->Label3->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 0 Karten aus 0 möglichen Karten"));
+    EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 0 Karten aus 0 möglichen Karten"));
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
-    tab->UseTemplateBtn->click();
+    Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(applied.count(), 0) << "nothing to apply";
 }
 
@@ -122,7 +123,7 @@ TEST_F(WizardTabTest, LogoThatCannotBeReadIsLeftOutWithoutAMessage)
     logoFile = QStringLiteral("verschwunden.png");
     tab->ComputeTemplates(); // name block, address block, no logo
     EXPECT_EQ(tab->Templates.ElemCount, 2);
-    EXPECT_EQ(tab->Label3->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 72 Karten aus 72 möglichen Karten"));
+    EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 72 Karten aus 72 möglichen Karten"));
     EXPECT_TRUE(modal.messages.empty());
 }
 
@@ -140,13 +141,13 @@ public:
 TEST_F(WizardTabTest, PressSelectsWithInclusiveEdgesAndRepaintsOnlyOnChange)
 {
     UntickAll();
-    tab->BerufCheck->setChecked(true);
+    Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true);
     tab->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
     tab->ComputeTemplates();
     Settle();
     PaintCounter counter;
-    tab->PaintBox4->installEventFilter(&counter);
+    Control<QWidget>(tab.get(), "PaintBox4")->installEventFilter(&counter);
     const GalleryGeometry g = tab->CurrentGalleryGeometry();
     const CellEdges second = ThumbnailEdges(g, 1);
     const CellEdges third = ThumbnailEdges(g, 2);
@@ -165,13 +166,13 @@ TEST_F(WizardTabTest, PressSelectsWithInclusiveEdgesAndRepaintsOnlyOnChange)
     for (const Step &s : steps) {
         SCOPED_TRACE(testing::Message() << s.at.x() << "," << s.at.y());
         counter.paints = 0;
-        QTest::mousePress(tab->PaintBox4, Qt::LeftButton, {}, s.at);
-        QTest::mouseRelease(tab->PaintBox4, Qt::LeftButton, {}, s.at);
+        QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, s.at);
+        QTest::mouseRelease(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, s.at);
         Settle();
         EXPECT_EQ(tab->Templates.TplSel, s.selected);
         EXPECT_EQ(counter.paints > 0, s.repaint);
     }
-    QTest::mousePress(tab->PaintBox4, Qt::RightButton, {}, QPoint(second.left + 1, second.top + 1));
+    QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::RightButton, {}, QPoint(second.left + 1, second.top + 1));
     EXPECT_EQ(tab->Templates.TplSel, 1) << "any button selects";
 }
 
@@ -193,7 +194,7 @@ protected:
         tab->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
         const CellEdges first = ThumbnailEdges(tab->CurrentGalleryGeometry(), 0);
-        QTest::mouseDClick(tab->PaintBox4, Qt::LeftButton, {}, QPoint(first.left + 20, first.top + 20));
+        QTest::mouseDClick(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, QPoint(first.left + 20, first.top + 20));
     }
 };
 
@@ -267,7 +268,7 @@ TEST_F(ApplyTemplate, CancelOnACardWithObjectsChangesNothingAndNoGoesOn)
                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, answer);
     };
     ask(QMessageBox::Cancel);
-    tab->UseTemplateBtn->click();
+    Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(applied.count(), 0);
     EXPECT_EQ(doc.Obj(1).Kind, KindFigure);
@@ -277,7 +278,7 @@ TEST_F(ApplyTemplate, CancelOnACardWithObjectsChangesNothingAndNoGoesOn)
     EXPECT_EQ(doc.Zoom, 2.5);
 
     ask(QMessageBox::No);
-    tab->UseTemplateBtn->click();
+    Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(doc.Obj(1).Kind, KindText);
     EXPECT_EQ(doc.BkMode, 2);
@@ -344,33 +345,33 @@ TEST_F(ApplyTemplate, SelectionBeyondTheLayoutsAppliesNothing)
 // "Vorlage übernehmen" takes that over; an empty gallery leaves the button disabled.
 TEST_F(WizardTabTest, RecomputingKeepsVorlageUebernehmenMeaningful)
 {
-    EXPECT_FALSE(tab->UseTemplateBtn->isEnabled()) << "nothing computed yet";
+    EXPECT_FALSE(Control<QPushButton>(tab.get(), "UseTemplateBtn")->isEnabled()) << "nothing computed yet";
     tab->ComputeTemplates();
     ASSERT_EQ(tab->Templates.TplCount, 100);
-    EXPECT_TRUE(tab->UseTemplateBtn->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(tab.get(), "UseTemplateBtn")->isEnabled());
     tab->Templates.TplSel = 60;
 
     UntickAll();
-    tab->BerufCheck->setChecked(true); // one element: nine layouts
+    Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true); // one element: nine layouts
     tab->ComputeTemplates();
     ASSERT_EQ(tab->Templates.TplCount, 9);
     EXPECT_EQ(tab->Templates.TplSel, 0);
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
-    tab->UseTemplateBtn->click();
+    Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(doc.Obj(1).Kind, KindText);
 
     UntickAll();
     modal.anyMessage([](const MessageRequest &) { return QMessageBox::Ok; }); // no elements
     tab->ComputeTemplates();
-    EXPECT_FALSE(tab->UseTemplateBtn->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(tab.get(), "UseTemplateBtn")->isEnabled());
 }
 
 // "Logo einbauen" says in its hint what it takes while there is no address.
 TEST_F(WizardTabTest, LogoEinbauenTellsWhatItUsesWithoutAnAddress)
 {
-    EXPECT_TRUE(tab->LogoRadio->toolTip().contains(QStringLiteral("„Bilddatei Grafik:“")));
-    EXPECT_EQ(tab->LogoRadio->statusTip(), tab->LogoRadio->toolTip());
+    EXPECT_TRUE(Control<QRadioButton>(tab.get(), "LogoRadio")->toolTip().contains(QStringLiteral("„Bilddatei Grafik:“")));
+    EXPECT_EQ(Control<QRadioButton>(tab.get(), "LogoRadio")->statusTip(), Control<QRadioButton>(tab.get(), "LogoRadio")->toolTip());
 }
 
 TEST_F(WizardTabTest, WheelScrollsTheGalleryByTwentyOnlyWhileShown)
@@ -380,13 +381,13 @@ TEST_F(WizardTabTest, WheelScrollsTheGalleryByTwentyOnlyWhileShown)
     tab->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
     Settle();
-    QScrollBar *bar = tab->ScrollBox4->verticalScrollBar();
+    QScrollBar *bar = Control<QScrollArea>(tab.get(), "ScrollBox4")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     auto turn = [&](int delta) {
         const QPointF at(30, 30);
-        QWheelEvent wheel(at, tab->ScrollBox4->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWheelEvent wheel(at, Control<QScrollArea>(tab.get(), "ScrollBox4")->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(tab->ScrollBox4->viewport(), &wheel);
+        QCoreApplication::sendEvent(Control<QScrollArea>(tab.get(), "ScrollBox4")->viewport(), &wheel);
     };
     turn(-120);
     EXPECT_EQ(bar->value(), 20);
@@ -412,7 +413,7 @@ TEST_F(WizardTabTest, FileNameFieldsStripQuotesAndShortenProgramFolderNames)
         {Prog() + QStringLiteral("unter/bild.png"), Prog() + QStringLiteral("unter/bild.png")},
         {QStringLiteral("/anderswo/bild.png"), QStringLiteral("/anderswo/bild.png")},
     };
-    for (QLineEdit *field : {tab->GrafikFileEd, tab->BkGndFileED})
+    for (QLineEdit *field : {Control<QLineEdit>(tab.get(), "GrafikFileEd"), Control<QLineEdit>(tab.get(), "BkGndFileED")})
         for (const Case &c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
             field->setText(c.typed);

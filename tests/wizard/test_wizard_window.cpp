@@ -42,18 +42,18 @@ TEST_F(WizardWindow, GalleryInTheWindowEqualsTheBareDrawing)
     const GalleryGeometry g = tab->CurrentGalleryGeometry();
     ASSERT_GE(g.columns, 2);
     const CellEdges second = ThumbnailEdges(g, 1);
-    QTest::mousePress(tab->PaintBox4, Qt::LeftButton, {}, QPoint(second.left + 3, second.top + 3));
+    QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, QPoint(second.left + 3, second.top + 3));
     ASSERT_EQ(tab->Templates.TplSel, 1);
     ASSERT_TRUE(tab->GalleryWheel(-120)); // 20 pixels down: the first row is cut at the top
     Settle();
-    QScrollBar *bar = tab->ScrollBox4->verticalScrollBar();
+    QScrollBar *bar = Control<QScrollArea>(tab.get(), "ScrollBox4")->verticalScrollBar();
     ASSERT_EQ(bar->value(), 20);
 
     const QImage grab = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = tab->PaintBox4->mapTo(window.get(), QPoint(0, 0)); // surface (0, 0) in the window
-    ASSERT_EQ(origin.y(), tab->ScrollBox4->viewport()->mapTo(window.get(), QPoint(0, 0)).y() - 20);
-    const QRect viewport(tab->ScrollBox4->viewport()->mapTo(window.get(), QPoint(0, 0)),
-                         tab->ScrollBox4->viewport()->size());
+    const QPoint origin = Control<QWidget>(tab.get(), "PaintBox4")->mapTo(window.get(), QPoint(0, 0)); // surface (0, 0) in the window
+    ASSERT_EQ(origin.y(), Control<QScrollArea>(tab.get(), "ScrollBox4")->viewport()->mapTo(window.get(), QPoint(0, 0)).y() - 20);
+    const QRect viewport(Control<QScrollArea>(tab.get(), "ScrollBox4")->viewport()->mapTo(window.get(), QPoint(0, 0)),
+                         Control<QScrollArea>(tab.get(), "ScrollBox4")->viewport()->size());
 
     QImage bare(g.surface, QImage::Format_RGB32);
     bare.fill(Qt::gray);

@@ -63,35 +63,12 @@ public:
     // the wheel turns that reach it outside the tab.
     bool GalleryWheel(int angleDelta);
 
-    // Handlers.
+    // Handlers (the gallery surface calls the paint and the press).
     void RenderBtnClick();
     void PaintBox4Paint(QPainter &painter);
     void PaintBox4MouseDown(QPoint point);
     void GrafikFileEdChange();
     void BkGndFileEDChange();
-
-    QCheckBox *TitelCheck;
-    QCheckBox *BerufCheck;
-    QCheckBox *FirmaCheck;
-    QCheckBox *SloganCheck;
-    QCheckBox *AnschriftCheck;
-    QCheckBox *TelCheck;
-    QCheckBox *emailCheck;
-    QRadioButton *PrivatRadio;
-    QRadioButton *geschRadio;
-    QCheckBox *FreeCheck;
-    QCheckBox *Free2Check;
-    QRadioButton *TextRadio;
-    QRadioButton *LogoRadio;
-    QRadioButton *GrafikRadio;
-    QLineEdit *GrafikFileEd;
-    QCheckBox *BkGndCheck;
-    QLineEdit *BkGndFileED;
-    QPushButton *RenderBtn;
-    QPushButton *UseTemplateBtn;
-    QLabel *Label3;
-    QScrollArea *ScrollBox4;
-    QWidget *PaintBox4;
 
 public slots:
     // "Vorlagen &berechnen"; the main window also calls it at its first show.
@@ -116,6 +93,29 @@ private:
     bool SyncGallerySize();
     void CleanFileField(QLineEdit *field);
 
+    // The tab's controls (tests find them by these object names).
+    QCheckBox *TitelCheck;
+    QCheckBox *BerufCheck;
+    QCheckBox *FirmaCheck;
+    QCheckBox *SloganCheck;
+    QCheckBox *AnschriftCheck;
+    QCheckBox *TelCheck;
+    QCheckBox *emailCheck;
+    QRadioButton *PrivatRadio;
+    QRadioButton *geschRadio;
+    QCheckBox *FreeCheck;
+    QCheckBox *Free2Check;
+    QRadioButton *TextRadio;
+    QRadioButton *LogoRadio;
+    QRadioButton *GrafikRadio;
+    QLineEdit *GrafikFileEd;
+    QCheckBox *BkGndCheck;
+    QLineEdit *BkGndFileED;
+    QPushButton *RenderBtn;
+    QPushButton *UseTemplateBtn;
+    QLabel *Label3;
+    QScrollArea *ScrollBox4;
+    QWidget *PaintBox4;
     CardDocument &doc_;
     CardHistory &history_;
     WizardContext context_;
