@@ -127,10 +127,14 @@ TEST_F(EditorCommands, ThePanelButtonsEachMakeTheirStep)
         const char *step;
     };
     const Case cases[] = {
-        {"ColorBtn", "Farbe ändern"},         {"Color2Btn", "Farbe ändern"},
-        {"UColorBtn", "Umrandungsfarbe ändern"}, {"BitBtn2", "Nach links rotieren"},
-        {"BitBtn1", "Nach rechts rotieren"},  {"RotLeftBtn", "Nach links rotieren"},
-        {"RotRightBtn", "Nach rechts rotieren"}, {"Front1Btn", "Nach vorne"},
+        {"ColorBtn", "Farbe ändern"},
+        {"Color2Btn", "Farbe ändern"},
+        {"UColorBtn", "Umrandungsfarbe ändern"},
+        {"BitBtn2", "Nach links rotieren"},
+        {"BitBtn1", "Nach rechts rotieren"},
+        {"RotLeftBtn", "Nach links rotieren"},
+        {"RotRightBtn", "Nach rechts rotieren"},
+        {"Front1Btn", "Nach vorne"},
         {"Back1Btn", "Nach hinten"},
     };
     for (const Case &c : cases) {
