@@ -3,7 +3,7 @@
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "editor/core/CardHistory.h"
-#include "render/core/Pictures.h"
+#include "picture/Pictures.h"
 
 #include "BenchCards.h"
 

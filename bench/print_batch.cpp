@@ -7,8 +7,8 @@
 #include "address/core/AddressFile.h"
 #include "document/core/CardFile.h"
 #include "print/core/CardRun.h"
-#include "print/core/SheetPdf.h"
-#include "render/core/ImageFiles.h"
+#include "print/pdf/SheetPdf.h"
+#include "picture/ImageFiles.h"
 
 #include "BenchCards.h"
 

@@ -1,6 +1,6 @@
 // Turning a 6000 x 4000 true-colour photo by quarter and half turns, beside copying the same
 // bytes with memcpy.
-#include "render/core/Pictures.h"
+#include "picture/Pictures.h"
 
 #include <benchmark/benchmark.h>
 

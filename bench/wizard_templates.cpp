@@ -2,7 +2,7 @@
 // repaint of a full visible gallery page at 1280 x 1024, and building the chosen template.
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 #include "wizard/core/FontFit.h"
 #include "wizard/core/Gallery.h"
 #include "wizard/core/RenderTemplate.h"

@@ -1,9 +1,9 @@
 // The card pages of the PDF sheets from any bytes: reading the structure of a PDF as Qt writes
 // it, storing its pictures again with row filters and placing its pages on a sheet never crash
 // or read outside the bytes, and what is read refers only to objects that are there.
-#include "print/core/PdfImagePacking.h"
-#include "print/core/PdfSheetAssembly.h"
-#include "print/core/QtPdfObjects.h"
+#include "print/pdf/PdfImagePacking.h"
+#include "print/pdf/PdfSheetAssembly.h"
+#include "print/pdf/QtPdfObjects.h"
 
 #include <QBuffer>
 

@@ -3,7 +3,7 @@
 // Never a crash or a read outside the rows, whatever depth, width or padding the picture has.
 #include "Pictora.h"
 #include "render/core/DibDraw.h"
-#include "render/core/Pictures.h"
+#include "picture/Pictures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Commands of the main window that replace the document or change its format.
 #include "app/TSDIAppForm.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "app/TAboutBox.h"
 #include "editor/core/CardHistory.h"
 #include "document/ui/TNewETypForm.h"

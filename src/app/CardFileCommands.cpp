@@ -1,7 +1,7 @@
 // The card file commands of the main window: "&Speichern", "Speichern &unter...", "Ö&ffnen...".
 #include "app/TSDIAppForm.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/CardFile.h"
 #include "editor/EditorTab.h"

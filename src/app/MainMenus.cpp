@@ -2,7 +2,7 @@
 #include "app/TSDIAppForm.h"
 
 #include "app/Icons.h"
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "print/ui/CardExport.h"

@@ -2,11 +2,11 @@
 #include "app/ScanSaving.h"
 
 #include "Scanlet.h"
-#include "app/Modal.h"
-#include "app/ProductInfo.h"
+#include "widgets/Modal.h"
+#include "widgets/ProductInfo.h"
 #include "app/TJPEGQForm.h"
 #include "app/TSDIAppForm.h"
-#include "render/core/ExportFormats.h"
+#include "picture/ExportFormats.h"
 
 #include <QCoreApplication>
 #include <QDialog>

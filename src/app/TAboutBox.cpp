@@ -2,7 +2,7 @@
 #include "app/TAboutBox.h"
 
 #include "app/Icons.h"
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The JPEG quality dialog (see TJPEGQForm.h).
 #include "app/TJPEGQForm.h"
 
-#include "app/FormButtons.h"
-#include "app/ProductInfo.h"
+#include "widgets/FormButtons.h"
+#include "widgets/ProductInfo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,16 +3,16 @@
 
 #include "Pictora.h"
 #include "address/ui/AddressTab.h"
-#include "app/Cursors.h"
-#include "app/ElidedLabel.h"
+#include "widgets/Cursors.h"
+#include "widgets/ElidedLabel.h"
 #include "app/Icons.h"
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "app/ScanSaving.h"
 #include "app/TAboutBox.h"
 #include "app/TJPEGQForm.h"
 #include "Scanlet.h"
 #include "document/core/Mapping.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"
@@ -20,9 +20,9 @@
 #include "wizard/ui/WizardTab.h"
 #include "editor/core/CardHistory.h"
 #include "print/ui/PrintTab.h"
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "render/core/DibDraw.h"
-#include "render/core/Progress.h"
+#include "picture/Progress.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QEvent>
 #include <QMainWindow>

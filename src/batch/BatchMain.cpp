@@ -2,7 +2,7 @@
 // the program's files hold, for scripts and print shops. Shares the program's core (card reader, renderer, address file).
 #include "BatchCommands.h"
 
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>

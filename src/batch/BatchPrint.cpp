@@ -4,7 +4,7 @@
 #include "BatchCommands.h"
 
 #include "print/core/DeviceRun.h"
-#include "print/core/SheetPdf.h"
+#include "print/pdf/SheetPdf.h"
 
 #include <QPageLayout>
 

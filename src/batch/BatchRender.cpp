@@ -6,7 +6,7 @@
 #include "document/core/CardFile.h"
 #include "document/core/Mapping.h"
 #include "render/core/CardRenderer.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QPainter>
 

@@ -2,17 +2,17 @@
 // inserting figures, texts and pictures, the magnifier and the hand.
 #include "editor/EditorTab.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/CardDocument.h"
 #include "editor/EditorSurface.h"
 #include "editor/core/CardHistory.h"
 #include "editor/core/EditorHit.h"
 #include "document/core/Mapping.h"
 #include "render/core/Colors.h"
-#include "render/core/DibView.h"
-#include "render/core/Pictures.h"
-#include "render/ui/TBMPOpenForm.h"
-#include "render/ui/TTxtForm.h"
+#include "picture/DibView.h"
+#include "picture/Pictures.h"
+#include "editor/dialogs/TBMPOpenForm.h"
+#include "editor/dialogs/TTxtForm.h"
 
 #include <QAction>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 // The Editor tab's widgets: document tool bar, tool palette, rulers, scroll box and surface.
 #include "editor/EditorTab.h"
 
-#include "app/Cursors.h"
+#include "widgets/Cursors.h"
 #include "document/core/CardDocument.h"
 #include "editor/EditorSurface.h"
 #include "editor/PropertyPanel.h"

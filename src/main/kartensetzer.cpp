@@ -1,6 +1,6 @@
 // Kartensetzer: starts the application with its German texts and the main window, and opens
 // the card file named on the command line.
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "app/StartupCard.h"
 #include "app/TSDIAppForm.h"
 #include "app/Translations.h"

@@ -2,7 +2,7 @@
 // with "," and "." both taken as the decimal separator, and the value shows the locale's.
 #include "ScriptedModal.h"
 
-#include "app/DecimalSpinBox.h"
+#include "widgets/DecimalSpinBox.h"
 #include "document/ui/TNewETypForm.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // shows them (size, German column titles, short type list, patterns without regard to case).
 #include "TestPaths.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "Pictora.h"
 
 #include <QApplication>

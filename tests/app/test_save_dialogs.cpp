@@ -2,7 +2,7 @@
 // the file dialog is still open, so "Nein" lets the user choose another name there.
 #include "MainWindowFixture.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "print/ui/PrintTab.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 #include "ScriptedModal.h"
 
-#include "app/Cursors.h"
+#include "widgets/Cursors.h"
 #include "app/TAboutBox.h"
 #include "document/ui/TneuForm.h"
 #include "editor/EditorSurface.h"

@@ -4,9 +4,9 @@
 #include "ScriptedModal.h"
 #include "TestPaths.h"
 
-#include "app/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 #include "app/Icons.h"
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "app/TAboutBox.h"
 
 #include <QAction>

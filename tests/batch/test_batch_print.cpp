@@ -6,7 +6,7 @@
 
 #include "address/core/AddressFile.h"
 #include "document/core/CardFile.h"
-#include "print/core/SheetPdf.h"
+#include "print/pdf/SheetPdf.h"
 
 #include <QDir>
 #include <QFileInfo>

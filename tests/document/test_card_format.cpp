@@ -1,7 +1,7 @@
 // The card format record, its description, the catalogue file and text at the file boundary.
 #include "document/core/AnsiText.h"
 #include "document/core/CardFormat.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

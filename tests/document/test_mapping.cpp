@@ -1,7 +1,7 @@
 // Card units against pixels, the pasteboard size and program-folder file names.
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "editor/ObjectMenu.h"
-#include "render/ui/TTransForm.h"
+#include "editor/dialogs/TTransForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "editor/ObjectMenu.h"
 #include "editor/PropertyPanel.h"
 #include "editor/core/ObjectClipboard.h"
-#include "render/core/DibView.h"
+#include "picture/DibView.h"
 
 #include <QAction>
 #include <QApplication>

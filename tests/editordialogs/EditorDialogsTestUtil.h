@@ -2,7 +2,7 @@
 // and the preview, and comparing window grabs.
 #pragma once
 
-#include "render/ui/TBMPOpenForm.h"
+#include "editor/dialogs/TBMPOpenForm.h"
 
 #include <QFile>
 #include <QFileSystemModel>

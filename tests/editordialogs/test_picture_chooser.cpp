@@ -3,7 +3,7 @@
 #include "ScriptedModal.h"
 
 #include "Pictora.h"
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "render/core/PicturePreview.h"
 
 #include <QCheckBox>

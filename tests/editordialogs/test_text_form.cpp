@@ -3,7 +3,7 @@
 #include "WindowGrab.h"
 
 #include "address/core/Placeholders.h"
-#include "render/ui/TTxtForm.h"
+#include "editor/dialogs/TTxtForm.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

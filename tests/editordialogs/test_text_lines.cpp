@@ -2,7 +2,7 @@
 #include "ScriptedModal.h"
 
 #include "render/core/TextLines.h"
-#include "render/ui/TTxtForm.h"
+#include "editor/dialogs/TTxtForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 
 #include "Pictora.h"
 #include "render/core/Background.h"
-#include "render/core/DibView.h"
-#include "render/ui/TBMPOpenForm.h"
-#include "render/ui/Tbkgndform.h"
+#include "picture/DibView.h"
+#include "editor/dialogs/TBMPOpenForm.h"
+#include "editor/dialogs/Tbkgndform.h"
 
 #include <QDir>
 #include <QFile>

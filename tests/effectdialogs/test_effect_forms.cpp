@@ -1,10 +1,10 @@
 // The effects and transparency dialogs: presets from the object, typed distances, working colours, OK and cancel.
 #include "ScriptedModal.h"
 
-#include "app/DecimalSpinBox.h"
+#include "widgets/DecimalSpinBox.h"
 #include "document/core/CardFile.h"
-#include "render/ui/TEffektForm.h"
-#include "render/ui/TTransForm.h"
+#include "editor/dialogs/TEffektForm.h"
+#include "editor/dialogs/TTransForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

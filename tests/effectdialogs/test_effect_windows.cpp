@@ -4,13 +4,13 @@
 #include "WindowGrab.h"
 
 #include "address/core/LogoFit.h"
-#include "app/DecimalSpinBox.h"
+#include "widgets/DecimalSpinBox.h"
 #include "document/core/CardFile.h"
 #include "render/core/Colors.h"
 #include "render/core/DibDraw.h"
 #include "render/core/PicturePreview.h"
-#include "render/ui/TEffektForm.h"
-#include "render/ui/TTransForm.h"
+#include "editor/dialogs/TEffektForm.h"
+#include "editor/dialogs/TTransForm.h"
 
 #include <QCheckBox>
 #include <QLabel>

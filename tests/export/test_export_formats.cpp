@@ -9,8 +9,8 @@
 #include "batch/core/BatchOptions.h"
 #include "print/core/CardImage.h"
 #include "print/ui/CardExport.h"
-#include "render/core/ExportFormats.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ExportFormats.h"
+#include "picture/ImageFiles.h"
 
 #include <QSpinBox>
 

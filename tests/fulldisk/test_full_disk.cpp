@@ -15,7 +15,7 @@
 #include "document/core/CardFormat.h"
 #include "print/core/Calibration.h"
 #include "print/ui/PrintTab.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QAction>
 #include <QLineEdit>

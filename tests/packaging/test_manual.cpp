@@ -4,7 +4,7 @@
 #include "ScriptedModal.h"
 #include "TestPaths.h"
 
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "app/TAboutBox.h"
 #include "app/TSDIAppForm.h"
 

@@ -5,9 +5,9 @@
 
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
-#include "print/core/SheetPdf.h"
+#include "print/pdf/SheetPdf.h"
 #include "print/ui/TAdrAuswahlForm.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // fail, the message about unequal resolutions, and the state after a run.
 #include "PrintedRuns.h"
 
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QAction>
 #include <QSignalSpy>

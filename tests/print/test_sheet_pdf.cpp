@@ -4,8 +4,8 @@
 #include "PrintedRuns.h"
 
 #include "print/core/DeviceRun.h"
-#include "print/core/SheetPdf.h"
-#include "render/core/ImageFiles.h"
+#include "print/pdf/SheetPdf.h"
+#include "picture/ImageFiles.h"
 
 #include <QBuffer>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // Image objects: size and kept aspect, and the transparent colour on screens and on paper.
 #include "CardFixture.h"
 #include "document/core/CardFile.h"
-#include "render/core/TransparentKey.h"
+#include "picture/TransparentKey.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

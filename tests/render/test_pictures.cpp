@@ -1,7 +1,7 @@
 // Loading pictures from files and turning them by quarter turns.
 #include "RenderFixtures.h"
-#include "render/core/Pictures.h"
-#include "render/core/Progress.h"
+#include "picture/Pictures.h"
+#include "picture/Progress.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "ScanletTestUtil.h"
 #include "ScriptedModal.h"
 
-#include "app/ProductInfo.h"
+#include "widgets/ProductInfo.h"
 #include "app/ScanSaving.h"
 #include "app/TJPEGQForm.h"
 #include "app/TSDIAppForm.h"

@@ -3,7 +3,7 @@
 // answered with Cancel / Rejected so the code under test cannot hang.
 #pragma once
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "address/core/Placeholders.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 #include "wizard/core/TemplateLayouts.h"
 
 #include <QImage>

@@ -5,10 +5,10 @@
 #include "address/ui/TAdrExportForm.h"
 #include "address/ui/TAdrImportForm.h"
 #include "address/ui/TNewAdrForm.h"
-#include "app/Modal.h"
-#include "document/core/ProgramPaths.h"
+#include "widgets/Modal.h"
+#include "base/ProgramPaths.h"
 #include "render/core/DibDraw.h"
-#include "render/ui/PreviewBox.h"
+#include "widgets/PreviewBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

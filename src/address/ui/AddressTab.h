@@ -12,7 +12,7 @@
 
 #include "address/core/AddressFile.h"
 #include "address/core/Placeholders.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include "Pictora.h"
 

@@ -3,7 +3,7 @@
 #include "address/ui/AddressTab.h"
 
 #include "address/ui/TNewAdrForm.h"
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/BinaryIO.h"
 
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "address/core/VCardAddresses.h"
 #include "address/ui/TAdrExportForm.h"
 #include "address/ui/TAdrImportForm.h"
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/BinaryIO.h"
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

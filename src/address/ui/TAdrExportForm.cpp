@@ -1,7 +1,7 @@
 // "Adressen exportieren": ticking the addresses that go into an exported file.
 #include "address/ui/TAdrExportForm.h"
 
-#include "app/FormButtons.h"
+#include "widgets/FormButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

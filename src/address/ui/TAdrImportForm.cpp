@@ -2,7 +2,7 @@
 #include "address/ui/TAdrImportForm.h"
 
 #include "address/core/ImportMapping.h"
-#include "app/FormButtons.h"
+#include "widgets/FormButtons.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // "Neue Adresse anlegen": the form asking for the names of a new address.
 #include "address/ui/TNewAdrForm.h"
 
-#include "app/FormButtons.h"
+#include "widgets/FormButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

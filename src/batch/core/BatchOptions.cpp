@@ -2,7 +2,7 @@
 #include "batch/core/BatchOptions.h"
 
 #include "print/core/DeviceRun.h"
-#include "render/core/ExportFormats.h"
+#include "picture/ExportFormats.h"
 
 #include <QRegularExpression>
 

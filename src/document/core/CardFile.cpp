@@ -4,8 +4,8 @@
 #include "document/core/BinaryIO.h"
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
-#include "document/core/ProgramPaths.h"
-#include "render/core/Pictures.h"
+#include "base/ProgramPaths.h"
+#include "picture/Pictures.h"
 
 #include <QFile>
 #include <QFileInfo>

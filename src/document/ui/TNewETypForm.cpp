@@ -1,7 +1,7 @@
 // "Visitenkartentyp bearbeiten": builds the card type editor and moves values in and out of it.
 #include "document/ui/TNewETypForm.h"
 
-#include "app/DecimalSpinBox.h"
+#include "widgets/DecimalSpinBox.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "document/ui/TneuForm.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/BinaryIO.h"
 #include "document/ui/TNewETypForm.h"
 

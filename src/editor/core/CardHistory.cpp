@@ -2,8 +2,8 @@
 
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
-#include "render/core/Pictures.h"
-#include "render/core/TransparentKey.h"
+#include "picture/Pictures.h"
+#include "picture/TransparentKey.h"
 
 #include <QUndoCommand>
 

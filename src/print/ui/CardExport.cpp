@@ -1,11 +1,11 @@
 #include "print/ui/CardExport.h"
 
 #include "Pictora.h"
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "print/core/CardImage.h"
 #include "print/ui/PrinterMessages.h"
-#include "render/core/ExportFormats.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ExportFormats.h"
+#include "picture/ImageFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,13 +3,13 @@
 #include "print/ui/PrintTab.h"
 #include "print/ui/PrinterMessages.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/Mapping.h"
 #include "print/core/DeviceRun.h"
 #include "print/core/SheetDraw.h"
 #include "print/ui/SheetPreviewBox.h"
 #include "render/core/CardRenderer.h"
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QCheckBox>
 #include <QPainter>

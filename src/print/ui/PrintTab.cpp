@@ -1,8 +1,8 @@
 // The "Drucken" tab: building its tool bar, panel and preview, and the handlers of its controls.
 #include "print/ui/PrintTab.h"
 
-#include "app/Modal.h"
-#include "app/ProductInfo.h"
+#include "widgets/Modal.h"
+#include "widgets/ProductInfo.h"
 #include "document/core/BinaryIO.h"
 #include "print/core/Calibration.h"
 #include "print/ui/PrinterMessages.h"

@@ -3,10 +3,10 @@
 #include "print/ui/PrintTab.h"
 #include "print/ui/PrinterMessages.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "print/core/Calibration.h"
 #include "print/core/DeviceRun.h"
-#include "print/core/SheetPdf.h"
+#include "print/pdf/SheetPdf.h"
 #include "print/ui/TAdrAuswahlForm.h"
 #include "print/ui/TKalForm.h"
 #include "render/core/DibDraw.h"

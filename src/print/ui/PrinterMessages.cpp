@@ -1,7 +1,7 @@
 // Messages about the printer.
 #include "print/ui/PrinterMessages.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 
 #include <QPrinter>
 

@@ -1,7 +1,7 @@
 // The printer calibration dialog: its fields, "options.dat" and the test print.
 #include "print/ui/TKalForm.h"
 
-#include "app/DecimalSpinBox.h"
+#include "widgets/DecimalSpinBox.h"
 #include "document/core/Mapping.h"
 #include "print/core/Imposition.h"
 #include "print/ui/PrinterMessages.h"

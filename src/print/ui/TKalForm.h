@@ -3,7 +3,7 @@
 // is created and prints the light-grey 100 mm test square on the program's printer.
 #pragma once
 
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include "print/core/Calibration.h"
 

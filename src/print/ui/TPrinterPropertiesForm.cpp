@@ -1,7 +1,7 @@
 // The driver options of the printer set-up.
 #include "print/ui/TPrinterPropertiesForm.h"
 
-#include "app/FormButtons.h"
+#include "widgets/FormButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>

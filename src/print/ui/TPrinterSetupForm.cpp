@@ -1,8 +1,8 @@
 // The printer set-up dialog: the printer list, paper, orientation and the driver options.
 #include "print/ui/TPrinterSetupForm.h"
 
-#include "app/FormButtons.h"
-#include "app/Modal.h"
+#include "widgets/FormButtons.h"
+#include "widgets/Modal.h"
 #include "print/ui/TPrinterPropertiesForm.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "render/core/CardRenderer.h"
 
 #include "render/core/DibDraw.h"
-#include "render/core/DibView.h"
+#include "picture/DibView.h"
 #include "render/core/RenderParts.h"
 #include "render/core/VisibleArea.h"
 

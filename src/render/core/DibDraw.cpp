@@ -1,6 +1,6 @@
 #include "render/core/DibDraw.h"
 
-#include "render/core/DibView.h"
+#include "picture/DibView.h"
 #include "render/core/VisibleArea.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "render/core/PicturePreview.h"
 
 #include "address/core/LogoFit.h"
-#include "render/core/DibView.h"
-#include "render/core/Pictures.h"
+#include "picture/DibView.h"
+#include "picture/Pictures.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Image objects: pictures with kept aspect and a transparent colour.
 #include "render/core/DibDraw.h"
-#include "render/core/DibView.h"
+#include "picture/DibView.h"
 #include "render/core/RenderParts.h"
-#include "render/core/TransparentKey.h"
+#include "picture/TransparentKey.h"
 
 #include <algorithm>
 

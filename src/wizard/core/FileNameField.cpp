@@ -1,7 +1,7 @@
 // File name fields: quotes and the program-folder short form.
 #include "wizard/core/FileNameField.h"
 
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 QString StripQuotes(const QString &text)
 {

@@ -3,7 +3,7 @@
 
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
-#include "render/core/Pictures.h"
+#include "picture/Pictures.h"
 #include "wizard/core/CellLayout.h"
 #include "wizard/core/FontFit.h"
 #include "wizard/core/TemplateState.h"

@@ -1,7 +1,7 @@
 // The element table of the template wizard and the address block.
 #include "wizard/core/TemplateElements.h"
 
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QStringList>
 

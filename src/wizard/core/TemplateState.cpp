@@ -1,7 +1,7 @@
 // The wizard's state and the generation of a gallery.
 #include "wizard/core/TemplateState.h"
 
-#include "document/core/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // and writes them as JPEG files through the image library.
 //
 //   MakeWizardPictures <program folder>
-#include "render/core/ImageFiles.h"
+#include "picture/ImageFiles.h"
 
 #include <QColor>
 #include <QDir>

@@ -2,7 +2,7 @@
 // applying a template, the wheel and the file name fields.
 #include "wizard/ui/WizardTab.h"
 
-#include "app/Modal.h"
+#include "widgets/Modal.h"
 #include "document/core/CardDocument.h"
 #include "editor/core/CardHistory.h"
 #include "wizard/core/FileNameField.h"

@@ -1,0 +1,56 @@
+#include "base/ProgramPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+QString DefaultProgPath()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir;
+}
+
+QString DataFileIn(const QString &progPath, const QString &name, bool programFolderWritable)
+{
+    if (programFolderWritable) return progPath + name;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + name;
+}
+
+QString DataFile(const QString &progPath, const QString &name)
+{
+    // access() asks the system itself, so a folder of another user or a read-only mount counts
+    // as read-only even where the permission bits alone would not tell.
+    const QByteArray folder = QFile::encodeName(progPath.isEmpty() ? QStringLiteral(".") : progPath);
+    return DataFileIn(progPath, name, ::access(folder.constData(), W_OK) == 0);
+}
+
+bool HasFolderPart(const QString &name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+}
+
+QString FileNamePart(const QString &name)
+{
+    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return name.mid(cut + 1);
+}
+
+QString SubProgPath(const QString &name, const QString &progPath)
+{
+    if (progPath.isEmpty() || !name.contains(progPath)) return name;
+    const QString rest = name.mid(progPath.size());
+    return HasFolderPart(rest) ? name : rest;
+}
+
+QString ResolveProgFile(const QString &name, const QString &progPath)
+{
+    if (name.isEmpty() || HasFolderPart(name)) return name;
+    return progPath + name;
+}

@@ -1,0 +1,179 @@
+// Writing sheets of cards placed as form XObjects.
+#include "print/pdf/PdfSheetAssembly.h"
+
+#include "print/pdf/PdfImagePacking.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+QByteArray Number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 4);
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+// The form made of source page `page`: its content stream object.
+QByteArray FormName(int object) { return "/Fo" + QByteArray::number(object); }
+
+} // namespace
+
+PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source) : out_(out), source_(source)
+{
+    offsets_.assign(size_t(source.Size()), -1);
+}
+
+int PdfSheetAssembly::NewObject()
+{
+    offsets_.push_back(-1);
+    return int(offsets_.size()) - 1;
+}
+
+void PdfSheetAssembly::StartObject(int number)
+{
+    offsets_[size_t(number)] = position_;
+    Write(QByteArray::number(number) + " 0 obj\n");
+}
+
+void PdfSheetAssembly::Write(QByteArrayView bytes)
+{
+    if (!ok_ || bytes.isEmpty()) return;
+    const qint64 written = out_.write(bytes.data(), bytes.size());
+    ok_ = written == bytes.size();
+    position_ += bytes.size();
+}
+
+bool PdfSheetAssembly::Begin()
+{
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    // The source's own page tree and pages are replaced by the sheets.
+    std::set<int> dropped{source_.Catalog(), source_.PageTree()};
+    std::vector<const QtPdfObjects::Page *> formOf(size_t(source_.Size()), nullptr);
+    for (const QtPdfObjects::Page &p : source_.Pages()) {
+        dropped.insert(p.object);
+        if (p.annots) dropped.insert(p.annots);
+        formOf[size_t(p.contents)] = &p;
+    }
+    for (int n = 1; n < source_.Size(); ++n) {
+        const QByteArrayView object = source_.Object(n);
+        if (object.isEmpty() || dropped.count(n)) continue;
+        const QtPdfObjects::Page *page = formOf[size_t(n)];
+        if (!page) {
+            offsets_[size_t(n)] = position_;
+            const QByteArray repacked = RepackImageObject(n, object, source_);
+            Write(repacked.isEmpty() ? object : QByteArrayView(repacked));
+            continue;
+        }
+        // A content stream becomes a form: its dictionary gains type, box and resources.
+        const qsizetype open = PdfDictionaryStart(object);
+        if (open < 0) {
+            ok_ = false;
+            return false;
+        }
+        offsets_[size_t(n)] = position_;
+        Write(object.first(open + 2));
+        const QRectF box = page->mediaBox;
+        Write("\n/Type /XObject\n/Subtype /Form\n/BBox [" + Number(box.left()) + ' ' + Number(box.top()) + ' '
+              + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
+              + QByteArray::number(page->resources) + " 0 R");
+        Write(object.sliced(open + 2));
+    }
+    pageTree_ = NewObject();
+    return ok_;
+}
+
+bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards)
+{
+    const std::vector<QtPdfObjects::Page> &pages = source_.Pages();
+    QByteArray content;
+    std::set<int> used;
+    for (const Placement &card : cards) {
+        QByteArray forms;
+        double height = -1; // of the first form's page: its page matrix puts its top at that height
+        for (int f : card.forms) {
+            if (f < 0 || size_t(f) >= pages.size()) continue;
+            const QtPdfObjects::Page &page = pages[size_t(f)];
+            if (height < 0) height = page.mediaBox.height();
+            used.insert(page.contents);
+            forms += FormName(page.contents) + " Do ";
+        }
+        if (forms.isEmpty()) continue;
+        content += "q 1 0 0 1 " + Number(card.corner.x()) + ' ' + Number(pagePoints.height() - card.corner.y() - height)
+            + " cm " + forms + "Q\n";
+    }
+    const QByteArray packed = qCompress(content, 6).sliced(4); // zlib data without Qt's length prefix
+    const int stream = NewObject();
+    StartObject(stream);
+    Write("<<\n/Length " + QByteArray::number(packed.size()) + "\n/Filter /FlateDecode\n>>\nstream\n");
+    Write(packed);
+    Write("\nendstream\nendobj\n");
+
+    const int page = NewObject();
+    StartObject(page);
+    QByteArray xobjects;
+    for (int form : used) xobjects += FormName(form) + ' ' + QByteArray::number(form) + " 0 R ";
+    Write("<<\n/Type /Page\n/Parent " + QByteArray::number(pageTree_) + " 0 R\n/MediaBox [0 0 "
+          + Number(pagePoints.width()) + ' ' + Number(pagePoints.height()) + "]\n/Resources << /XObject << " + xobjects
+          + ">> >>\n/Contents " + QByteArray::number(stream) + " 0 R\n>>\nendobj\n");
+    sheetObjects_.push_back(page);
+    return ok_;
+}
+
+bool PdfSheetAssembly::Finish()
+{
+    StartObject(pageTree_);
+    Write("<<\n/Type /Pages\n/Count " + QByteArray::number(qsizetype(sheetObjects_.size())) + "\n/Kids [");
+    QByteArray kids;
+    for (size_t i = 0; i < sheetObjects_.size(); ++i) {
+        kids += QByteArray::number(sheetObjects_[i]) + " 0 R";
+        kids += (i % 8 == 7) ? '\n' : ' ';
+        if (kids.size() > 65536) {
+            Write(kids);
+            kids.clear();
+        }
+    }
+    Write(kids + "]\n>>\nendobj\n");
+    const int catalog = NewObject();
+    StartObject(catalog);
+    Write("<<\n/Type /Catalog\n/Pages " + QByteArray::number(pageTree_) + " 0 R\n>>\nendobj\n");
+
+    // Numbers the source used for what the sheets replaced are free.
+    const qint64 table = position_;
+    const int size = int(offsets_.size());
+    Write("xref\n0 " + QByteArray::number(size) + '\n');
+    std::vector<int> free;
+    for (int n = 1; n < size; ++n)
+        if (offsets_[size_t(n)] < 0) free.push_back(n);
+    QByteArray entries;
+    auto entry = [&](qint64 value, int generation, char kind) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010lld %05d %c\r\n", static_cast<long long>(value), generation, kind);
+        entries.append(line, 20);
+        if (entries.size() > 65536) {
+            Write(entries);
+            entries.clear();
+        }
+    };
+    entry(free.empty() ? 0 : free.front(), 65535, 'f');
+    size_t nextFree = 1;
+    for (int n = 1; n < size; ++n) {
+        if (offsets_[size_t(n)] >= 0) {
+            entry(offsets_[size_t(n)], 0, 'n');
+        } else {
+            entry(nextFree < free.size() ? free[nextFree] : 0, 1, 'f');
+            ++nextFree;
+        }
+    }
+    Write(entries);
+    QByteArray trailer = "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + QByteArray::number(catalog) + " 0 R\n";
+    if (source_.Info() && offsets_[size_t(source_.Info())] >= 0)
+        trailer += "/Info " + QByteArray::number(source_.Info()) + " 0 R\n";
+    Write(trailer + ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+    return ok_;
+}

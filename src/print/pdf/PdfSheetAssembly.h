@@ -1,0 +1,51 @@
+// Writes a PDF of sheets whose cards are pages of another PDF written by Qt, each reused as a
+// form XObject: a card drawn once is placed on every position that shows it, so its text and
+// figures stay vector and its pictures are stored once, however many cards there are. Pages
+// are written as they come; what stays in memory is a few numbers per page.
+#pragma once
+
+#include "print/pdf/QtPdfObjects.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSizeF>
+
+#include <vector>
+
+class QIODevice;
+
+class PdfSheetAssembly {
+public:
+    // One card on a sheet: the forms (indices of the source's pages) drawn one over the other,
+    // their page's top-left corner put at `corner` (points from the sheet's top-left corner).
+    struct Placement {
+        QPointF corner;
+        std::vector<int> forms;
+    };
+
+    // source: the file whose pages become the forms; it must outlive the assembly.
+    PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source);
+
+    // Writes the header and the source's objects, its pages turned into forms.
+    bool Begin();
+    // One sheet of the given size in points.
+    bool AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards);
+    // The page tree, the catalogue and the cross-reference table; false when anything could not
+    // be written.
+    bool Finish();
+
+    int Sheets() const { return int(sheetObjects_.size()); }
+
+private:
+    int NewObject();
+    void StartObject(int number);
+    void Write(QByteArrayView bytes);
+
+    QIODevice &out_;
+    const QtPdfObjects &source_;
+    std::vector<qint64> offsets_; // by object number; -1: free
+    std::vector<int> sheetObjects_;
+    int pageTree_ = 0;
+    qint64 position_ = 0;
+    bool ok_ = true;
+};

@@ -1,0 +1,196 @@
+// Writing a run's sheets as a PDF file. Each card is drawn once by the card renderer onto a page
+// of its own (once per address for the parts an address changes), and the sheets place those
+// pages as forms where the sheet routine lays the cards out.
+#include "print/pdf/SheetPdf.h"
+
+#include "document/core/BinaryIO.h"
+#include "document/core/Mapping.h"
+#include "print/core/CardLayers.h"
+#include "print/core/DeviceRun.h"
+#include "print/pdf/PdfSheetAssembly.h"
+#include "render/core/DibDraw.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+namespace {
+
+// Device pixels around a card on its own page, so that cutting lines on its edges stay inside.
+constexpr int kFormMargin = 8;
+// More card pages than this are drawn into a temporary file rather than into memory.
+constexpr int kPagesInMemory = 16;
+
+// The geometry of a PDF: the sheet's millimetres from the paper's corner, uncalibrated.
+DeviceScale PdfScale()
+{
+    DeviceScale scale;
+    scale.dpiX = scale.dpiY = kPdfDpi;
+    scale.mmPerInchX = scale.mmPerInchY = kDefaultMmPerInch;
+    return scale;
+}
+
+double Points(int pixels) { return pixels * 72.0 / kPdfDpi; }
+
+// Which pages of the card document draw what, and which of them make up each card.
+struct FormPlan {
+    CardLayering layering;
+    std::vector<int> firstPage; // per layer: its page, or the first of its pages per address
+    int cuttingPage = -1;
+    int pages = 0;
+    int addresses = 0;
+
+    std::vector<int> FormsOfCard(int address) const
+    {
+        std::vector<int> forms;
+        for (size_t l = 0; l < layering.layers.size(); ++l)
+            forms.push_back(firstPage[l] + (layering.layers[l].perAddress ? std::max(address, 0) : 0));
+        if (cuttingPage >= 0) forms.push_back(cuttingPage);
+        return forms;
+    }
+};
+
+FormPlan PlanForms(const CardDocument &doc, const CardRun &run)
+{
+    FormPlan plan;
+    plan.layering = LayerCard(doc);
+    plan.addresses = std::max<int>(1, int(run.addresses.size()));
+    if (run.addresses.size() <= 1) {
+        // One address or none: the whole card is the same on every position.
+        CardLayer whole{false, true, plan.layering.used};
+        plan.layering.layers.assign(1, whole);
+        plan.layering.perAddress = false;
+    }
+    for (const CardLayer &layer : plan.layering.layers) {
+        plan.firstPage.push_back(plan.pages);
+        plan.pages += layer.perAddress ? plan.addresses : 1;
+    }
+    if (run.cuttingLines) plan.cuttingPage = plan.pages++;
+    return plan;
+}
+
+// Draws the plan's pages, each of a card's size plus the margin, at the PDF's resolution.
+bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan, QSize card, const RenderContext &context,
+               QIODevice &device)
+{
+    const int w = card.width();
+    const int h = card.height();
+    QPdfWriter writer(&device);
+    writer.setResolution(kPdfDpi);
+    writer.setTitle(SheetPdfTitle());
+    writer.setCreator(QStringLiteral("Kartensetzer"));
+    const QSizeF page(std::ceil(Points(w + 2 * kFormMargin)) + 1, std::ceil(Points(h + 2 * kFormMargin)) + 1);
+    writer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    RenderContext forPage = context;
+    const AddressFields *first = run.addresses.empty() ? nullptr : &run.addresses.front();
+    bool firstPage = true;
+    auto nextPage = [&] {
+        if (!firstPage) writer.newPage();
+        firstPage = false;
+    };
+    for (const CardLayer &layer : plan.layering.layers) {
+        for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
+            nextPage();
+            forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
+            DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(),
+                          forPage);
+        }
+    }
+    if (plan.cuttingPage >= 0) {
+        nextPage();
+        DrawCuttingLines(painter, QRect(kFormMargin, kFormMargin, w, h), kPrintedCuttingLineTraces);
+    }
+    return painter.end();
+}
+
+// The sheets placing the forms; false when the output could not be written.
+bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan, const QtPdfObjects &forms,
+                    const QPageLayout &paper, QIODevice &out)
+{
+    PdfSheetAssembly assembly(out, forms);
+    if (!assembly.Begin()) return false;
+    const QSizeF sheet = paper.fullRectPoints().size();
+    const RunCount count = CountRun(doc.EttType, run);
+    for (int s = 0; s < count.sheets; ++s) {
+        std::vector<PdfSheetAssembly::Placement> cards;
+        for (const PlacedCard &card : LayOutSheet(doc.EttType, run.fields, s, PdfScale())) {
+            const QPoint corner = card.rect.topLeft() - QPoint(kFormMargin, kFormMargin);
+            cards.push_back({QPointF(Points(corner.x()), Points(corner.y())),
+                             plan.FormsOfCard(run.AddressIndexAt(card.position.index))});
+        }
+        if (!cards.empty() && !assembly.AddSheet(sheet, cards)) return false;
+    }
+    if (assembly.Sheets() == 0 && !assembly.AddSheet(sheet, {})) return false;
+    return assembly.Finish();
+}
+
+// The plain way: every card drawn on the PDF writer's page where it belongs. Used when the card
+// pages cannot be reused (their file is not as expected).
+bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+                      QIODevice &out)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(kPdfDpi);
+    writer.setPageLayout(QPageLayout(paper.pageSize(), paper.orientation(), QMarginsF()));
+    writer.setTitle(SheetPdfTitle());
+    writer.setCreator(QStringLiteral("Kartensetzer"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const bool drawn = DrawRunOnDevice(doc, painter, writer, run, PdfScale(), RenderEachCard(doc, run, context, PdfScale()));
+    return painter.end() && drawn;
+}
+
+} // namespace
+
+QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
+
+bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
+                 const RenderContext &baseContext, QIODevice &out)
+{
+    // Uncalibrated, each picture into the file once however many cards show it.
+    DevicePictures pictures;
+    RenderContext context = baseContext;
+    context.mapping = DeviceMapping(PdfScale());
+    context.devicePictures = &pictures;
+    const QSize card(LengthPixels(doc.EttType.Br, kDefaultMmPerInch, kPdfDpi),
+                     LengthPixels(doc.EttType.Ho, kDefaultMmPerInch, kPdfDpi));
+    if (card.width() < 1 || card.height() < 1 || card.width() > kMaxSheetCoordinate / 2
+        || card.height() > kMaxSheetCoordinate / 2)
+        return WriteRunDirectly(doc, run, paper, context, out);
+
+    const FormPlan plan = PlanForms(doc, run);
+    QBuffer memory;
+    QTemporaryFile file;
+    QIODevice *device = &memory;
+    if (plan.pages > kPagesInMemory && file.open()) device = &file;
+    else memory.open(QIODevice::ReadWrite);
+    if (!DrawForms(doc, run, plan, card, context, *device)) return false;
+    QByteArrayView bytes;
+    if (device == &file) {
+        const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        if (mapped) bytes = QByteArrayView(mapped, file.size());
+    } else {
+        bytes = memory.data();
+    }
+    QtPdfObjects forms;
+    if (bytes.isEmpty() || !forms.Read(bytes) || int(forms.Pages().size()) != plan.pages)
+        return WriteRunDirectly(doc, run, paper, context, out);
+    return AssembleSheets(doc, run, plan, forms, paper, out);
+}
+
+bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
+                const QString &fileName, QString *error)
+{
+    const bool written = !QFileInfo(fileName).isDir() && WriteWholeFileFrom(fileName, [&](QIODevice &file) {
+        return WriteRunPdf(doc, run, paper, context, file);
+    });
+    if (!written && error) *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+    return written;
+}
