@@ -134,12 +134,11 @@ void TSDIAppForm::BuildPrintPage()
 {
     PrintPage = new PrintTab(doc, Printer.get(), ProgPath, ScreenDpi,
                              [this](AddressFields &storage) { return CurrentAddress(storage); }, this);
-    ShowIconsWithCaptions(PrintPage->PrintToolBar);
+    ShowIconsWithCaptions(PrintPage->ToolBar());
     connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
     PrintPage->SetAddressList([this] { return AddressPage->AllFields(); });
     connect(PrintPage, &PrintTab::runPrinted, this, &TSDIAppForm::RepaintEditor);
-    PrintPage->EMailBtn->setEnabled(true);
-    connect(PrintPage->EMailBtn, &QAction::triggered, this, [this] {
+    PrintPage->SetCardExport([this] {
         AddressFields fields;
         RenderContext context;
         context.address = CurrentAddress(fields);

@@ -1,6 +1,7 @@
 // The overwrite question of the real save dialogs, from the shown main window: it comes while
 // the file dialog is still open, so "Nein" lets the user choose another name there.
 #include "MainWindowFixture.h"
+#include "ScriptedModal.h"
 
 #include "widgets/Modal.h"
 #include "print/ui/PrintTab.h"
@@ -121,7 +122,7 @@ TEST_F(SaveDialogs, NeinOnTheOverwriteQuestionKeepsTheDialogOpenForAnotherName)
         if (QByteArray(c.what) == "Speichern unter")
             w->action("Speichernunter1")->trigger();
         else
-            w->PrintPage->EMailBtn->trigger();
+            Control<QAction>(w->PrintPage, "EMailBtn")->trigger();
         EXPECT_EQ(question, QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"));
         EXPECT_TRUE(askedWhileOpen);
         EXPECT_TRUE(openAfterNein);

@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, StartsWithTheEmptyCardInTheBuiltInFormat)
     EXPECT_TRUE(w->doc.IsEmpty());
     EXPECT_EQ(w->PaintBox1->size(), QSize(1022, 624));
     EXPECT_EQ(w->ProgPath, ProgPath());
-    EXPECT_EQ(w->PrintPage->PreviewDPI, 35);
+    EXPECT_EQ(w->PrintPage->PreviewResolution(), 35);
     EXPECT_EQ(w->InfoLabel->text(), EttDescription(DefaultEttType()));
     EXPECT_EQ(w->ProgressBar1->minimum(), 0);
     EXPECT_EQ(w->ProgressBar1->maximum(), 100);

@@ -177,7 +177,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
          modal.message(QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(target),
                        QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-         f.w->PrintPage->PdfBtn->click();
+         Control<QPushButton>(f.w->PrintPage, "PdfBtn")->click();
          return std::nullopt;
      }},
     {"card image export",
@@ -191,7 +191,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.overwriteQuestion();
          modal.message(kSaveFailed, QStringLiteral("Kartensetzer"), QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
-         f.w->PrintPage->EMailBtn->trigger();
+         Control<QAction>(f.w->PrintPage, "EMailBtn")->trigger();
          return std::nullopt;
      }},
     {"scanned picture",

@@ -12,12 +12,19 @@
 #include "print/ui/PrintTab.h"
 #include "print/ui/SheetPreviewBox.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +178,7 @@ protected:
     // resized the box.
     QImage PaintPreview()
     {
-        QImage image(tab->VPaint->size(), QImage::Format_RGB32);
+        QImage image(Control<QWidget>(tab.get(), "VPaint")->size(), QImage::Format_RGB32);
         image.fill(qRgb(1, 2, 3));
         QPainter painter(&image);
         if (!tab->VPaintPaint(painter)) return QImage();

@@ -164,8 +164,8 @@ inline void CheckPrintedRun(const QString &pdf, const PrintedRunCase &c, QPointF
 inline void SetUpCase(PrintTab &tab, QPrinter &printer, const PrintedRunCase &c)
 {
     printer.setPageSize(CasePaper(c));
-    tab.KalForm->SetValues(c.calibration);
-    tab.UsedED->setValue(c.used);
-    tab.KopiesED->setValue(c.copies);
-    if (tab.SchneidBtn->isChecked() != c.cuttingLines) tab.SchneidBtn->click();
+    Control<TKalForm>(&tab, "TKalForm")->SetValues(c.calibration);
+    Control<QSpinBox>(&tab, "UsedED")->setValue(c.used);
+    Control<QSpinBox>(&tab, "KopiesED")->setValue(c.copies);
+    if (Control<QCheckBox>(&tab, "SchneidBtn")->isChecked() != c.cuttingLines) Control<QCheckBox>(&tab, "SchneidBtn")->click();
 }

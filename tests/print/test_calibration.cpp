@@ -157,7 +157,7 @@ TEST_F(CalibrationFormTest, EveryShowingWritesTheFileWhateverClosesIt)
             Control<QPushButton>(f, "BackBtn")->click();
             return int(QDialog::Rejected);
         });
-        tab.KalibBtn->trigger();
+        Control<QAction>(&tab, "KalibBtn")->trigger();
     }
     EXPECT_EQ(ReadFile(Options()), Doubles({0, 0, 100, 100}));
     {

@@ -61,14 +61,14 @@ TEST_F(PreviewTest, RealSheetsShowEveryRunCardWhereItsMillimetresPutIt)
         UseSheet(brand, part);
         const TEttType &t = doc.EttType;
         MakeTab();
-        tab->UsedED->setValue(3);
-        tab->KopiesED->setValue(10);
-        EXPECT_EQ(tab->VPaint->size(), PaperBox(printer->pageLayout().pageSize()));
+        Control<QSpinBox>(tab.get(), "UsedED")->setValue(3);
+        Control<QSpinBox>(tab.get(), "KopiesED")->setValue(10);
+        EXPECT_EQ(Control<QWidget>(tab.get(), "VPaint")->size(), PaperBox(printer->pageLayout().pageSize()));
 
-        const int rendersBefore = tab->PreviewCardRenders;
+        const int rendersBefore = tab->CardRenders();
         const QImage sheet = PaintPreview();
         ASSERT_FALSE(sheet.isNull());
-        EXPECT_EQ(tab->PreviewCardRenders, rendersBefore + 1) << "one rendering for all cards";
+        EXPECT_EQ(tab->CardRenders(), rendersBefore + 1) << "one rendering for all cards";
         const QSize cardSize = ExpectedCardSize(t, 35);
         for (int i = 0; i < t.AnzH * t.AnzV; ++i) {
             const QPoint corner = ExpectedCorner(t, i % t.AnzH, i / t.AnzH, 35);
@@ -84,7 +84,7 @@ TEST_F(PreviewTest, RealSheetsShowEveryRunCardWhereItsMillimetresPutIt)
         EXPECT_TRUE(SameImage(sheet, ExpectedSheet(sheet.size(), t, ReferenceCard(35), 3, 10, 0)));
 
         // Sheet 2 carries the last three cards from its first position on.
-        tab->PageEd->setValue(2);
+        Control<QSpinBox>(tab.get(), "PageEd")->setValue(2);
         const QImage second = PaintPreview();
         EXPECT_TRUE(SameImage(second, ExpectedSheet(second.size(), t, ReferenceCard(35), 3, 10, 1)));
     }
@@ -95,9 +95,9 @@ TEST_F(PreviewTest, CuttingLinesAreDottedAroundRunCardsOnlyWhenSwitchedOn)
     UseSheet("Avery", "8414"); // gaps between the columns: the right line lies on white paper
     const TEttType &t = doc.EttType;
     MakeTab();
-    tab->UsedED->setValue(2);
-    tab->SchneidBtn->click();
-    ASSERT_TRUE(tab->SchneidBtn->isChecked());
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(2);
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
+    ASSERT_TRUE(Control<QCheckBox>(tab.get(), "SchneidBtn")->isChecked());
     const QImage sheet = PaintPreview();
     ASSERT_FALSE(sheet.isNull());
     const QSize size = ExpectedCardSize(t, 35);
@@ -120,7 +120,7 @@ TEST_F(PreviewTest, CuttingLinesAreDottedAroundRunCardsOnlyWhenSwitchedOn)
             EXPECT_LT(rightBlack, size.height() * 4 / 5) << "position " << i;
         }
     }
-    tab->SchneidBtn->click();
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
     EXPECT_EQ(CountColour(PaintPreview(), qRgb(0, 0, 0)), 0);
 }
 
@@ -130,10 +130,10 @@ TEST_F(PreviewTest, ZoomStepsResizeThePageAndStopAtTheirLimits)
     const QSize page = printer->pageLayout().fullRectPixels(600).size();
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {
-        tab->ZoominBtn->click();
-        seen.push_back(tab->PreviewDPI);
-        const int ratio = 600 / tab->PreviewDPI;
-        EXPECT_EQ(tab->VPaint->size(), QSize(page.width() / ratio, page.height() / ratio)) << tab->PreviewDPI;
+        Control<QPushButton>(tab.get(), "ZoominBtn")->click();
+        seen.push_back(tab->PreviewResolution());
+        const int ratio = 600 / tab->PreviewResolution();
+        EXPECT_EQ(Control<QWidget>(tab.get(), "VPaint")->size(), QSize(page.width() / ratio, page.height() / ratio)) << tab->PreviewResolution();
     }
     EXPECT_EQ(seen, (std::vector<int>{52, 78, 117, 175, 262, 262}));
     // At 262 dpi the card is stamped at 262 pixels per inch.
@@ -144,41 +144,42 @@ TEST_F(PreviewTest, ZoomStepsResizeThePageAndStopAtTheirLimits)
     EXPECT_LE(std::abs(blue.y() - corner.y()), 1) << "card at column 1, row 2";
 
     // The steps down do not retrace the steps up: 262 -> 174 -> 116 -> 77 -> 51 -> 34.
-    for (int i = 0; i < 5; ++i) tab->ZoomOutBtn->click();
-    EXPECT_EQ(tab->PreviewDPI, 34);
-    tab->PreviewDPI = 35;
+    for (int i = 0; i < 5; ++i) Control<QPushButton>(tab.get(), "ZoomOutBtn")->click();
+    EXPECT_EQ(tab->PreviewResolution(), 34);
+    MakeTab();
+    ASSERT_EQ(tab->PreviewResolution(), 35) << "a new tab starts at 35 dpi";
     std::vector<int> down;
     for (int i = 0; i < 3; ++i) {
-        tab->ZoomOutBtn->click();
-        down.push_back(tab->PreviewDPI);
+        Control<QPushButton>(tab.get(), "ZoomOutBtn")->click();
+        down.push_back(tab->PreviewResolution());
     }
     EXPECT_EQ(down, (std::vector<int>{23, 15, 15}));
-    tab->ZoominBtn->click();
-    EXPECT_EQ(tab->PreviewDPI, 22);
+    Control<QPushButton>(tab.get(), "ZoominBtn")->click();
+    EXPECT_EQ(tab->PreviewResolution(), 22);
 }
 
 TEST_F(PreviewTest, FirstPaintAfterAPageSizeChangeOnlyResizes)
 {
     MakeTab();
-    const QSize a4 = tab->VPaint->size();
+    const QSize a4 = Control<QWidget>(tab.get(), "VPaint")->size();
     ASSERT_FALSE(PaintPreview().isNull());
-    const int renders = tab->PreviewCardRenders;
+    const int renders = tab->CardRenders();
 
     printer->setPageSize(QPageSize(QPageSize::A5));
     EXPECT_TRUE(PaintPreview().isNull()) << "the first paint only resizes";
-    EXPECT_EQ(tab->PreviewCardRenders, renders);
-    EXPECT_EQ(tab->VPaint->size(), PaperBox(QPageSize(QPageSize::A5)));
-    EXPECT_NE(tab->VPaint->size(), a4);
+    EXPECT_EQ(tab->CardRenders(), renders);
+    EXPECT_EQ(Control<QWidget>(tab.get(), "VPaint")->size(), PaperBox(QPageSize(QPageSize::A5)));
+    EXPECT_NE(Control<QWidget>(tab.get(), "VPaint")->size(), a4);
     const QImage a5 = PaintPreview();
     ASSERT_FALSE(a5.isNull());
     EXPECT_EQ(a5.size(), PaperBox(QPageSize(QPageSize::A5)));
-    EXPECT_EQ(tab->PreviewCardRenders, renders + 1);
+    EXPECT_EQ(tab->CardRenders(), renders + 1);
 
     // A paint while the renderer is busy draws nothing at all.
     tab->PreviewPainting = true;
     EXPECT_TRUE(PaintPreview().isNull());
     tab->PreviewPainting = false;
-    EXPECT_EQ(tab->PreviewCardRenders, renders + 1);
+    EXPECT_EQ(tab->CardRenders(), renders + 1);
 }
 
 TEST_F(PreviewTest, UnequalResolutionsAreReportedOncePerPrinterAndThePreviewIsDrawn)
@@ -192,7 +193,7 @@ TEST_F(PreviewTest, UnequalResolutionsAreReportedOncePerPrinterAndThePreviewIsDr
     MakeTab();
     // Each axis through its own ratio: 600 div 35 = 17 across, 300 div 35 = 8 down.
     const QSize page = printer->pageLayout().fullRectPixels(600).size();
-    EXPECT_EQ(tab->VPaint->size(), QSize(page.width() / 17, page.height() / 2 / 8));
+    EXPECT_EQ(Control<QWidget>(tab.get(), "VPaint")->size(), QSize(page.width() / 17, page.height() / 2 / 8));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(PaintPreview().isNull());
         QCoreApplication::processEvents();
@@ -215,24 +216,24 @@ TEST_F(PreviewTest, ShownWindowShowsTheCardAsTheRendererDrawsItOnEveryPosition)
     text.FontSize = 40;
     text.Color = 0x008000;
     MakeTab();
-    tab->UsedED->setValue(1);
-    tab->KopiesED->setValue(5);
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(1);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(5);
     tab->resize(900, 700);
     tab->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->PreviewCardRenders > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->CardRenders() > 0; }, 5000));
 
     const QImage shot = tab->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect box(tab->VPaint->mapTo(tab.get(), QPoint(0, 0)), tab->VPaint->size());
+    const QRect box(Control<QWidget>(tab.get(), "VPaint")->mapTo(tab.get(), QPoint(0, 0)), Control<QWidget>(tab.get(), "VPaint")->size());
     ASSERT_TRUE(shot.rect().contains(box)) << "the whole page is visible in the window";
     const QImage card = ReferenceCard(35);
     ASSERT_LT(CountColour(card, qRgb(255, 255, 255)), card.width() * card.height()) << "the card shows something";
     EXPECT_TRUE(SameImage(shot.copy(box), ExpectedSheet(box.size(), doc.EttType, card, 1, 5, 0)));
 
     // A change of the run repaints the shown preview by itself.
-    const int renders = tab->PreviewCardRenders;
-    tab->KopiesED->setValue(7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->PreviewCardRenders > renders; }, 5000));
+    const int renders = tab->CardRenders();
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->CardRenders() > renders; }, 5000));
     EXPECT_TRUE(SameImage(tab->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(box),
                           ExpectedSheet(box.size(), doc.EttType, card, 1, 7, 0)));
 }

@@ -67,15 +67,15 @@ protected:
 TEST_F(MergeTest, PreviewRendersOncePerAddressAndStampsItsPositions)
 {
     MakeMergeTab();
-    tab->UsedED->setValue(1);
-    tab->KopiesED->setValue(2);
-    tab->AlleAdrBtn->click();
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(1);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(2);
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
     EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::All);
     EXPECT_EQ(tab->CurrentRun().fields.Copies, 6);
-    const int before = tab->PreviewCardRenders;
+    const int before = tab->CardRenders();
     const QImage sheet = PaintPreview();
     ASSERT_FALSE(sheet.isNull());
-    EXPECT_EQ(tab->PreviewCardRenders, before + 3);
+    EXPECT_EQ(tab->CardRenders(), before + 3);
     for (int card = 0; card < 6; ++card) {
         address = std::make_unique<AddressFields>(people[size_t(card / 2)]);
         const QImage expected = ReferenceCard(35);
@@ -84,19 +84,19 @@ TEST_F(MergeTest, PreviewRendersOncePerAddressAndStampsItsPositions)
         EXPECT_TRUE(SameImage(sheet.copy(QRect(corner, expected.size())), expected)) << "card " << card;
     }
     // Positions after the run stay white; "Aktuelle Adresse" renders once again.
-    tab->AktAdrBtn->click();
+    Control<QRadioButton>(tab.get(), "AktAdrBtn")->click();
     EXPECT_EQ(tab->CurrentRun().fields.Copies, 2);
-    const int single = tab->PreviewCardRenders;
+    const int single = tab->CardRenders();
     ASSERT_FALSE(PaintPreview().isNull());
-    EXPECT_EQ(tab->PreviewCardRenders, single + 1);
+    EXPECT_EQ(tab->CardRenders(), single + 1);
 }
 
 TEST_F(MergeTest, PrinterAndPdfPutEveryNameOnItsOwnCardsInListOrder)
 {
     MakeMergeTab();
-    tab->UsedED->setValue(1);
-    tab->KopiesED->setValue(2);
-    tab->AlleAdrBtn->click();
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(1);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(2);
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
 
     const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
     {
@@ -106,7 +106,7 @@ TEST_F(MergeTest, PrinterAndPdfPutEveryNameOnItsOwnCardsInListOrder)
             EXPECT_EQ(request.filter, QStringLiteral("PDF-Dateien (*.pdf)"));
             return saved;
         });
-        tab->PdfBtn->click();
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
     }
     CheckNamesInListOrder(saved, QPointF(0, 0));
 
@@ -156,15 +156,15 @@ TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
     street.Shadow = true;
     street.Data = QStringLiteral("<Name>: [Name]");
     MakeMergeTab();
-    tab->UsedED->setValue(3);
-    tab->KopiesED->setValue(4);
-    tab->AlleAdrBtn->click();
-    tab->SchneidBtn->click();
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(3);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(4);
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
     const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
     {
         ScriptedModal modal;
         modal.saveFile([&](FileRequest &) { return saved; });
-        tab->PdfBtn->click();
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
     }
     const QString printed = dir.filePath(QStringLiteral("druck.pdf"));
     printer->setOutputFileName(printed);
@@ -181,7 +181,7 @@ TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
 TEST_F(MergeTest, SelectionDialogTicksAddressesAndCancelKeepsTheChoice)
 {
     MakeMergeTab();
-    tab->KopiesED->setValue(3);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(3);
     {
         ScriptedModal modal;
         modal.form(QStringLiteral("TAdrAuswahlForm"), [](QDialog *form) {
@@ -194,10 +194,10 @@ TEST_F(MergeTest, SelectionDialogTicksAddressesAndCancelKeepsTheChoice)
             list->item(2)->setCheckState(Qt::Checked);
             return int(QDialog::Accepted);
         });
-        tab->AuswahlAdrBtn->click();
+        Control<QRadioButton>(tab.get(), "AuswahlAdrBtn")->click();
     }
     EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::Selected);
-    EXPECT_TRUE(tab->AuswahlAdrBtn->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(tab.get(), "AuswahlAdrBtn")->isChecked());
     EXPECT_EQ(tab->SelectedAddresses(), (std::vector<int>{0, 2}));
     const CardRun run = tab->CurrentRun();
     EXPECT_EQ(run.fields.Copies, 6);
@@ -214,27 +214,27 @@ TEST_F(MergeTest, SelectionDialogTicksAddressesAndCancelKeepsTheChoice)
             Control<QPushButton>(form, "AlleBtn")->click();
             return int(QDialog::Rejected);
         });
-        tab->AuswahlAdrBtn->click();
+        Control<QRadioButton>(tab.get(), "AuswahlAdrBtn")->click();
     }
     EXPECT_EQ(tab->SelectedAddresses(), (std::vector<int>{0, 2}));
 
     // From "Alle Adressen", a cancelled selection leaves "Alle Adressen".
-    tab->AlleAdrBtn->click();
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
     {
         ScriptedModal modal;
         modal.form(QStringLiteral("TAdrAuswahlForm"), [](QDialog *) { return int(QDialog::Rejected); });
-        tab->AuswahlAdrBtn->click();
+        Control<QRadioButton>(tab.get(), "AuswahlAdrBtn")->click();
     }
     EXPECT_EQ(tab->Addresses(), PrintTab::AddressMode::All);
-    EXPECT_TRUE(tab->AlleAdrBtn->isChecked());
-    EXPECT_FALSE(tab->AuswahlAdrBtn->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(tab.get(), "AlleAdrBtn")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(tab.get(), "AuswahlAdrBtn")->isChecked());
 }
 
 TEST_F(MergeTest, RunsWithoutAnAddressPrintNothingAndSaySo)
 {
     people.clear();
     MakeMergeTab();
-    tab->AlleAdrBtn->click();
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
     const QString printed = dir.filePath(QStringLiteral("leer.pdf"));
     printer->setOutputFileName(printed);
     ScriptedModal modal;
@@ -242,7 +242,7 @@ TEST_F(MergeTest, RunsWithoutAnAddressPrintNothingAndSaySo)
         modal.message(QStringLiteral("Es ist keine Adresse zum Drucken ausgewählt."), QStringLiteral("Kartensetzer"),
                       QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     tab->PrintClick();
-    tab->PdfBtn->click(); // no file is asked for
+    Control<QPushButton>(tab.get(), "PdfBtn")->click(); // no file is asked for
     EXPECT_FALSE(QFileInfo::exists(printed));
 }
 

@@ -37,7 +37,7 @@ TEST_F(PrintRunTest, EveryCardLandsWhereTheFormulaPutsIt)
         SetUpCase(*tab, *printer, c);
         QFile::remove(pdf);
         ScriptedModal nothingModal;
-        tab->PrintBtn->trigger();
+        Control<QAction>(tab.get(), "PrintBtn")->trigger();
         EXPECT_EQ(printer->docName(), QStringLiteral("Kartensetzer Visitenkarte"));
         CheckPrintedRun(pdf, c, PrintableCorner(), 600);
     }
@@ -62,9 +62,9 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
     ImageToDib(pattern, picture.Dib);
     MakeTab();
     UsePdfPrinter(QStringLiteral("programm.pdf"));
-    tab->UsedED->setValue(7);
-    tab->KopiesED->setValue(5);
-    tab->KalForm->SetValues(Calibration{1, 2, 101, 99});
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(7);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(5);
+    Control<TKalForm>(tab.get(), "TKalForm")->SetValues(Calibration{1, 2, 101, 99});
     {
         ScriptedModal nothingModal;
         tab->PrintClick();
@@ -134,8 +134,8 @@ TEST_F(PrintRunTest, RefusingPrintersAreReported)
                                         : dir.filePath(QStringLiteral("fehlt/ordner/nie.pdf"));
         SetUpPreviewPrinter(*printer, target, 600, QPageSize(QPageSize::A4));
         MakeTab();
-        tab->KopiesED->setValue(15);
-        tab->KalForm->SetValues(Calibration{0, 0, 102, 98});
+        Control<QSpinBox>(tab.get(), "KopiesED")->setValue(15);
+        Control<TKalForm>(tab.get(), "TKalForm")->SetValues(Calibration{0, 0, 102, 98});
         QSignalSpy printed(tab.get(), &PrintTab::runPrinted);
         {
             ScriptedModal modal;
@@ -172,7 +172,7 @@ TEST_F(PrintRunTest, UnequalResolutionsAreReportedAndTheRunIsPrintedAnyway)
     MakeTab();
     QCoreApplication::processEvents();
     ASSERT_EQ(modal.messages.size(), 1u);
-    tab->KopiesED->setValue(12);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(12);
     tab->PrintClick();
     EXPECT_EQ(modal.messages.size(), 2u);
     EXPECT_EQ(PdfPageCount(printer->outputFileName()), 2);
@@ -182,7 +182,7 @@ TEST_F(PrintRunTest, EditorViewIsTheSameBeforeAndAfterARun)
 {
     MakeTab();
     UsePdfPrinter(QStringLiteral("ansicht.pdf"));
-    tab->KalForm->SetValues(Calibration{3, 3, 104, 96});
+    Control<TKalForm>(tab.get(), "TKalForm")->SetValues(Calibration{3, 3, 104, 96});
     doc.Zoom = 1.5;
     auto editorView = [&] {
         const QSize size = doc.PasteboardPixels();

@@ -41,7 +41,7 @@ TEST_F(PrintTabControls, ToolBarPanelAndPreviewCarryTheirNamesTextsAndLimits)
         {"FormatBtn", "Kartenformat", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false},
     };
-    const QList<QAction *> actions = tab->PrintToolBar->actions();
+    const QList<QAction *> actions = Control<QToolBar>(tab.get(), "PrintToolBar")->actions();
     ASSERT_EQ(actions.size(), int(std::size(buttons)));
     for (int i = 0; i < actions.size(); ++i) {
         EXPECT_EQ(actions[i]->objectName(), QLatin1String(buttons[i].name));
@@ -80,16 +80,16 @@ TEST_F(PrintTabControls, ToolBarPanelAndPreviewCarryTheirNamesTextsAndLimits)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(b->isChecked(), c.checked) << c.name;
-        EXPECT_EQ(b->parent(), tab->AdrGroup) << c.name;
+        EXPECT_EQ(b->parent(), Control<QGroupBox>(tab.get(), "AdrGroup")) << c.name;
     }
     EXPECT_EQ(Control<QPushButton>(tab.get(), "PdfBtn")->text(), QStringLiteral("Als PDF speichern..."));
     EXPECT_EQ(Control<QCheckBox>(tab.get(), "SchneidBtn")->text(), QStringLiteral("Schneidelinien"));
-    EXPECT_FALSE(tab->SchneidBtn->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(tab.get(), "SchneidBtn")->isChecked());
     EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoominBtn")->text(), QStringLiteral("Vergrößern"));
-    EXPECT_EQ(tab->ZoominBtn->toolTip(), QStringLiteral("Vergrößert die Druckvorschau"));
+    EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoominBtn")->toolTip(), QStringLiteral("Vergrößert die Druckvorschau"));
     EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoomOutBtn")->text(), QStringLiteral("Verkleinern"));
-    EXPECT_EQ(tab->ZoomOutBtn->toolTip(), QStringLiteral("Verkleinert die Druckvorschau"));
-    EXPECT_EQ(tab->PreviewDPI, 35);
+    EXPECT_EQ(Control<QPushButton>(tab.get(), "ZoomOutBtn")->toolTip(), QStringLiteral("Verkleinert die Druckvorschau"));
+    EXPECT_EQ(tab->PreviewResolution(), 35);
     auto *scroll = Control<QScrollArea>(tab.get(), "ScrollBox2");
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->widget(), Control<QWidget>(tab.get(), "VPaint"));
@@ -100,60 +100,60 @@ TEST_F(PrintTabControls, RunFieldsAreCorrectedAsTheyChange)
     UseFormat(Positions(2, 5));
     MakeTab();
     // Used 12 on ten positions becomes 9; the handler's own correction repaints.
-    tab->UsedED->setValue(12);
-    EXPECT_EQ(tab->UsedED->value(), 9);
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(12);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "UsedED")->value(), 9);
     // Shown is lowered to the pages and never raised again.
-    tab->UsedED->setValue(0);
-    tab->KopiesED->setValue(30);
-    tab->PageEd->setValue(3);
-    EXPECT_EQ(tab->PageEd->value(), 3);
-    tab->KopiesED->setValue(15);
-    EXPECT_EQ(tab->PageEd->value(), 2);
-    tab->KopiesED->setValue(30);
-    EXPECT_EQ(tab->PageEd->value(), 2);
-    tab->PageEd->setValue(9);
-    EXPECT_EQ(tab->PageEd->value(), 3);
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(0);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(30);
+    Control<QSpinBox>(tab.get(), "PageEd")->setValue(3);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "PageEd")->value(), 3);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(15);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "PageEd")->value(), 2);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(30);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "PageEd")->value(), 2);
+    Control<QSpinBox>(tab.get(), "PageEd")->setValue(9);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "PageEd")->value(), 3);
 
     // 50 x 50 positions: the field itself stops at 100.
     UseFormat(Positions(50, 50));
     tab->RepaintPreview();
-    tab->UsedED->setValue(250);
-    EXPECT_EQ(tab->UsedED->value(), 100);
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(250);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "UsedED")->value(), 100);
 
     // A format with fewer positions: the next repaint corrects Used.
-    tab->UsedED->setValue(8);
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(8);
     UseFormat(Positions(2, 2));
-    EXPECT_EQ(tab->UsedED->value(), 8);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "UsedED")->value(), 8);
     tab->RepaintPreview();
-    EXPECT_EQ(tab->UsedED->value(), 3);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "UsedED")->value(), 3);
     // 1 x 1: Used is 0, every copy a sheet of its own.
     UseFormat(Positions(1, 1));
-    tab->KopiesED->setValue(4);
-    tab->PageEd->setValue(4);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(4);
+    Control<QSpinBox>(tab.get(), "PageEd")->setValue(4);
     tab->RepaintPreview();
-    EXPECT_EQ(tab->UsedED->value(), 0);
-    EXPECT_EQ(tab->PageEd->value(), 4);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "UsedED")->value(), 0);
+    EXPECT_EQ(Control<QSpinBox>(tab.get(), "PageEd")->value(), 4);
     EXPECT_EQ(tab->Run(), (RunFields{0, 4, 4}));
 }
 
 TEST_F(PrintTabControls, CuttingLinesSettingOutlivesTheTab)
 {
     MakeTab();
-    tab->SchneidBtn->click();
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
     tab.reset();
     MakeTab();
-    EXPECT_TRUE(tab->SchneidBtn->isChecked());
-    tab->SchneidBtn->click();
+    EXPECT_TRUE(Control<QCheckBox>(tab.get(), "SchneidBtn")->isChecked());
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
     tab.reset();
     MakeTab();
-    EXPECT_FALSE(tab->SchneidBtn->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(tab.get(), "SchneidBtn")->isChecked());
 }
 
 TEST_F(PrintTabControls, CardFormatButtonAsksTheMainWindow)
 {
     MakeTab();
     QSignalSpy spy(tab.get(), &PrintTab::formatRequested);
-    tab->FormatBtn->trigger();
+    Control<QAction>(tab.get(), "FormatBtn")->trigger();
     EXPECT_EQ(spy.count(), 1);
 }
 

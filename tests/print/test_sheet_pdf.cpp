@@ -41,7 +41,7 @@ protected:
         ScriptedModal modal;
         modal.saveFile([&](FileRequest &) { return file; });
         if (QFileInfo::exists(file)) modal.overwriteQuestion(); // asked while the dialog is open
-        tab->PdfBtn->click();
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
         return file;
     }
 };
@@ -77,9 +77,9 @@ TEST_F(SheetPdfTest, PagesMatchAnUncalibratedPrinterWithoutMargins)
     text.FontSize = 12;
     text.Shadow = true;
     MakeTab();
-    tab->UsedED->setValue(4);
-    tab->KopiesED->setValue(8);
-    tab->SchneidBtn->click();
+    Control<QSpinBox>(tab.get(), "UsedED")->setValue(4);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(8);
+    Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
     const QString pdf = SaveThroughTab(QStringLiteral("bogen.pdf"));
     // The program's printer, printing into a file from the paper's corner.
     const QString printed = dir.filePath(QStringLiteral("drucker.pdf"));
@@ -103,7 +103,7 @@ TEST_F(SheetPdfTest, APictureOnAThousandCardsIsEmbeddedOnce)
 {
     AddPictures();
     MakeTab();
-    tab->KopiesED->setValue(1000);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(1000);
     const QString pdf = SaveThroughTab(QStringLiteral("tausend.pdf"));
     EXPECT_EQ(PdfPageCount(pdf), 100);
     EXPECT_EQ(PdfImageCount(pdf), 2) << "the background and the logo, once each";
@@ -111,7 +111,7 @@ TEST_F(SheetPdfTest, APictureOnAThousandCardsIsEmbeddedOnce)
     // The printer gets each picture once per run as well.
     const QString printed = dir.filePath(QStringLiteral("drucker.pdf"));
     printer->setOutputFileName(printed);
-    tab->KopiesED->setValue(60);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(60);
     {
         ScriptedModal nothingModal;
         tab->PrintClick();
@@ -137,7 +137,7 @@ TEST_F(SheetPdfTest, PicturesStoredSmallerShowTheSamePixels)
     ASSERT_TRUE(ImageToDib(photo, doc.BkDib));
     doc.BkMode = 0;
     MakeTab();
-    tab->KopiesED->setValue(3);
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(3);
     const QString pdf = SaveThroughTab(QStringLiteral("bogen.pdf"));
     const QString printed = dir.filePath(QStringLiteral("drucker.pdf"));
     printer->setOutputFileName(printed);
@@ -188,7 +188,7 @@ TEST_F(SheetPdfTest, FilesAreWrittenWholeOrNotAtAll)
         modal.saveFile([&](FileRequest &) { return target; });
         modal.message(QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(target),
                       QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-        tab->PdfBtn->click();
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("fehlt"))));
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -203,7 +203,7 @@ TEST_F(SheetPdfTest, FilesAreWrittenWholeOrNotAtAll)
     {
         ScriptedModal modal;
         modal.saveFile([](FileRequest &) { return QString(); });
-        tab->PdfBtn->click();
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
     }
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

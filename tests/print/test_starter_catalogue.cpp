@@ -204,7 +204,7 @@ TEST_F(StarterChooserTest, ChosenSheetIsThePreviewsGeometry)
     QPrinter printer(QPrinter::HighResolution);
     SetUpPreviewPrinter(printer, ProgFile("sheet.pdf"), 600, sheet.paper);
     PrintTab tab(w->doc, &printer, ProgPath(), 96, nullptr);
-    QImage image(tab.VPaint->size(), QImage::Format_RGB32);
+    QImage image(Control<QWidget>(&tab, "VPaint")->size(), QImage::Format_RGB32);
     QPainter painter(&image);
     ASSERT_TRUE(tab.VPaintPaint(painter));
     painter.end();

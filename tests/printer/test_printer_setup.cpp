@@ -43,10 +43,11 @@ int EntryStartingWith(const QComboBox *combo, const QString &prefix)
     return -1;
 }
 
-QTreeWidgetItem *PrinterRow(const TPrinterSetupForm *form, const QString &queue)
+QTreeWidgetItem *PrinterRow(QDialog *form, const QString &queue)
 {
-    for (int i = 0; i < form->PrinterList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = form->PrinterList->topLevelItem(i);
+    auto *list = Control<QTreeWidget>(form, "PrinterList");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
         if (row->data(TPrinterSetupForm::NameColumn, Qt::UserRole).toString() == queue) return row;
     }
     ADD_FAILURE() << "no row for " << queue.toStdString();
@@ -139,15 +140,15 @@ TEST_F(PrinterSetupTest, ListsEveryInstalledPrinterWithItsStateAndTheProgramsPri
         EXPECT_EQ(Control<QGroupBox>(d, "PaperGroup")->title(), QStringLiteral("Papier"));
         EXPECT_EQ(Control<QRadioButton>(d, "PortraitBtn")->text(), QStringLiteral("Hochformat"));
         EXPECT_EQ(Control<QRadioButton>(d, "LandscapeBtn")->text(), QStringLiteral("Querformat"));
-        EXPECT_TRUE(form->PortraitBtn->isChecked());
-        EXPECT_FALSE(form->LandscapeBtn->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(form, "PortraitBtn")->isChecked());
+        EXPECT_FALSE(Control<QRadioButton>(form, "LandscapeBtn")->isChecked());
         EXPECT_EQ(Control<QPushButton>(d, "PropertiesBtn")->text(), QStringLiteral("Eigenschaften..."));
         EXPECT_EQ(Control<QPushButton>(d, "OkBtn")->text(), QStringLiteral("OK"));
         EXPECT_EQ(Control<QPushButton>(d, "CancelBtn")->text(), QStringLiteral("Abbrechen"));
-        EXPECT_TRUE(form->OkBtn->isDefault());
+        EXPECT_TRUE(Control<QPushButton>(form, "OkBtn")->isDefault());
         return int(QDialog::Rejected);
     });
-    tab->PrintSetupBtn->trigger();
+    Control<QAction>(tab.get(), "PrintSetupBtn")->trigger();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(ReadPrinterSettings(*printer), before);
     ExpectNothingPrinted();
@@ -170,12 +171,12 @@ TEST_F(PrinterSetupTest, PrinterPaperOrientationAndPropertiesReachTheProgramsPri
         MakeProgramPrinter();
         MakeTab();
         const PrinterSettings before = ReadPrinterSettings(*printer);
-        const QSize portraitPreview = tab->VPaint->size();
+        const QSize portraitPreview = Control<QWidget>(tab.get(), "VPaint")->size();
         ASSERT_LT(portraitPreview.width(), portraitPreview.height());
         ScriptedModal modal;
         modal.form(QStringLiteral("TPrinterSetupForm"), [&](QDialog *d) {
             auto *form = static_cast<TPrinterSetupForm *>(d);
-            form->PrinterList->setCurrentItem(PrinterRow(form, office));
+            Control<QTreeWidget>(form, "PrinterList")->setCurrentItem(PrinterRow(form, office));
             auto *paper = Control<QComboBox>(d, "PaperSizeCombo");
             paper->setCurrentIndex(EntryStartingWith(paper, QStringLiteral("A5 (148 × 210 mm)")));
             Control<QRadioButton>(d, "LandscapeBtn")->click();
@@ -201,7 +202,7 @@ TEST_F(PrinterSetupTest, PrinterPaperOrientationAndPropertiesReachTheProgramsPri
             colour->setCurrentIndex(colour->findText(QStringLiteral("Graustufen")));
             return c.propertiesAnswer;
         });
-        tab->PrintSetupBtn->trigger();
+        Control<QAction>(tab.get(), "PrintSetupBtn")->trigger();
         EXPECT_EQ(modal.pending(), 0);
 
         PrinterSettings expected = before;
@@ -223,7 +224,7 @@ TEST_F(PrinterSetupTest, PrinterPaperOrientationAndPropertiesReachTheProgramsPri
         EXPECT_EQ(after.duplex, expected.duplex);
         EXPECT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
         // The preview shows the sheet as the printer now has it.
-        const QSize preview = tab->VPaint->size();
+        const QSize preview = Control<QWidget>(tab.get(), "VPaint")->size();
         if (c.setUpAnswer == QDialog::Accepted)
             EXPECT_GT(preview.width(), preview.height());
         else
@@ -243,10 +244,10 @@ TEST_F(PrinterSetupTest, AProgramPrinterThatWroteIntoAFileNowPrintsOnTheChosenPr
     ScriptedModal modal;
     modal.form(QStringLiteral("TPrinterSetupForm"), [&](QDialog *d) {
         auto *form = static_cast<TPrinterSetupForm *>(d);
-        EXPECT_EQ(form->PrinterList->currentItem(), PrinterRow(form, office)) << "the default printer";
+        EXPECT_EQ(Control<QTreeWidget>(form, "PrinterList")->currentItem(), PrinterRow(form, office)) << "the default printer";
         return int(QDialog::Accepted);
     });
-    tab->PrintSetupBtn->trigger();
+    Control<QAction>(tab.get(), "PrintSetupBtn")->trigger();
     EXPECT_EQ(printer->printerName().toStdString(), office.toStdString());
     EXPECT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
     EXPECT_EQ(printer->outputFileName().toStdString(), "");
@@ -280,7 +281,7 @@ TEST_F(PrinterSetupTest, WithoutAnyPrinterAMessagePointsToThePdfExport)
     modal.message(QStringLiteral("Es ist kein Drucker eingerichtet. Sie können die Bögen mit \"Als PDF speichern...\" "
                                  "als PDF-Datei ausgeben."),
                   QStringLiteral("Drucker einrichten"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
-    tab->PrintSetupBtn->trigger();
+    Control<QAction>(tab.get(), "PrintSetupBtn")->trigger();
     EXPECT_EQ(ReadPrinterSettings(*printer), before);
 }
 

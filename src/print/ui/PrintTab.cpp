@@ -111,6 +111,9 @@ QWidget *PrintTab::BuildToolBar()
     connect(PrintBtn, &QAction::triggered, this, &PrintTab::PrintClick);
     connect(KalibBtn, &QAction::triggered, this, &PrintTab::Druckerkalibrieren1Click);
     connect(FormatBtn, &QAction::triggered, this, &PrintTab::formatRequested);
+    connect(EMailBtn, &QAction::triggered, this, [this] {
+        if (exportCard_) exportCard_();
+    });
     return PrintToolBar;
 }
 
@@ -187,6 +190,12 @@ void PrintTab::BuildPreview()
     VPaint = new SheetPreviewBox;
     VPaint->paintRoutine = [this](QPainter &painter) { VPaintPaint(painter); };
     ScrollBox2->setWidget(VPaint);
+}
+
+void PrintTab::SetCardExport(std::function<void()> exportCard)
+{
+    exportCard_ = std::move(exportCard);
+    EMailBtn->setEnabled(bool(exportCard_));
 }
 
 RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->value(), PageEd->value()}; }

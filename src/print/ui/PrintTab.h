@@ -63,20 +63,6 @@ public:
     // List indices ticked in the address selection.
     const std::vector<int> &SelectedAddresses() const { return selectedAddresses_; }
 
-    // Handlers.
-    void UsedEDChange();
-    void KopiesEDChange();
-    void PageEdChange();
-    void SchneidBtnClick();
-    void ZoominBtnClick();
-    void ZoomOutBtnClick();
-    // "Adressen": the group's buttons; "Ausgewählte Adressen…" asks which addresses first and
-    // keeps the previous choice when that is cancelled.
-    void AktAdrBtnClick();
-    void AlleAdrBtnClick();
-    void AuswahlAdrBtnClick();
-    // "Als PDF speichern...": asks for a file and writes the run's sheets into it.
-    void PdfBtnClick();
     // Shows the calibration dialog and writes "options.dat", however the dialog was closed; a
     // write that fails is reported and leaves the file as it was.
     void Druckerkalibrieren1Click();
@@ -86,34 +72,16 @@ public:
     // resized the paint box to a new page size; the resize brings a new paint).
     bool VPaintPaint(QPainter &canvas);
 
-    // The tab's widgets, named as the forms name them.
-    QToolBar *PrintToolBar;
-    QAction *PrintSetupBtn;
-    QAction *PrintBtn;
-    QAction *KalibBtn;
-    QAction *FormatBtn;
-    QAction *EMailBtn;
-    QGroupBox *AdrGroup;
-    QRadioButton *AktAdrBtn;
-    QRadioButton *AlleAdrBtn;
-    QRadioButton *AuswahlAdrBtn;
-    QPushButton *PdfBtn;
-    TAdrAuswahlForm *AdrAuswahlForm;
-    QSpinBox *UsedED;
-    QSpinBox *KopiesED;
-    QSpinBox *PageEd;
-    QCheckBox *SchneidBtn;
-    QPushButton *ZoominBtn;
-    QPushButton *ZoomOutBtn;
-    QScrollArea *ScrollBox2;
-    SheetPreviewBox *VPaint;
-    TKalForm *KalForm;
-    TPrinterSetupForm *PrinterSetupForm;
+    // The tab's tool bar ("Einrichten" ... "eMail Export").
+    QToolBar *ToolBar() const { return PrintToolBar; }
+    // What "eMail Export" does; until it is given the button stays disabled.
+    void SetCardExport(std::function<void()> exportCard);
 
     // Preview resolution in pixels per inch.
-    int PreviewDPI = kPreviewStartDpi;
+    int PreviewResolution() const { return PreviewDPI; }
     // How often the preview has rendered the card (once per drawn sheet).
-    int PreviewCardRenders = 0;
+    int CardRenders() const { return PreviewCardRenders; }
+
     // Set while the preview renders the card: a paint, print or PDF command entered meanwhile
     // (through a message the renderer shows) returns at once.
     bool PreviewPainting = false;
@@ -137,6 +105,21 @@ signals:
     void runPrinted();
 
 private:
+    // Handlers of the tab's controls.
+    void UsedEDChange();
+    void KopiesEDChange();
+    void PageEdChange();
+    void SchneidBtnClick();
+    void ZoominBtnClick();
+    void ZoomOutBtnClick();
+    // "Adressen": the group's buttons; "Ausgewählte Adressen…" asks which addresses first and
+    // keeps the previous choice when that is cancelled.
+    void AktAdrBtnClick();
+    void AlleAdrBtnClick();
+    void AuswahlAdrBtnClick();
+    // "Als PDF speichern...": asks for a file and writes the run's sheets into it.
+    void PdfBtnClick();
+
     QWidget *BuildToolBar();
     QWidget *BuildPanel();
     QWidget *BuildAddressGroup(QWidget *parent);
@@ -167,4 +150,32 @@ private:
     AddressMode addressMode_ = AddressMode::Current;
     std::vector<int> selectedAddresses_;
     QSet<QString> warnedPrinters_; // printers already reported for unequal resolutions
+    std::function<void()> exportCard_;
+
+    // The tab's widgets (tests find them by these object names).
+    QToolBar *PrintToolBar = nullptr;
+    QAction *PrintSetupBtn = nullptr;
+    QAction *PrintBtn = nullptr;
+    QAction *KalibBtn = nullptr;
+    QAction *FormatBtn = nullptr;
+    QAction *EMailBtn = nullptr;
+    QGroupBox *AdrGroup = nullptr;
+    QRadioButton *AktAdrBtn = nullptr;
+    QRadioButton *AlleAdrBtn = nullptr;
+    QRadioButton *AuswahlAdrBtn = nullptr;
+    QPushButton *PdfBtn = nullptr;
+    TAdrAuswahlForm *AdrAuswahlForm = nullptr;
+    QSpinBox *UsedED = nullptr;
+    QSpinBox *KopiesED = nullptr;
+    QSpinBox *PageEd = nullptr;
+    QCheckBox *SchneidBtn = nullptr;
+    QPushButton *ZoominBtn = nullptr;
+    QPushButton *ZoomOutBtn = nullptr;
+    QScrollArea *ScrollBox2 = nullptr;
+    SheetPreviewBox *VPaint = nullptr;
+    TKalForm *KalForm = nullptr;
+    TPrinterSetupForm *PrinterSetupForm = nullptr;
+
+    int PreviewDPI = kPreviewStartDpi;
+    int PreviewCardRenders = 0;
 };

@@ -20,12 +20,13 @@ public:
     // The ticked list indices, in list order.
     std::vector<int> Ticked() const;
 
-    QListWidget *AdrListe;
-    QPushButton *AlleBtn;
-    QPushButton *KeineBtn;
-    QPushButton *OkBtn;
-    QPushButton *CancelBtn;
-
 private:
     void TickAll(bool ticked);
+
+    // The form's widgets (tests find them by these object names).
+    QListWidget *AdrListe = nullptr;
+    QPushButton *AlleBtn = nullptr;
+    QPushButton *KeineBtn = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
 };

@@ -20,30 +20,30 @@ public:
 
     QString OptionsFile() const { return DataFile(progPath_, QStringLiteral("options.dat")); }
 
-    // Loads "options.dat"; a missing file keeps what the fields hold, without a message.
-    void FormCreate();
-
     // The values as the fields hold them (two decimals, within their ranges).
     Calibration Values() const;
     // Limits each value to its field's range and shows it with two decimals.
     void SetValues(const Calibration &values);
-
-    // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated. A
-    // printer that refuses or breaks off the job is reported with the messages of a print run.
-    void TestPrintClick();
-
-    DecimalSpinBox *LinksEd;
-    DecimalSpinBox *ObenEd;
-    DecimalSpinBox *BreitEd;
-    DecimalSpinBox *HochEd;
-    QPushButton *TestPrintBtn;
-    QPushButton *BackBtn;
 
 protected:
     // Centred on the screen.
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Loads "options.dat"; a missing file keeps what the fields hold, without a message.
+    void FormCreate();
+    // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated. A
+    // printer that refuses or breaks off the job is reported with the messages of a print run.
+    void TestPrintClick();
+
     QString progPath_;
     QPrinter *printer_;
+
+    // The form's widgets (tests find them by these object names).
+    DecimalSpinBox *LinksEd = nullptr;
+    DecimalSpinBox *ObenEd = nullptr;
+    DecimalSpinBox *BreitEd = nullptr;
+    DecimalSpinBox *HochEd = nullptr;
+    QPushButton *TestPrintBtn = nullptr;
+    QPushButton *BackBtn = nullptr;
 };

@@ -21,11 +21,13 @@ public:
     // Writes the shown choices into settings (resolution, duplex, colour).
     void Store(PrinterSettings &settings) const;
 
-    QLabel *PrinterNameLabel;
-    QLabel *ModelLabel;
-    QComboBox *ResolutionCombo;
-    QComboBox *DuplexCombo;
-    QComboBox *ColorModeCombo;
-    QPushButton *OkBtn;
-    QPushButton *CancelBtn;
+private:
+    // The form's widgets (tests find them by these object names).
+    QLabel *PrinterNameLabel = nullptr;
+    QLabel *ModelLabel = nullptr;
+    QComboBox *ResolutionCombo = nullptr;
+    QComboBox *DuplexCombo = nullptr;
+    QComboBox *ColorModeCombo = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
 };

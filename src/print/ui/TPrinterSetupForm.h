@@ -28,22 +28,12 @@ public:
     // The set-up as the form shows it.
     const PrinterSettings &Settings() const { return settings_; }
 
-    // "Eigenschaften...": the chosen printer's driver options, kept when that form is confirmed.
-    void PropertiesBtnClick();
-
     // List columns.
     enum Column { NameColumn, StatusColumn, LocationColumn, DescriptionColumn };
 
-    QTreeWidget *PrinterList;
-    QPushButton *PropertiesBtn;
-    QComboBox *PaperSizeCombo;
-    QRadioButton *PortraitBtn;
-    QRadioButton *LandscapeBtn;
-    QPushButton *OkBtn;
-    QPushButton *CancelBtn;
-    TPrinterPropertiesForm *PropertiesForm;
-
 private:
+    // "Eigenschaften...": the chosen printer's driver options, kept when that form is confirmed.
+    void PropertiesBtnClick();
     QWidget *BuildPrinterGroup();
     QWidget *BuildPaperGroup();
     // The printer of the selected row: the set-up fitted to it and its papers listed.
@@ -55,4 +45,14 @@ private:
     std::vector<PrinterEntry> printers_;
     PrinterSettings settings_;
     QList<QPageSize> papers_; // what the chosen printer offers, in the combo's order
+
+    // The form's widgets (tests find them by these object names).
+    QTreeWidget *PrinterList = nullptr;
+    QPushButton *PropertiesBtn = nullptr;
+    QComboBox *PaperSizeCombo = nullptr;
+    QRadioButton *PortraitBtn = nullptr;
+    QRadioButton *LandscapeBtn = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    TPrinterPropertiesForm *PropertiesForm = nullptr;
 };
