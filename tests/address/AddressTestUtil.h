@@ -74,16 +74,16 @@ protected:
             Control<QPushButton>(f, "OkBtn")->click();
             return f->result();
         });
-        tab.NewAdrBtn->click();
+        Control<QPushButton>(&tab, "NewAdrBtn")->click();
     }
     // "&Adresse löschen" on the address at index, confirmed.
     void DeleteAddress(AddressTab &tab, int index)
     {
-        tab.AdrCombo1->setCurrentIndex(index);
+        Control<QComboBox>(&tab, "AdrCombo1")->setCurrentIndex(index);
         modal.message(QStringLiteral("Wollen Sie die Adresse \"%1\" wirklich löschen?").arg(tab.EntryText(index)),
                       QStringLiteral("Adresse löschen"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes);
-        tab.DelAdrBtn->click();
+        Control<QPushButton>(&tab, "DelAdrBtn")->click();
     }
     // Types into the cell of fieldNo as a user does: the cell is opened for editing and every
     // character is a key press in its editor. Where no editor opens, the keys go to the grid
@@ -100,6 +100,8 @@ protected:
         }
         return editor != nullptr;
     }
+    // The grid of "Bearbeiten" with the current address.
+    static QTableWidget *Grid(AddressTab &tab) { return Control<QTableWidget>(&tab, "AdrGrid"); }
     static QString Cell(const QTableWidget *grid, int fieldNo) { return grid->item(fieldNo - 1, 1)->text(); }
     static void SetCell(QTableWidget *grid, int fieldNo, const QString &text) { grid->item(fieldNo - 1, 1)->setText(text); }
 };

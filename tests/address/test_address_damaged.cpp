@@ -55,7 +55,7 @@ TEST_F(AddressFolder, DamagedFileIsSetAsideAndReportedOnceTheWindowShows)
     EXPECT_EQ(modal.pending(), 1); // not alone before the window
     ShowWindow(*tab);
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(tab->AdrCount, 0);
+    EXPECT_EQ(tab->AddressCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(AdrFile()));
     EXPECT_EQ(FileBytes(AdrFile() + QStringLiteral(".defekt")), damaged);
     AddAddress(*tab, QStringLiteral("Neu"), QStringLiteral("Anfang"));
@@ -102,9 +102,9 @@ TEST_F(AddressFolder, WholeFileWithALineEndAddedIsReadAndKept)
         auto tab = Start();
         ShowWindow(*tab); // a message here fails the test
         EXPECT_EQ(modal.shown.size(), 0u);
-        ASSERT_EQ(tab->AdrCount, 2);
-        EXPECT_EQ(tab->AktAdr, 1);
-        EXPECT_EQ(tab->AdrList->item(0)->text(), QStringLiteral("Anna A"));
+        ASSERT_EQ(tab->AddressCount(), 2);
+        EXPECT_EQ(tab->CurrentAddress(), 1);
+        EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->item(0)->text(), QStringLiteral("Anna A"));
         EXPECT_FALSE(QFileInfo::exists(AdrFile() + QStringLiteral(".defekt")));
         tab->SaveAllNames();
         EXPECT_EQ(FileBytes(AdrFile()), whole);

@@ -17,38 +17,40 @@ protected:
     {
         auto tab = Start();
         tab->show();
-        tab->setCurrentWidget(tab->TabSheet5);
+        tab->setCurrentWidget(Control<QWidget>(tab.get(), "TabSheet5"));
         return tab;
     }
     // Everything that tells the user whether typing is taken.
-    static void ExpectTakesInput(const AddressTab &tab, bool takes)
+    static void ExpectTakesInput(AddressTab &tab, bool takes)
     {
-        EXPECT_EQ(tab.AdrGridHint->isVisible(), !takes);
+        EXPECT_EQ(Control<QLabel>(&tab, "AdrGridHint")->isVisible(), !takes);
         for (int row = 0; row < kAddressFieldCount; ++row)
-            EXPECT_EQ(bool(tab.AdrGrid->item(row, 1)->flags() & Qt::ItemIsEditable), takes) << "row " << row;
-        EXPECT_EQ(tab.FilenameEdit1->isReadOnly(), !takes);
-        EXPECT_EQ(tab.FilenameBtn->isEnabled(), takes);
+            EXPECT_EQ(bool(Grid(tab)->item(row, 1)->flags() & Qt::ItemIsEditable), takes) << "row " << row;
+        EXPECT_EQ(Control<QLineEdit>(&tab, "FilenameEdit1")->isReadOnly(), !takes);
+        EXPECT_EQ(Control<QToolButton>(&tab, "FilenameBtn")->isEnabled(), takes);
     }
-    static QStringList Entries(const AddressTab &tab, int index)
+    static QStringList Entries(AddressTab &tab, int index)
     {
-        return {tab.AdrList->item(index)->text(), tab.AdrCombo1->itemText(index), tab.AdrCombo2->itemText(index)};
+        return {Control<QListWidget>(&tab, "AdrList")->item(index)->text(),
+                Control<QComboBox>(&tab, "AdrCombo1")->itemText(index),
+                Control<QComboBox>(&tab, "AdrCombo2")->itemText(index)};
     }
 };
 
 TEST_F(AddressGrid, WithoutAnAddressTheGridTakesNoTypingAndSaysHowToBegin)
 {
     auto tab = StartOnGrid();
-    EXPECT_EQ(tab->AdrGridHint->text(), kHint);
+    EXPECT_EQ(Control<QLabel>(tab.get(), "AdrGridHint")->text(), kHint);
     ExpectTakesInput(*tab, false);
-    EXPECT_FALSE(TypeInto(tab->AdrGrid, kOrt, QStringLiteral("Köln")));
-    EXPECT_EQ(tab->AdrGrid->indexWidget(tab->AdrGrid->currentIndex()), nullptr);
-    EXPECT_TRUE(Cell(tab->AdrGrid, kOrt).isEmpty());
+    EXPECT_FALSE(TypeInto(Grid(*tab), kOrt, QStringLiteral("Köln")));
+    EXPECT_EQ(Grid(*tab)->indexWidget(Grid(*tab)->currentIndex()), nullptr);
+    EXPECT_TRUE(Cell(Grid(*tab), kOrt).isEmpty());
 
     // The first address makes the grid take typing, and keeps what is typed.
     AddAddress(*tab, QStringLiteral("Max"), QStringLiteral("Muster"));
     ExpectTakesInput(*tab, true);
-    EXPECT_TRUE(TypeInto(tab->AdrGrid, kOrt, QStringLiteral("Köln")));
-    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Köln"));
+    EXPECT_TRUE(TypeInto(Grid(*tab), kOrt, QStringLiteral("Köln")));
+    EXPECT_EQ(Cell(Grid(*tab), kOrt), QStringLiteral("Köln"));
     tab->SaveAllNames();
     ASSERT_EQ(ReadBack().Adrs.size(), 1u);
     EXPECT_EQ(ReadBack().Adrs[0][kOrt - 1], QStringLiteral("Köln"));
@@ -59,15 +61,15 @@ TEST_F(AddressGrid, DeletingTheLastAddressClosesTheGridEvenWhileACellIsOpen)
     WritePeople({{"Anna", "A"}});
     auto tab = StartOnGrid();
     ExpectTakesInput(*tab, true);
-    ASSERT_TRUE(TypeInto(tab->AdrGrid, kOrt, QStringLiteral("Bonn"))); // editor left open
+    ASSERT_TRUE(TypeInto(Grid(*tab), kOrt, QStringLiteral("Bonn"))); // editor left open
     DeleteAddress(*tab, 0);
     QCoreApplication::processEvents();
 
     ExpectTakesInput(*tab, false);
-    EXPECT_EQ(tab->AdrGrid->indexWidget(tab->AdrGrid->currentIndex()), nullptr);
-    const QString before = Cell(tab->AdrGrid, kOrt);
-    EXPECT_FALSE(TypeInto(tab->AdrGrid, kOrt, QStringLiteral("xyz")));
-    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), before);
+    EXPECT_EQ(Grid(*tab)->indexWidget(Grid(*tab)->currentIndex()), nullptr);
+    const QString before = Cell(Grid(*tab), kOrt);
+    EXPECT_FALSE(TypeInto(Grid(*tab), kOrt, QStringLiteral("xyz")));
+    EXPECT_EQ(Cell(Grid(*tab), kOrt), before);
     tab->SaveAllNames();
     EXPECT_TRUE(ReadBack().Adrs.empty());
 }
@@ -76,7 +78,7 @@ TEST_F(AddressGrid, NameListsFollowTheNameFieldsAsTheyAreTyped)
 {
     WritePeople({{"Anna", "A"}, {"Bert", "B"}});
     auto tab = StartOnGrid();
-    tab->AdrCombo1->setCurrentIndex(1);
+    Control<QComboBox>(tab.get(), "AdrCombo1")->setCurrentIndex(1);
 
     const struct {
         int fieldNo;
@@ -89,9 +91,9 @@ TEST_F(AddressGrid, NameListsFollowTheNameFieldsAsTheyAreTyped)
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.typed.toStdString());
-        tab->AdrGrid->setCurrentCell(step.fieldNo - 1, 1);
-        tab->AdrGrid->editItem(tab->AdrGrid->item(step.fieldNo - 1, 1));
-        auto *editor = qobject_cast<QLineEdit *>(tab->AdrGrid->indexWidget(tab->AdrGrid->currentIndex()));
+        Grid(*tab)->setCurrentCell(step.fieldNo - 1, 1);
+        Grid(*tab)->editItem(Grid(*tab)->item(step.fieldNo - 1, 1));
+        auto *editor = qobject_cast<QLineEdit *>(Grid(*tab)->indexWidget(Grid(*tab)->currentIndex()));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -100,20 +102,20 @@ TEST_F(AddressGrid, NameListsFollowTheNameFieldsAsTheyAreTyped)
         for (QChar c : step.typed) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(editor, &key);
-            const QString shown = Cell(tab->AdrGrid, kVorname) + QLatin1Char(' ') + Cell(tab->AdrGrid, kName);
+            const QString shown = Cell(Grid(*tab), kVorname) + QLatin1Char(' ') + Cell(Grid(*tab), kName);
             EXPECT_EQ(Entries(*tab, 1), QStringList({shown, shown, shown}));
         }
         EXPECT_EQ(Entries(*tab, 1), QStringList({step.entry, step.entry, step.entry}));
         EXPECT_EQ(Entries(*tab, 0), QStringList({"Anna A", "Anna A", "Anna A"}));
     }
-    EXPECT_EQ(tab->AdrCombo1->currentText(), QStringLiteral(" Ñandú"));
-    EXPECT_EQ(tab->AdrCombo2->currentText(), QStringLiteral(" Ñandú"));
+    EXPECT_EQ(Control<QComboBox>(tab.get(), "AdrCombo1")->currentText(), QStringLiteral(" Ñandú"));
+    EXPECT_EQ(Control<QComboBox>(tab.get(), "AdrCombo2")->currentText(), QStringLiteral(" Ñandú"));
 
     // Switching away stores the address under the name the lists show.
-    TypeInto(tab->AdrGrid, kVorname, QStringLiteral("Jo"));
-    tab->AdrList->setCurrentRow(0);
+    TypeInto(Grid(*tab), kVorname, QStringLiteral("Jo"));
+    Control<QListWidget>(tab.get(), "AdrList")->setCurrentRow(0);
     EXPECT_EQ(Entries(*tab, 1), QStringList({"Jo Ñandú", "Jo Ñandú", "Jo Ñandú"}));
-    EXPECT_EQ(tab->Adrs[1][kVorname - 1], QStringLiteral("Jo"));
+    EXPECT_EQ(tab->StoredAddresses()[1][kVorname - 1], QStringLiteral("Jo"));
     EXPECT_EQ(ReadBack().Adrs[1][kName - 1], QStringLiteral("Ñandú"));
 }
 
@@ -121,12 +123,12 @@ TEST_F(AddressGrid, DeleteQuestionNamesTheAddressAsTyped)
 {
     WritePeople({{"Anna", "A"}, {"Bert", "B"}});
     auto tab = StartOnGrid();
-    TypeInto(tab->AdrGrid, kVorname, QStringLiteral("Annette"));
+    TypeInto(Grid(*tab), kVorname, QStringLiteral("Annette"));
     modal.message(QStringLiteral("Wollen Sie die Adresse \"Annette A\" wirklich löschen?"),
                   QStringLiteral("Adresse löschen"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::No);
-    tab->DelAdrBtn->click();
-    EXPECT_EQ(tab->AdrCount, 2);
+    Control<QPushButton>(tab.get(), "DelAdrBtn")->click();
+    EXPECT_EQ(tab->AddressCount(), 2);
 }
 
 } // namespace

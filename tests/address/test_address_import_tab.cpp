@@ -5,7 +5,6 @@
 
 #include "address/core/CsvAddresses.h"
 #include "address/core/VCardAddresses.h"
-#include "address/ui/TAdrExportForm.h"
 #include "address/ui/TAdrImportForm.h"
 
 #include <QComboBox>
@@ -62,40 +61,41 @@ TEST_F(AddressExchange, CsvImportGoesThroughTheMappingDialogAndAddsAfterTheOther
 {
     WritePeople({{"Max", "Muster"}});
     auto tab = Start();
-    EXPECT_EQ(tab->ImportBtn->objectName(), QStringLiteral("ImportBtn"));
-    EXPECT_EQ(tab->ExportBtn->objectName(), QStringLiteral("ExportBtn"));
-    EXPECT_TRUE(tab->TabSheet4->isAncestorOf(tab->ImportBtn) && tab->TabSheet4->isAncestorOf(tab->ExportBtn));
-    SetCell(tab->AdrGrid, kOrt, QStringLiteral("Bonn")); // typed, not yet stored back
+    QWidget *selectPage = Control<QWidget>(tab.get(), "TabSheet4");
+    EXPECT_TRUE(selectPage->isAncestorOf(Control<QPushButton>(tab.get(), "ImportBtn")));
+    EXPECT_TRUE(selectPage->isAncestorOf(Control<QPushButton>(tab.get(), "ExportBtn")));
+    SetCell(Grid(*tab), kOrt, QStringLiteral("Bonn")); // typed, not yet stored back
 
     ChooseImportFile(AddressFixture("tabelle_de_cp1252.csv"));
     modal.form(QStringLiteral("TAdrImportForm"), [](QDialog *f) {
         auto *form = static_cast<TAdrImportForm *>(f);
+        QTableWidget *grid = Control<QTableWidget>(f, "MappingGrid");
         EXPECT_EQ(f->windowTitle(), kImport);
-        EXPECT_EQ(form->InfoLabel->text(), QStringLiteral("Datei: tabelle_de_cp1252.csv · Zeichensatz: Windows-1252 · "
+        EXPECT_EQ(Control<QLabel>(f, "InfoLabel")->text(), QStringLiteral("Datei: tabelle_de_cp1252.csv · Zeichensatz: Windows-1252 · "
                                                           "Trennzeichen: Semikolon · 4 Zeilen mit Daten"));
-        EXPECT_EQ(form->MappingGrid->rowCount(), 12);
-        EXPECT_EQ(form->MappingGrid->columnCount(), 2 + TAdrImportForm::kPreviewRows);
-        EXPECT_EQ(form->MappingGrid->horizontalHeaderItem(4)->text(), QStringLiteral("Zeile 5"));
-        EXPECT_EQ(form->MappingGrid->item(2, 0)->text(), QStringLiteral("Nachname"));
-        EXPECT_EQ(form->MappingGrid->item(2, 2)->text(), QStringLiteral("Müller"));
+        EXPECT_EQ(grid->rowCount(), 12);
+        EXPECT_EQ(grid->columnCount(), 2 + TAdrImportForm::kPreviewRows);
+        EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), QStringLiteral("Zeile 5"));
+        EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Nachname"));
+        EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("Müller"));
         EXPECT_EQ(form->TargetCombo(2)->currentText(), QStringLiteral("Name"));
         EXPECT_EQ(form->TargetCombo(7)->currentText(), QStringLiteral("Mobil Telefon privat"));
         QComboBox *remark = form->TargetCombo(11);
         EXPECT_EQ(remark->currentText(), QStringLiteral("(nicht übernehmen)"));
         EXPECT_EQ(remark->count(), 1 + kAddressStrings);
         remark->setCurrentText(QStringLiteral("Firmenslogan")); // corrected by the user
-        form->OkBtn->click();
+        Control<QPushButton>(f, "OkBtn")->click();
         return f->result();
     });
     ExpectQuestion(QStringLiteral("4 Adressen übernehmen?") + QString::fromUtf8(kGermanProblems), QMessageBox::Yes);
     ExpectSummary(QStringLiteral("4 Adressen übernommen, 2 leere Zeilen übersprungen, 1 fehlerhafte Zeile nicht übernommen")
                   + QString::fromUtf8(kGermanProblems));
-    tab->ImportBtn->click();
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
 
-    ASSERT_EQ(tab->AdrCount, 5);
-    EXPECT_EQ(tab->AktAdr, 0);
-    EXPECT_EQ(tab->AdrList->count(), 5);
-    EXPECT_EQ(tab->AdrList->item(4)->text(), QStringLiteral("Œdön Žák"));
+    ASSERT_EQ(tab->AddressCount(), 5);
+    EXPECT_EQ(tab->CurrentAddress(), 0);
+    EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->count(), 5);
+    EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->item(4)->text(), QStringLiteral("Œdön Žák"));
     const AddressDatabase db = ReadBack();
     ASSERT_EQ(db.Adrs.size(), 5u);
     EXPECT_EQ(db.Adrs[0][kOrt - 1], QStringLiteral("Bonn"));
@@ -103,7 +103,7 @@ TEST_F(AddressExchange, CsvImportGoesThroughTheMappingDialogAndAddsAfterTheOther
     EXPECT_EQ(db.Adrs[1][FieldIndex("Firmenslogan")], QStringLiteral("Kunde seit 2019"));
     EXPECT_EQ(db.Adrs[2][FieldIndex("Firmenslogan")], QStringLiteral("Preise in €; netto"));
     EXPECT_EQ(Describe(std::vector<AddressRecord>(db.Adrs.begin() + 1, db.Adrs.end())),
-              Describe(std::vector<AddressRecord>(tab->Adrs.begin() + 1, tab->Adrs.end())));
+              Describe(std::vector<AddressRecord>(tab->StoredAddresses().begin() + 1, tab->StoredAddresses().end())));
 }
 
 TEST_F(AddressExchange, CancellingAnywhereChangesNothing)
@@ -124,8 +124,8 @@ TEST_F(AddressExchange, CancellingAnywhereChangesNothing)
             AcceptMapping();
             ExpectQuestion(QStringLiteral("3 Adressen übernehmen?"), QMessageBox::No);
         }
-        tab->ImportBtn->click();
-        EXPECT_EQ(tab->AdrCount, 1);
+        Control<QPushButton>(tab.get(), "ImportBtn")->click();
+        EXPECT_EQ(tab->AddressCount(), 1);
         EXPECT_EQ(FileBytes(AdrFile()), before);
         EXPECT_EQ(FolderFiles(), QStringList{QStringLiteral("AdrDB.dat")});
         EXPECT_EQ(modal.pending(), 0);
@@ -140,16 +140,16 @@ TEST_F(AddressExchange, VCardPhotosBecomeLogosBesideTheAddressFile)
         ChooseImportFile(AddressFixture("outlook_21.vcf"));
         ExpectQuestion(QStringLiteral("2 Adressen übernehmen?"), QMessageBox::Yes);
         ExpectSummary(QStringLiteral("2 Adressen übernommen"));
-        tab->ImportBtn->click();
+        Control<QPushButton>(tab.get(), "ImportBtn")->click();
     }
     const QString logo = QStringLiteral("Jürgen Karl Müller-Lüdenscheid.jpg");
     // The same picture imported twice is one file.
     EXPECT_EQ(FolderFiles(), (QStringList{QStringLiteral("AdrDB.dat"), logo}));
     EXPECT_EQ(FileBytes(ProgPath() + logo), AddressFixtureBytes("foto.jpg"));
-    ASSERT_EQ(tab->AdrCount, 4);
-    EXPECT_EQ(tab->AktAdr, 0); // the first imported address became current
-    EXPECT_EQ(tab->FilenameEdit1->text(), logo);
-    EXPECT_EQ(Cell(tab->AdrGrid, kName), QStringLiteral("Müller-Lüdenscheid"));
+    ASSERT_EQ(tab->AddressCount(), 4);
+    EXPECT_EQ(tab->CurrentAddress(), 0); // the first imported address became current
+    EXPECT_EQ(Control<QLineEdit>(tab.get(), "FilenameEdit1")->text(), logo);
+    EXPECT_EQ(Cell(Grid(*tab), kName), QStringLiteral("Müller-Lüdenscheid"));
     const AddressDatabase db = ReadBack();
     ASSERT_EQ(db.Adrs.size(), 4u);
     EXPECT_EQ(db.Adrs[2][kLogoField], logo);
@@ -177,18 +177,18 @@ TEST_F(AddressExchange, FilesWithoutAddressesAreReported)
     AcceptMapping();
     ExpectSummary(QStringLiteral("In der Datei wurden keine Adressen gefunden.\n\nNicht übernommen:\nZeile 2: 3 Spalten statt 2"),
                   QMessageBox::Warning);
-    tab->ImportBtn->click();
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
     ChooseImportFile(empty);
     ExpectSummary(QStringLiteral("Die Datei \"%1\" enthält keine Adressen.").arg(empty), QMessageBox::Warning);
-    tab->ImportBtn->click();
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
     ChooseImportFile(wide);
     ExpectSummary(QStringLiteral("Die Datei \"%1\" hat mehr als 1000 Spalten und ist wohl keine Adresstabelle.").arg(wide),
                   QMessageBox::Warning);
-    tab->ImportBtn->click();
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
     ChooseImportFile(missing);
     ExpectSummary(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(missing), QMessageBox::Warning);
-    tab->ImportBtn->click();
-    EXPECT_EQ(tab->AdrCount, 0);
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
+    EXPECT_EQ(tab->AddressCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(AdrFile()));
 }
 
@@ -205,22 +205,26 @@ TEST_F(AddressExchange, ExportWritesTheTickedAddressesAsCsvOrVCard)
                           {"c", 2, "c.vcf", true},
                           {"d", 1, "d.csv", false}};
     WritePeople({{"Max", "Muster"}, {"Erika", "Beispiel"}, {"Jörg", "Öl"}});
+    {
+        AddressDatabase db = ReadBack();
+        db.Adrs[2][kLogoField] = QStringLiteral("logo.png");
+        ASSERT_TRUE(SaveAddressFile(AdrFile(), db));
+    }
     QFile::copy(AddressFixture("logo.png"), ProgPath() + QStringLiteral("logo.png"));
     auto tab = Start();
-    tab->Adrs[2][kLogoField] = QStringLiteral("logo.png");
-    SetCell(tab->AdrGrid, kOrt, QStringLiteral("Bonn")); // typed into the current address
+    SetCell(Grid(*tab), kOrt, QStringLiteral("Bonn")); // typed into the current address
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         modal.form(QStringLiteral("TAdrExportForm"), [](QDialog *f) {
-            auto *form = static_cast<TAdrExportForm *>(f);
+            QListWidget *list = Control<QListWidget>(f, "ExportList");
             EXPECT_EQ(f->windowTitle(), kExport);
-            EXPECT_EQ(form->ExportList->count(), 3);
-            EXPECT_EQ(form->ExportList->item(2)->text(), QStringLiteral("Jörg Öl"));
-            form->KeineBtn->click();
-            EXPECT_FALSE(form->OkBtn->isEnabled());
-            form->AlleBtn->click();
-            form->ExportList->item(1)->setCheckState(Qt::Unchecked);
-            form->OkBtn->click();
+            EXPECT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(2)->text(), QStringLiteral("Jörg Öl"));
+            Control<QPushButton>(f, "KeineBtn")->click();
+            EXPECT_FALSE(Control<QPushButton>(f, "OkBtn")->isEnabled());
+            Control<QPushButton>(f, "AlleBtn")->click();
+            list->item(1)->setCheckState(Qt::Unchecked);
+            Control<QPushButton>(f, "OkBtn")->click();
             return f->result();
         });
         modal.saveFile([&](FileRequest &r) {
@@ -229,9 +233,9 @@ TEST_F(AddressExchange, ExportWritesTheTickedAddressesAsCsvOrVCard)
             r.filterIndex = c.filterIndex;
             return ProgPath() + QLatin1String(c.answer);
         });
-        tab->ExportBtn->click();
+        Control<QPushButton>(tab.get(), "ExportBtn")->click();
 
-        const std::vector<AddressRecord> chosen = {tab->Adrs[0], tab->Adrs[2]};
+        const std::vector<AddressRecord> chosen = {tab->StoredAddresses()[0], tab->StoredAddresses()[2]};
         EXPECT_EQ(chosen[0][kOrt - 1], QStringLiteral("Bonn"));
         const QByteArray expected = c.vCard ? VCardsFromAddresses(chosen, {QByteArray(), AddressFixtureBytes("logo.png")})
                                             : CsvFromAddresses(chosen);
@@ -244,7 +248,7 @@ TEST_F(AddressExchange, ExportWithoutAddressesOrFailingSaysSo)
     auto tab = Start();
     modal.message(QStringLiteral("Es gibt noch keine Adressen, die exportiert werden könnten."), kExport,
                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
-    tab->ExportBtn->click();
+    Control<QPushButton>(tab.get(), "ExportBtn")->click();
 
     WritePeople({{"Max", "Muster"}});
     tab = Start();
@@ -258,7 +262,7 @@ TEST_F(AddressExchange, ExportWithoutAddressesOrFailingSaysSo)
         EXPECT_EQ(int(r.icon), int(QMessageBox::Warning));
         return QMessageBox::Ok;
     });
-    tab->ExportBtn->click();
+    Control<QPushButton>(tab.get(), "ExportBtn")->click();
 }
 
 // vCard → program → vCard through the tab: the exported cards read back as the imported ones,
@@ -269,12 +273,12 @@ TEST_F(AddressExchange, VCardRoundTripThroughTheTab)
     ChooseImportFile(AddressFixture("karten_40.vcf"));
     ExpectQuestion(QStringLiteral("2 Adressen übernehmen?"), QMessageBox::Yes);
     ExpectSummary(QStringLiteral("2 Adressen übernommen, 1 leere Karte übersprungen"));
-    tab->ImportBtn->click();
-    EXPECT_EQ(tab->Adrs[0][kLogoField], QStringLiteral("Zoë Fuß.png"));
+    Control<QPushButton>(tab.get(), "ImportBtn")->click();
+    EXPECT_EQ(tab->StoredAddresses()[0][kLogoField], QStringLiteral("Zoë Fuß.png"));
 
     modal.form(QStringLiteral("TAdrExportForm"), [](QDialog *) { return int(QDialog::Accepted); });
     modal.saveFile([&](FileRequest &) { return ProgPath() + QStringLiteral("zurueck.vcf"); });
-    tab->ExportBtn->click();
+    Control<QPushButton>(tab.get(), "ExportBtn")->click();
 
     const AddressImport original = ReadVCards(AddressFixtureBytes("karten_40.vcf"));
     const AddressImport back = ReadVCards(FileBytes(ProgPath() + QStringLiteral("zurueck.vcf")));

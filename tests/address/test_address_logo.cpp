@@ -13,8 +13,8 @@ namespace {
 
 int PreviewWidth(const AddressTab &tab)
 {
-    if (!tab.LogoDib.Bits) return 0;
-    return static_cast<const PictoraInfoHeader *>(tab.LogoDib.Info)->biWidth;
+    if (!tab.LogoPicture().Bits) return 0;
+    return static_cast<const PictoraInfoHeader *>(tab.LogoPicture().Info)->biWidth;
 }
 
 } // namespace
@@ -40,28 +40,28 @@ TEST_F(AddressFolder, LogoInProgramFolderStoredByBareName)
     WritePeople({{"Anna", "A"}, {"Bert", "B"}});
     auto tab = Start();
     tab->show();
-    tab->setCurrentWidget(tab->TabSheet6);
+    tab->setCurrentWidget(Control<QWidget>(tab.get(), "TabSheet6"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.chosen.startsWith(QLatin1Char('"'))) {
-            tab->FilenameEdit1->setText(c.chosen);
+            Control<QLineEdit>(tab.get(), "FilenameEdit1")->setText(c.chosen);
         } else {
             modal.openFile([&](FileRequest &r) {
                 EXPECT_EQ(r.directory, ProgPath());
                 EXPECT_EQ(r.filter, QtFilterFromPairs(QString::fromUtf8(GetDIBOpenFilter())));
                 return c.chosen;
             });
-            tab->FilenameBtn->click();
+            Control<QToolButton>(tab.get(), "FilenameBtn")->click();
         }
-        EXPECT_EQ(tab->FilenameEdit1->text(), c.stored);
-        tab->PaintBox3->grab();
+        EXPECT_EQ(Control<QLineEdit>(tab.get(), "FilenameEdit1")->text(), c.stored);
+        Control<QWidget>(tab.get(), "PaintBox3")->grab();
         EXPECT_EQ(PreviewWidth(*tab), c.previewWidth);
 
-        tab->AdrCombo2->setCurrentIndex(1); // stored back
-        EXPECT_EQ(tab->Adrs[0][kLogoField], c.stored);
+        Control<QComboBox>(tab.get(), "AdrCombo2")->setCurrentIndex(1); // stored back
+        EXPECT_EQ(tab->StoredAddresses()[0][kLogoField], c.stored);
         EXPECT_EQ(ReadBack().Adrs[0][kLogoField], c.stored);
-        tab->AdrCombo2->setCurrentIndex(0);
-        EXPECT_EQ(tab->FilenameEdit1->text(), c.stored);
+        Control<QComboBox>(tab.get(), "AdrCombo2")->setCurrentIndex(0);
+        EXPECT_EQ(Control<QLineEdit>(tab.get(), "FilenameEdit1")->text(), c.stored);
     }
 }
 
@@ -69,10 +69,10 @@ TEST_F(AddressFolder, CancelledBrowseKeepsTheLogo)
 {
     WritePeople({{"Anna", "A"}});
     auto tab = Start();
-    tab->FilenameEdit1->setText(QStringLiteral("alt.png"));
+    Control<QLineEdit>(tab.get(), "FilenameEdit1")->setText(QStringLiteral("alt.png"));
     modal.openFile([](FileRequest &) { return QString(); });
-    tab->FilenameBtn->click();
-    EXPECT_EQ(tab->FilenameEdit1->text(), QStringLiteral("alt.png"));
+    Control<QToolButton>(tab.get(), "FilenameBtn")->click();
+    EXPECT_EQ(Control<QLineEdit>(tab.get(), "FilenameEdit1")->text(), QStringLiteral("alt.png"));
 }
 
 TEST(LogoFit, FittedAndCentred)

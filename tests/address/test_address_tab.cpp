@@ -2,8 +2,6 @@
 // "AdrDB.dat" holds afterwards.
 #include "AddressTestUtil.h"
 
-#include "address/ui/TNewAdrForm.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,8 +16,8 @@
 TEST_F(AddressFolder, EmptyDatabaseIsWrittenAs158Bytes)
 {
     auto tab = Start();
-    EXPECT_EQ(tab->AdrCount, 0);
-    EXPECT_EQ(tab->AktAdr, -1);
+    EXPECT_EQ(tab->AddressCount(), 0);
+    EXPECT_EQ(tab->CurrentAddress(), -1);
     AddressFields fields;
     EXPECT_FALSE(tab->CurrentFields(fields));
     tab->SaveAllNames();
@@ -31,33 +29,33 @@ TEST_F(AddressFolder, TypedValueSurvivesSwitchingAway)
     WritePeople({{"Max", "Muster"}, {"Erika", "Beispiel"}});
     auto tab = Start();
     tab->show();
-    tab->setCurrentWidget(tab->TabSheet5);
+    tab->setCurrentWidget(Control<QWidget>(tab.get(), "TabSheet5"));
     QSignalSpy changed(tab.get(), &AddressTab::addressChanged);
 
     // Typed into the cell: the card follows every keystroke.
-    tab->AdrGrid->setCurrentCell(kOrt - 1, 1);
-    tab->AdrGrid->editItem(tab->AdrGrid->item(kOrt - 1, 1));
-    auto *editor = tab->AdrGrid->viewport()->findChild<QLineEdit *>();
+    Grid(*tab)->setCurrentCell(kOrt - 1, 1);
+    Grid(*tab)->editItem(Grid(*tab)->item(kOrt - 1, 1));
+    auto *editor = Grid(*tab)->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     for (QChar c : QStringLiteral("Köln")) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(editor, &key);
     }
-    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Köln"));
+    EXPECT_EQ(Cell(Grid(*tab), kOrt), QStringLiteral("Köln"));
     EXPECT_GE(changed.count(), 4);
     AddressFields fields;
     ASSERT_TRUE(tab->CurrentFields(fields));
     EXPECT_EQ(GetRepStr(QStringLiteral("[Ort]"), fields), QStringLiteral("Köln"));
 
-    tab->AdrCombo1->setCurrentIndex(1);
-    EXPECT_EQ(tab->AktAdr, 1);
-    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Ort von Erika"));
-    EXPECT_EQ(tab->AdrList->currentRow(), 1);
-    EXPECT_EQ(tab->AdrCombo2->currentIndex(), 1);
-    tab->AdrList->setCurrentRow(0);
-    EXPECT_EQ(tab->AktAdr, 0);
-    EXPECT_EQ(Cell(tab->AdrGrid, kOrt), QStringLiteral("Köln"));
+    Control<QComboBox>(tab.get(), "AdrCombo1")->setCurrentIndex(1);
+    EXPECT_EQ(tab->CurrentAddress(), 1);
+    EXPECT_EQ(Cell(Grid(*tab), kOrt), QStringLiteral("Ort von Erika"));
+    EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->currentRow(), 1);
+    EXPECT_EQ(Control<QComboBox>(tab.get(), "AdrCombo2")->currentIndex(), 1);
+    Control<QListWidget>(tab.get(), "AdrList")->setCurrentRow(0);
+    EXPECT_EQ(tab->CurrentAddress(), 0);
+    EXPECT_EQ(Cell(Grid(*tab), kOrt), QStringLiteral("Köln"));
     EXPECT_EQ(ReadBack().Adrs[0][kOrt - 1], QStringLiteral("Köln"));
 }
 
@@ -70,24 +68,24 @@ TEST_F(AddressFolder, NewAddressStartsAsCopyOrEmpty)
         for (int i = 0; i < kAddressStrings; ++i) db.Adrs[0][size_t(i)] = QStringLiteral("Feld %1").arg(i + 1);
         ASSERT_TRUE(SaveAddressFile(AdrFile(), db));
         auto tab = Start();
-        SetCell(tab->AdrGrid, kOrt, QStringLiteral("neu getippt"));
+        SetCell(Grid(*tab), kOrt, QStringLiteral("neu getippt"));
 
         AddAddress(*tab, QStringLiteral("Erika"), QStringLiteral("Beispiel"), copyRest);
 
-        ASSERT_EQ(tab->AdrCount, 2);
-        EXPECT_EQ(tab->AktAdr, 1);
+        ASSERT_EQ(tab->AddressCount(), 2);
+        EXPECT_EQ(tab->CurrentAddress(), 1);
         std::array<QString, kAddressStrings> expected;
         for (int i = 0; i < kAddressStrings; ++i)
             expected[size_t(i)] = copyRest ? QStringLiteral("Feld %1").arg(i + 1) : QString();
         if (copyRest) expected[kOrt - 1] = QStringLiteral("neu getippt");
         expected[kVorname - 1] = QStringLiteral("Erika");
         expected[kName - 1] = QStringLiteral("Beispiel");
-        EXPECT_EQ(tab->Adrs[1], expected);
-        EXPECT_EQ(tab->Adrs[0][kOrt - 1], QStringLiteral("neu getippt")); // stored back first
-        EXPECT_EQ(Cell(tab->AdrGrid, kVorname), QStringLiteral("Erika"));
-        EXPECT_EQ(tab->FilenameEdit1->text(), expected[kLogoField]);
-        EXPECT_EQ(tab->AdrList->item(1)->text(), QStringLiteral("Erika Beispiel"));
-        EXPECT_EQ(ReadBack().Adrs, tab->Adrs);
+        EXPECT_EQ(tab->StoredAddresses()[1], expected);
+        EXPECT_EQ(tab->StoredAddresses()[0][kOrt - 1], QStringLiteral("neu getippt")); // stored back first
+        EXPECT_EQ(Cell(Grid(*tab), kVorname), QStringLiteral("Erika"));
+        EXPECT_EQ(Control<QLineEdit>(tab.get(), "FilenameEdit1")->text(), expected[kLogoField]);
+        EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->item(1)->text(), QStringLiteral("Erika Beispiel"));
+        EXPECT_EQ(ReadBack().Adrs, tab->StoredAddresses());
     }
 }
 
@@ -109,8 +107,8 @@ TEST_F(AddressFolder, NewAddressFormAsksForBothNames)
         Control<QPushButton>(f, "AbbrechenBtn")->click();
         return f->result();
     });
-    tab->NewAdrBtn->click();
-    EXPECT_EQ(tab->AdrCount, 0);
+    Control<QPushButton>(tab.get(), "NewAdrBtn")->click();
+    EXPECT_EQ(tab->AddressCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(AdrFile()));
 
     // Shown again: emptied and unticked.
@@ -121,7 +119,7 @@ TEST_F(AddressFolder, NewAddressFormAsksForBothNames)
         EXPECT_FALSE(Control<QPushButton>(f, "OkBtn")->isEnabled());
         return int(QDialog::Rejected);
     });
-    tab->NewAdrBtn->click();
+    Control<QPushButton>(tab.get(), "NewAdrBtn")->click();
 }
 
 TEST_F(AddressFolder, DeletingKeepsTheStandardPerson)
@@ -140,16 +138,16 @@ TEST_F(AddressFolder, DeletingKeepsTheStandardPerson)
         SCOPED_TRACE("standard " + std::to_string(c.stdAdr) + ", deleted " + std::to_string(c.deleted));
         WritePeople({{"Anna", "A"}, {"Bert", "B"}, {"Cleo", "C"}}, c.stdAdr);
         auto tab = Start();
-        ASSERT_EQ(tab->AktAdr, c.stdAdr);
+        ASSERT_EQ(tab->CurrentAddress(), c.stdAdr);
         DeleteAddress(*tab, c.deleted);
-        ASSERT_EQ(tab->AdrCount, 2);
-        EXPECT_EQ(tab->Adrs[size_t(tab->StdAdr)][kVorname - 1], c.standardAfter);
-        EXPECT_EQ(tab->AktAdr, 0);
-        EXPECT_EQ(Cell(tab->AdrGrid, kVorname), tab->Adrs[0][kVorname - 1]);
-        EXPECT_EQ(tab->StdAdrCheck->isChecked(), tab->StdAdr == 0);
+        ASSERT_EQ(tab->AddressCount(), 2);
+        EXPECT_EQ(tab->StoredAddresses()[size_t(tab->StandardAddress())][kVorname - 1], c.standardAfter);
+        EXPECT_EQ(tab->CurrentAddress(), 0);
+        EXPECT_EQ(Cell(Grid(*tab), kVorname), tab->StoredAddresses()[0][kVorname - 1]);
+        EXPECT_EQ(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked(), tab->StandardAddress() == 0);
         const AddressDatabase file = ReadBack();
-        EXPECT_EQ(file.Adrs, tab->Adrs);
-        EXPECT_EQ(file.StdAdr, tab->StdAdr);
+        EXPECT_EQ(file.Adrs, tab->StoredAddresses());
+        EXPECT_EQ(file.StdAdr, tab->StandardAddress());
     }
 }
 
@@ -157,13 +155,13 @@ TEST_F(AddressFolder, DeleteAnsweredNoKeepsEverything)
 {
     WritePeople({{"Anna", "A"}, {"Bert", "B"}});
     auto tab = Start();
-    tab->AdrCombo1->setCurrentIndex(1);
+    Control<QComboBox>(tab.get(), "AdrCombo1")->setCurrentIndex(1);
     modal.message(QStringLiteral("Wollen Sie die Adresse \"Bert B\" wirklich löschen?"),
                   QStringLiteral("Adresse löschen"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::No);
-    tab->DelAdrBtn->click();
-    EXPECT_EQ(tab->AdrCount, 2);
-    EXPECT_EQ(tab->AktAdr, 1);
+    Control<QPushButton>(tab.get(), "DelAdrBtn")->click();
+    EXPECT_EQ(tab->AddressCount(), 2);
+    EXPECT_EQ(tab->CurrentAddress(), 1);
 }
 
 TEST_F(AddressFolder, DeletingTheLastAddressLeavesNoCurrentAddress)
@@ -171,11 +169,11 @@ TEST_F(AddressFolder, DeletingTheLastAddressLeavesNoCurrentAddress)
     WritePeople({{"Anna", "A"}});
     auto tab = Start();
     DeleteAddress(*tab, 0);
-    EXPECT_EQ(tab->AdrCount, 0);
-    EXPECT_EQ(tab->AktAdr, -1);
+    EXPECT_EQ(tab->AddressCount(), 0);
+    EXPECT_EQ(tab->CurrentAddress(), -1);
     AddressFields fields;
     EXPECT_FALSE(tab->CurrentFields(fields));
-    EXPECT_EQ(tab->AdrList->count(), 0);
+    EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->count(), 0);
     EXPECT_TRUE(ReadBack().Adrs.empty());
 }
 
@@ -184,27 +182,27 @@ TEST_F(AddressFolder, StandardAddressKeptAcrossRestart)
     WritePeople({{"Anna", "A"}, {"Bert", "B"}, {"Cleo", "C"}}, 1);
     {
         auto tab = Start();
-        EXPECT_EQ(tab->AdrList->currentRow(), 1);
-        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
-        tab->StdAdrCheck->click(); // unticked: the standard address stays
-        EXPECT_EQ(tab->StdAdr, 1);
-        tab->AdrList->setCurrentRow(2);
-        EXPECT_FALSE(tab->StdAdrCheck->isChecked());
-        tab->AdrList->setCurrentRow(1);
-        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
-        tab->StdAdrCheck->click();
+        EXPECT_EQ(Control<QListWidget>(tab.get(), "AdrList")->currentRow(), 1);
+        EXPECT_TRUE(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked());
+        Control<QCheckBox>(tab.get(), "StdAdrCheck")->click(); // unticked: the standard address stays
+        EXPECT_EQ(tab->StandardAddress(), 1);
+        Control<QListWidget>(tab.get(), "AdrList")->setCurrentRow(2);
+        EXPECT_FALSE(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked());
+        Control<QListWidget>(tab.get(), "AdrList")->setCurrentRow(1);
+        EXPECT_TRUE(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked());
+        Control<QCheckBox>(tab.get(), "StdAdrCheck")->click();
         tab->SaveAllNames();
     }
     {
         auto tab = Start();
-        EXPECT_EQ(tab->StdAdr, 1);
-        EXPECT_EQ(tab->AktAdr, 1);
-        EXPECT_EQ(tab->AdrCombo1->currentIndex(), 1);
-        EXPECT_TRUE(tab->StdAdrCheck->isChecked());
+        EXPECT_EQ(tab->StandardAddress(), 1);
+        EXPECT_EQ(tab->CurrentAddress(), 1);
+        EXPECT_EQ(Control<QComboBox>(tab.get(), "AdrCombo1")->currentIndex(), 1);
+        EXPECT_TRUE(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked());
         // Ticking another address moves the standard address, and the file knows at once.
-        tab->AdrCombo2->setCurrentIndex(2);
-        tab->StdAdrCheck->click();
-        EXPECT_EQ(tab->StdAdr, 2);
+        Control<QComboBox>(tab.get(), "AdrCombo2")->setCurrentIndex(2);
+        Control<QCheckBox>(tab.get(), "StdAdrCheck")->click();
+        EXPECT_EQ(tab->StandardAddress(), 2);
         EXPECT_EQ(ReadBack().StdAdr, 2);
     }
 }
@@ -213,47 +211,49 @@ TEST_F(AddressFolder, StandardAddressBeyondTheListSelectsTheFirst)
 {
     WritePeople({{"Anna", "A"}, {"Bert", "B"}}, 5);
     auto tab = Start();
-    EXPECT_EQ(tab->StdAdr, 0);
-    EXPECT_EQ(tab->AktAdr, 0);
+    EXPECT_EQ(tab->StandardAddress(), 0);
+    EXPECT_EQ(tab->CurrentAddress(), 0);
 }
 
 TEST_F(AddressFolder, KilledProgramKeepsWhatWasStoredBack)
 {
     auto first = Start(); // never saved at shutdown
     AddAddress(*first, QStringLiteral("Max"), QStringLiteral("Muster"));
-    SetCell(first->AdrGrid, kOrt, QStringLiteral("Köln"));
+    SetCell(Grid(*first), kOrt, QStringLiteral("Köln"));
     AddAddress(*first, QStringLiteral("Erika"), QStringLiteral("Beispiel"));
-    SetCell(first->AdrGrid, kOrt, QStringLiteral("Berlin")); // not stored back yet
+    SetCell(Grid(*first), kOrt, QStringLiteral("Berlin")); // not stored back yet
     {
         auto second = std::make_unique<AddressTab>(ProgPath());
-        ASSERT_EQ(second->AdrCount, 2);
-        EXPECT_EQ(second->Adrs[0][kOrt - 1], QStringLiteral("Köln"));
-        EXPECT_EQ(second->Adrs[1][kVorname - 1], QStringLiteral("Erika"));
-        EXPECT_TRUE(second->Adrs[1][kOrt - 1].isEmpty());
+        ASSERT_EQ(second->AddressCount(), 2);
+        EXPECT_EQ(second->StoredAddresses()[0][kOrt - 1], QStringLiteral("Köln"));
+        EXPECT_EQ(second->StoredAddresses()[1][kVorname - 1], QStringLiteral("Erika"));
+        EXPECT_TRUE(second->StoredAddresses()[1][kOrt - 1].isEmpty());
     }
     DeleteAddress(*first, 0);
     auto third = std::make_unique<AddressTab>(ProgPath());
-    ASSERT_EQ(third->AdrCount, 1);
-    EXPECT_EQ(third->Adrs[0][kVorname - 1], QStringLiteral("Erika"));
+    ASSERT_EQ(third->AddressCount(), 1);
+    EXPECT_EQ(third->StoredAddresses()[0][kVorname - 1], QStringLiteral("Erika"));
 }
 
 TEST_F(AddressFolder, ControlsAsTheUserSeesThem)
 {
     auto tab = Start();
-    EXPECT_EQ(tab->NewAdrBtn->text(), QStringLiteral("&Neue Adresse"));
-    EXPECT_EQ(tab->NewAdrBtn->statusTip(), QStringLiteral("Fügt der Datenbank eine Adresse hinzu"));
-    EXPECT_EQ(tab->NewAdrBtn->toolTip(), tab->NewAdrBtn->statusTip());
-    EXPECT_EQ(tab->DelAdrBtn->text(), QStringLiteral("&Adresse löschen"));
-    EXPECT_EQ(tab->DelAdrBtn->statusTip(), QStringLiteral("Löscht eine Adresse aus der Datenbank"));
-    EXPECT_EQ(tab->DelAdrBtn->toolTip(), tab->DelAdrBtn->statusTip());
-    EXPECT_EQ(tab->StdAdrCheck->text(), QStringLiteral("Standartadresse"));
+    auto *newBtn = Control<QPushButton>(tab.get(), "NewAdrBtn");
+    auto *delBtn = Control<QPushButton>(tab.get(), "DelAdrBtn");
+    EXPECT_EQ(newBtn->text(), QStringLiteral("&Neue Adresse"));
+    EXPECT_EQ(newBtn->statusTip(), QStringLiteral("Fügt der Datenbank eine Adresse hinzu"));
+    EXPECT_EQ(newBtn->toolTip(), newBtn->statusTip());
+    EXPECT_EQ(delBtn->text(), QStringLiteral("&Adresse löschen"));
+    EXPECT_EQ(delBtn->statusTip(), QStringLiteral("Löscht eine Adresse aus der Datenbank"));
+    EXPECT_EQ(delBtn->toolTip(), delBtn->statusTip());
+    EXPECT_EQ(Control<QCheckBox>(tab.get(), "StdAdrCheck")->text(), QStringLiteral("Standartadresse"));
     const QStringList pages = {tab->tabText(0), tab->tabText(1), tab->tabText(2), tab->tabText(3)};
     EXPECT_EQ(pages, QStringList({"Auswahl", "Bearbeiten", "Logo", "Beschriftung"}));
 
     // Without an address there is nothing to delete and nothing to make standard.
-    tab->DelAdrBtn->click();
-    tab->StdAdrCheck->click();
-    EXPECT_FALSE(tab->StdAdrCheck->isChecked());
+    Control<QPushButton>(tab.get(), "DelAdrBtn")->click();
+    Control<QCheckBox>(tab.get(), "StdAdrCheck")->click();
+    EXPECT_FALSE(Control<QCheckBox>(tab.get(), "StdAdrCheck")->isChecked());
     EXPECT_FALSE(QFileInfo::exists(AdrFile()));
 }
 
@@ -261,8 +261,8 @@ TEST_F(AddressFolder, GridKeepsFieldColumnAt200Pixels)
 {
     auto tab = Start();
     tab->show();
-    tab->setCurrentWidget(tab->TabSheet5);
-    for (QTableWidget *grid : {tab->AdrGrid, tab->LabelGrid}) {
+    tab->setCurrentWidget(Control<QWidget>(tab.get(), "TabSheet5"));
+    for (QTableWidget *grid : {Grid(*tab), Control<QTableWidget>(tab.get(), "LabelGrid")}) {
         EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Feld"));
         EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Inhalt"));
         ASSERT_EQ(grid->rowCount(), kAddressFieldCount);
@@ -271,11 +271,11 @@ TEST_F(AddressFolder, GridKeepsFieldColumnAt200Pixels)
         EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
     }
     for (QSize size : {QSize(700, 500), QSize(420, 300), QSize(900, 600)}) {
-        tab->AdrGrid->setColumnWidth(0, 50); // dragged by the user
+        Grid(*tab)->setColumnWidth(0, 50); // dragged by the user
         tab->resize(size);
         QCoreApplication::processEvents();
-        EXPECT_EQ(tab->AdrGrid->columnWidth(0), 200);
-        EXPECT_EQ(tab->AdrGrid->columnWidth(0) + tab->AdrGrid->columnWidth(1), tab->AdrGrid->viewport()->width());
+        EXPECT_EQ(Grid(*tab)->columnWidth(0), 200);
+        EXPECT_EQ(Grid(*tab)->columnWidth(0) + Grid(*tab)->columnWidth(1), Grid(*tab)->viewport()->width());
     }
 }
 
@@ -286,11 +286,12 @@ TEST_F(AddressFolder, DoubleClickInListSwitchesToTheWizard)
     tab->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
     QSignalSpy toWizard(tab.get(), &AddressTab::switchToWizard);
-    const QRect entry = tab->AdrList->visualItemRect(tab->AdrList->item(1));
-    QTest::mouseClick(tab->AdrList->viewport(), Qt::LeftButton, {}, entry.center());
-    EXPECT_EQ(tab->AktAdr, 1);
+    QListWidget *list = Control<QListWidget>(tab.get(), "AdrList");
+    const QRect entry = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_EQ(tab->CurrentAddress(), 1);
     EXPECT_EQ(toWizard.count(), 0);
-    QTest::mouseDClick(tab->AdrList->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
     EXPECT_EQ(toWizard.count(), 1);
-    EXPECT_EQ(tab->AktAdr, 1);
+    EXPECT_EQ(tab->CurrentAddress(), 1);
 }

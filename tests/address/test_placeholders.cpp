@@ -49,8 +49,9 @@ TEST_F(AddressFolder, PlaceholdersFilledFromTheGrids)
         if (c.address) WritePeople({{QString(), QString()}});
         auto tab = Start();
         for (int field = 1; field <= kAddressFieldCount; ++field) {
-            SetCell(tab->AdrGrid, field, c.values.count(field) ? c.values.at(field) : QString());
-            SetCell(tab->LabelGrid, field, c.labels.count(field) ? c.labels.at(field) : QString());
+            SetCell(Grid(*tab), field, c.values.count(field) ? c.values.at(field) : QString());
+            SetCell(Control<QTableWidget>(tab.get(), "LabelGrid"),
+                    field, c.labels.count(field) ? c.labels.at(field) : QString());
         }
         EXPECT_EQ(TextOnCard(*tab, c.text).toStdString(), c.expected.toStdString());
     }

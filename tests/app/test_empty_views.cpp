@@ -83,12 +83,13 @@ TEST_F(EmptyViews, TheEmptyAddressListSaysHowToBegin)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     AddressTab *addresses = w->AddressPage;
     w->PageControl1->setCurrentWidget(addresses);
-    addresses->setCurrentWidget(addresses->TabSheet4);
+    addresses->setCurrentWidget(Control<QWidget>(addresses, "TabSheet4"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(addresses->AdrListHint->text(),
+    QLabel *hint = Control<QLabel>(addresses, "AdrListHint");
+    EXPECT_EQ(hint->text(),
               QStringLiteral("Noch keine Adressen. Legen Sie auf „Bearbeiten“ mit „Neue Adresse“ eine an, "
                              "oder übernehmen Sie Adressen aus einer Datei mit „Importieren...“."));
-    ExpectWhollyInside(w.get(), {addresses->AdrListHint, addresses->ImportBtn});
+    ExpectWhollyInside(w.get(), {hint, Control<QPushButton>(addresses, "ImportBtn")});
 
     modal.form(QStringLiteral("TNewAdrForm"), [](QDialog *form) {
         Control<QLineEdit>(form, "VornameEdit")->setText(QStringLiteral("Erika"));
@@ -96,9 +97,9 @@ TEST_F(EmptyViews, TheEmptyAddressListSaysHowToBegin)
         Control<QPushButton>(form, "OkBtn")->click();
         return form->result();
     });
-    addresses->NewAdrBtn->click();
+    Control<QPushButton>(addresses, "NewAdrBtn")->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(addresses->AdrListHint->isVisible());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 } // namespace

@@ -171,10 +171,10 @@ TEST_F(WindowPictures, LogoPreviewShowsTheWholeLogoAtEveryWindowSize)
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ShowAt(size);
         w->PageControl1->setCurrentWidget(w->AddressPage);
-        w->AddressPage->setCurrentWidget(w->AddressPage->TabSheet6);
+        w->AddressPage->setCurrentWidget(Control<QWidget>(w->AddressPage, "TabSheet6"));
         QCoreApplication::processEvents();
-        QWidget *preview = w->AddressPage->PaintBox3;
-        ASSERT_EQ(w->AddressPage->FilenameEdit1->text(), QStringLiteral("muster.png"));
+        QWidget *preview = Control<QWidget>(w->AddressPage, "PaintBox3");
+        ASSERT_EQ(Control<QLineEdit>(w->AddressPage, "FilenameEdit1")->text(), QStringLiteral("muster.png"));
         const QPoint origin = preview->mapTo(w.get(), QPoint(0, 0));
         ASSERT_NE(origin, QPoint(0, 0));
 

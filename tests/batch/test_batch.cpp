@@ -226,12 +226,12 @@ TEST_F(BatchTool, StandardAddressIsReadAsTheProgramReadsIt)
         ASSERT_TRUE(SaveAddressFile(adr, db));
         AddressTab program(dir.path());
         program.ChangeAktName();
-        ASSERT_TRUE(program.AktAdr == 0 || program.AktAdr == 1);
+        ASSERT_TRUE(program.CurrentAddress() == 0 || program.CurrentAddress() == 1);
         const QString out = Path(QStringLiteral("standard.png"));
         const Result r = Run(QStringList{QStringLiteral("render"), card, QStringLiteral("-o"), out} + withDb);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-        EXPECT_EQ(QImage(out), byNumber[program.AktAdr]);
+        EXPECT_EQ(QImage(out), byNumber[program.CurrentAddress()]);
     }
 
     // No address at all: the placeholders stay, and the tool says why.

@@ -89,7 +89,7 @@ std::optional<bool> ExportAddresses(ProgramFolder &f, ScriptedModal &modal, cons
     modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
     modal.message(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.\n\n%2").arg(target, TooLarge()),
                   QStringLiteral("Adressen exportieren"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
-    f.w->AddressPage->ExportBtn->click();
+    Control<QPushButton>(f.w->AddressPage, "ExportBtn")->click();
     return std::nullopt;
 }
 
@@ -119,8 +119,8 @@ const ProgramWriter kProgramWriters[] = {
              return form->result();
          });
          ExpectAddressFileFailure(f, modal);
-         f.w->AddressPage->NewAdrBtn->click();
-         EXPECT_EQ(f.w->AddressPage->AdrCount, 2); // kept in memory for the next write
+         Control<QPushButton>(f.w->AddressPage, "NewAdrBtn")->click();
+         EXPECT_EQ(f.w->AddressPage->AddressCount(), 2); // kept in memory for the next write
          return std::nullopt;
      }},
     {"Derizev.dat when the card type chooser closes",
@@ -155,7 +155,7 @@ const ProgramWriter kProgramWriters[] = {
                                       "geschrieben werden.")
                            .arg(f.File("AdrDB.dat")),
                        caption, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
-         f.w->AddressPage->ImportBtn->click();
+         Control<QPushButton>(f.w->AddressPage, "ImportBtn")->click();
          return std::nullopt;
      }},
     {"CSV export",

@@ -43,30 +43,11 @@ public:
     explicit AddressTab(const QString &progPath, QWidget *parent = nullptr);
     ~AddressTab() override;
 
-    // The database in memory.
-    std::vector<std::array<QString, kAddressStrings>> Adrs;
-    int32_t AdrCount = 0;
-    int32_t AktAdr = -1; // index of the address in the grid, -1 = none
-    int32_t StdAdr = 0;  // index of the standard address
-    DibRecord LogoDib{};
-    bool LogoDirty = false;
-    // Set when a damaged "AdrDB.dat" could not be set aside: nothing is written over it.
-    bool WriteBlocked = false;
-
-    QString AdrFileName() const { return DataFile(progPath_, QStringLiteral("AdrDB.dat")); }
-
-    void LoadAllNames();
+    // Writes everything back: the grid into the current address, then "AdrDB.dat" whole
+    // (at shutdown).
     void SaveAllNames();
-    void FreeAllNames();
-    void ListAllNames();
-    void LoadFromDB(int index);
-    void SaveToDB(int index);
+    // Makes the address chosen in the lists current: the one before is stored back first.
     void ChangeAktName();
-    // Writes "AdrDB.dat" whole from Adrs, the labels and StdAdr; false when it could not, which
-    // the user is told (unless the damaged file that blocks writing was reported already).
-    bool WriteAddressFile();
-    // The same without a message: error receives the system's reason for the caller to report.
-    bool TryWriteAddressFile(QString *error);
 
     // The current address's values and the labels, as the grids show them; false when there
     // is no current address.
@@ -78,6 +59,38 @@ public:
     // The list entry of an address: first name, a blank, name. The current address's entry
     // is taken from the grid, so it follows the typing.
     QString EntryText(int index) const;
+
+    // The database as it was last stored back (the grid's typing reaches it later).
+    const std::vector<std::array<QString, kAddressStrings>> &StoredAddresses() const { return Adrs; }
+    int AddressCount() const { return AdrCount; }
+    // The index of the address in the grid, -1 when there is none.
+    int CurrentAddress() const { return AktAdr; }
+    int StandardAddress() const { return StdAdr; }
+    // The current address's logo as the preview draws it (no bits: none).
+    const DibRecord &LogoPicture() const { return LogoDib; }
+
+signals:
+    void switchToWizard();
+    void addressChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QString AdrFileName() const { return DataFile(progPath_, QStringLiteral("AdrDB.dat")); }
+
+    void LoadAllNames();
+    void FreeAllNames();
+    void ListAllNames();
+    void LoadFromDB(int index);
+    void SaveToDB(int index);
+    // Writes "AdrDB.dat" whole from Adrs, the labels and StdAdr; false when it could not, which
+    // the user is told (unless the damaged file that blocks writing was reported already).
+    bool WriteAddressFile();
+    // The same without a message: error receives the system's reason for the caller to report.
+    bool TryWriteAddressFile(QString *error);
 
     // Handlers.
     void AdrListClick();
@@ -95,44 +108,6 @@ public:
     void TabSheet5Resize();
     void TabSheet7Resize();
 
-    // "Auswahl".
-    QWidget *TabSheet4;
-    QListWidget *AdrList;
-    QCheckBox *StdAdrCheck;
-    QPushButton *ImportBtn;
-    QPushButton *ExportBtn;
-    // "Bearbeiten".
-    QWidget *TabSheet5;
-    QComboBox *AdrCombo1;
-    QLabel *AdrGridHint; // shown while there is no current address
-    QLabel *AdrListHint; // "Auswahl": how to begin, shown while there is no address at all
-    QTableWidget *AdrGrid;
-    QPushButton *NewAdrBtn;
-    QPushButton *DelAdrBtn;
-    // "Logo".
-    QWidget *TabSheet6;
-    QComboBox *AdrCombo2;
-    QLineEdit *FilenameEdit1;
-    QToolButton *FilenameBtn;
-    QWidget *PaintBox3;
-    // "Beschriftung".
-    QWidget *TabSheet7;
-    QTableWidget *LabelGrid;
-
-    TNewAdrForm *NewAdrForm;
-    TAdrImportForm *ImportForm;
-    TAdrExportForm *ExportForm;
-
-signals:
-    void switchToWizard();
-    void addressChanged();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
     QWidget *BuildSelectPage();
     QWidget *BuildEditPage();
     QWidget *BuildLogoPage();
@@ -164,6 +139,45 @@ private:
     void AddImported(AddressImport &import, bool cards);
     // Export: the chosen addresses into fileName as vCard or CSV; false with *error on failure.
     bool WriteExportFile(const QString &fileName, bool asVCard, const std::vector<int> &chosen, QString *error);
+
+    // The database in memory.
+    std::vector<std::array<QString, kAddressStrings>> Adrs;
+    int32_t AdrCount = 0;
+    int32_t AktAdr = -1; // index of the address in the grid, -1 = none
+    int32_t StdAdr = 0;  // index of the standard address
+    DibRecord LogoDib{};
+    bool LogoDirty = false;
+    // Set when a damaged "AdrDB.dat" could not be set aside: nothing is written over it.
+    bool WriteBlocked = false;
+
+    // The tab's widgets (tests find them by these object names).
+    // "Auswahl".
+    QWidget *TabSheet4;
+    QListWidget *AdrList;
+    QCheckBox *StdAdrCheck;
+    QPushButton *ImportBtn;
+    QPushButton *ExportBtn;
+    QLabel *AdrListHint; // how to begin, shown while there is no address at all
+    // "Bearbeiten".
+    QWidget *TabSheet5;
+    QComboBox *AdrCombo1;
+    QLabel *AdrGridHint; // shown while there is no current address
+    QTableWidget *AdrGrid;
+    QPushButton *NewAdrBtn;
+    QPushButton *DelAdrBtn;
+    // "Logo".
+    QWidget *TabSheet6;
+    QComboBox *AdrCombo2;
+    QLineEdit *FilenameEdit1;
+    QToolButton *FilenameBtn;
+    QWidget *PaintBox3;
+    // "Beschriftung".
+    QWidget *TabSheet7;
+    QTableWidget *LabelGrid;
+
+    TNewAdrForm *NewAdrForm;
+    TAdrImportForm *ImportForm;
+    TAdrExportForm *ExportForm;
 
     QString progPath_;
     bool loadingGrid_ = false;

@@ -204,12 +204,12 @@ void AddressTab::NewAdrBtnClick()
     NewAdrForm->Clear();
     if (Modal().execForm(NewAdrForm) != QDialog::Accepted) return;
     std::array<QString, kAddressStrings> address;
-    if (NewAdrForm->CopyCheck->isChecked()) {
+    if (NewAdrForm->CopyRest()) {
         for (int field = 0; field < kAddressFieldCount; ++field) address[size_t(field)] = GridValue(AdrGrid, field);
         address[kLogoField] = FilenameEdit1->text();
     }
-    address[1] = NewAdrForm->VornameEdit->text();
-    address[2] = NewAdrForm->NameEdit->text();
+    address[1] = NewAdrForm->Vorname();
+    address[2] = NewAdrForm->Name();
     Adrs.push_back(std::move(address));
     AdrCount = int32_t(Adrs.size());
     ListAllNames();

@@ -19,13 +19,14 @@ public:
     // Indices of the ticked entries, in list order.
     std::vector<int> Chosen() const;
 
+private:
+    // The form's controls (tests find them by these object names).
     QListWidget *ExportList;
     QPushButton *AlleBtn;
     QPushButton *KeineBtn;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;
 
-private:
     void TickAll(bool ticked);
     // OK takes input while at least one address is ticked.
     void UpdateOkBtn();

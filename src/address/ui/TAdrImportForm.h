@@ -26,14 +26,15 @@ public:
     // The choice of target for column (a row of MappingGrid), null when out of range.
     QComboBox *TargetCombo(int column) const;
 
+    static constexpr int kPreviewRows = 3;
+
+private:
+    // The form's controls (tests find them by these object names).
     QLabel *InfoLabel;
     QTableWidget *MappingGrid;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;
 
-    static constexpr int kPreviewRows = 3;
-
-private:
     // OK takes input while at least one column goes somewhere.
     void UpdateOkBtn();
 };

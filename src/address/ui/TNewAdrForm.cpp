@@ -62,3 +62,18 @@ void TNewAdrForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     VornameEdit->setFocus();
 }
+
+QString TNewAdrForm::Vorname() const
+{
+    return VornameEdit->text();
+}
+
+QString TNewAdrForm::Name() const
+{
+    return NameEdit->text();
+}
+
+bool TNewAdrForm::CopyRest() const
+{
+    return CopyCheck->isChecked();
+}

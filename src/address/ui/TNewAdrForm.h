@@ -15,16 +15,22 @@ public:
 
     // Empties both fields and unticks the copy box (before every showing).
     void Clear();
+    // What the user entered.
+    QString Vorname() const;
+    QString Name() const;
+    // Whether the rest of the new address starts as a copy of the one being edited.
+    bool CopyRest() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The form's controls (tests find them by these object names).
     QLineEdit *VornameEdit;
     QLineEdit *NameEdit;
     QCheckBox *CopyCheck;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void UpdateOkBtn();
 };
