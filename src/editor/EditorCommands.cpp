@@ -17,7 +17,6 @@
 #include "render/core/CardRenderer.h"
 #include "render/core/Colors.h"
 #include "picture/Pictures.h"
-#include "picture/TransparentKey.h"
 #include "editor/dialogs/TBMPOpenForm.h"
 #include "editor/dialogs/TEffektForm.h"
 #include "editor/dialogs/TTransForm.h"
@@ -162,9 +161,7 @@ bool EditorTab::InsertObject(CardObject fields, DibRecord picture, const QString
         return false;
     }
     fields.Slot = slot;
-    // A picture keyed automatically comes in with its own bottom-left pixel as the key colour.
-    if (fields.Kind == KindImage && fields.AutoTransp)
-        fields.LineWidth = AutoTransparentKey(picture).value_or(fields.LineWidth);
+    FollowAutomaticKey(fields, picture); // a picture keyed automatically comes in with its key
     history_.Insert(slot, fields, PictureHold(picture), text);
     Select(slot);
     Repaint();
@@ -280,8 +277,7 @@ void EditorTab::EditTransparencyOfSelected()
     if (!o) return;
     CardObject fields = StoredFields(*o, doc_.SelObj);
     if (!EditTransparency(Modal(), this, fields)) return;
-    // "Automatic" keeps the bottom-left pixel as the key colour, in the same step.
-    if (fields.AutoTransp) fields.LineWidth = AutoTransparentKey(o->Dib).value_or(fields.LineWidth);
+    FollowAutomaticKey(fields, o->Dib); // "automatic" records the key in the same step
     ChangeSelected(QStringLiteral("Transparenz ändern"), [&fields](CardObject &f) { f = fields; });
 }
 

@@ -198,8 +198,7 @@ private:
             if (left) RotLeft(o.Dib);
             else RotRight(o.Dib);
             // A turned picture has another bottom-left pixel: the automatic key follows it.
-            if (&fields == &after_ && fields.AutoTransp)
-                fields.LineWidth = AutoTransparentKey(o.Dib).value_or(fields.LineWidth);
+            if (&fields == &after_) FollowAutomaticKey(fields, o.Dib);
         }
         PutStoredFields(o, fields);
         doc_.SelObj = slot_;
@@ -319,6 +318,12 @@ private:
 };
 
 } // namespace
+
+void FollowAutomaticKey(CardObject &fields, const DibRecord &picture)
+{
+    if (fields.Kind == KindImage && fields.AutoTransp)
+        fields.LineWidth = AutoTransparentKey(picture).value_or(fields.LineWidth);
+}
 
 CardHistory::CardHistory(CardDocument &doc, QObject *parent) : QObject(parent), doc_(doc)
 {

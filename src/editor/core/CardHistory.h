@@ -43,6 +43,11 @@ private:
 PictureHold TakePicture(Tobs &object);
 void PutPicture(Tobs &object, PictureHold &picture);
 
+// An image keyed automatically stores its picture's bottom-left pixel as the key colour; every
+// step that gives an image a new picture, turns it or sets "automatic" records it this way.
+// Other objects, and a picture the renderer cannot draw, keep what they store.
+void FollowAutomaticKey(CardObject &fields, const DibRecord &picture);
+
 // The background as a value: mode, file name and picture.
 struct BackgroundState {
     int32_t BkMode = -1;

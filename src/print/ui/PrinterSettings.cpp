@@ -5,6 +5,18 @@
 
 #include <cstdlib>
 
+namespace {
+
+// wanted where the printer offers it, else its default where offered (or nothing is listed),
+// else the first it offers.
+template <typename T> T OfferedChoice(T wanted, const QList<T> &offered, T fallback)
+{
+    if (offered.contains(wanted)) return wanted;
+    return offered.contains(fallback) || offered.isEmpty() ? fallback : offered.first();
+}
+
+} // namespace
+
 bool operator==(const PrinterSettings &a, const PrinterSettings &b)
 {
     return a.printerName == b.printerName && a.pageSize.isEquivalentTo(b.pageSize) && a.orientation == b.orientation
@@ -52,14 +64,8 @@ PrinterSettings FitToPrinter(PrinterSettings s, const QPrinterInfo &printer)
             if (std::abs(r - s.resolution) < std::abs(nearest - s.resolution)) nearest = r;
         s.resolution = nearest;
     }
-    const QList<QPrinter::DuplexMode> duplexModes = printer.supportedDuplexModes();
-    if (!duplexModes.contains(s.duplex))
-        s.duplex = duplexModes.contains(printer.defaultDuplexMode()) || duplexModes.isEmpty() ? printer.defaultDuplexMode()
-                                                                                             : duplexModes.first();
-    const QList<QPrinter::ColorMode> colorModes = printer.supportedColorModes();
-    if (!colorModes.contains(s.colorMode))
-        s.colorMode = colorModes.contains(printer.defaultColorMode()) || colorModes.isEmpty() ? printer.defaultColorMode()
-                                                                                             : colorModes.first();
+    s.duplex = OfferedChoice(s.duplex, printer.supportedDuplexModes(), printer.defaultDuplexMode());
+    s.colorMode = OfferedChoice(s.colorMode, printer.supportedColorModes(), printer.defaultColorMode());
     return s;
 }
 
