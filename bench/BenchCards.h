@@ -56,8 +56,8 @@ inline Tobs &AddText(CardDocument &doc, int slot, double x, double y, double w, 
 inline void TypicalCard(CardDocument &doc)
 {
     doc.ComputeCardSize();
-    doc.BkDib = Photo(600, 400);
-    doc.BkMode = 0;
+    doc.Face().BkDib = Photo(600, 400);
+    doc.Face().BkMode = 0;
     Tobs &frame = Place(doc, 1, KindFigure, 3, 3, 84, 49);
     frame.Shape = ShapeRoundRect;
     frame.FillMode = 1;

@@ -50,8 +50,8 @@ struct BatchFiles {
     {
         CardDocument doc;
         TypicalCard(doc);
-        doc.BkFile = QStringLiteral("hintergrund.bmp");
-        SaveDib(&doc.BkDib, Path(doc.BkFile).toLocal8Bit().constData(), SaveFormatForFile(doc.BkFile), nullptr);
+        doc.Face().BkFile = QStringLiteral("hintergrund.bmp");
+        SaveDib(&doc.Face().BkDib, Path(doc.Face().BkFile).toLocal8Bit().constData(), SaveFormatForFile(doc.Face().BkFile), nullptr);
         Tobs &logo = doc.Obj(9);
         logo.Data = QStringLiteral("logo.bmp");
         SaveDib(&logo.Dib, Path(logo.Data).toLocal8Bit().constData(), SaveFormatForFile(logo.Data), nullptr);

@@ -13,8 +13,8 @@ namespace {
 
 bool SameStoredCard(const CardDocument &a, const CardDocument &b)
 {
-    if (!(a.EttType == b.EttType) || a.CardW != b.CardW || a.CardH != b.CardH || a.BkMode != b.BkMode
-        || a.BkFile != b.BkFile || a.Zoom != b.Zoom || a.ScreenDiv != b.ScreenDiv)
+    if (!(a.EttType == b.EttType) || a.CardW != b.CardW || a.CardH != b.CardH || a.Face().BkMode != b.Face().BkMode
+        || a.Face().BkFile != b.Face().BkFile || a.Zoom != b.Zoom || a.ScreenDiv != b.ScreenDiv)
         return false;
     for (int slot = 1; slot <= kMaxObjects; ++slot) {
         const bool usedA = a.Obj(slot).Kind > 0;

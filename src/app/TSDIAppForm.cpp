@@ -88,7 +88,7 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     ScreenDpi = options.screenDpi > 0 ? options.screenDpi : PrimaryScreenDpi();
     doc.Zoom = 1.0;
     doc.ScreenDiv = ScreenDivFor(ScreenDpi);
-    doc.BkMode = -1;
+    doc.Face().BkMode = -1;
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -3,6 +3,7 @@
 // one step of the card's history.
 #include "editor/EditorTab.h"
 
+#include "document/core/ObjectKinds.h"
 #include "widgets/Modal.h"
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
@@ -303,9 +304,9 @@ void EditorTab::ChooseBackgroundPicture()
         if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
         backgroundForm_ = new Tbkgndform(context_.progPath, this, imageChooser_);
     }
-    CardBackgroundChoice choice(doc_.BkMode, doc_.BkFile, doc_.BkDib);
+    CardBackgroundChoice choice(doc_.Face().BkMode, doc_.Face().BkFile, doc_.Face().BkDib);
     if (!ChooseBackground(Modal(), *backgroundForm_, choice)) return;
-    const bool same = SameDibPicture(choice.BkDib(), doc_.BkDib);
+    const bool same = SameDibPicture(choice.BkDib(), doc_.Face().BkDib);
     BackgroundState state;
     state.BkMode = choice.BkMode;
     state.BkFile = choice.BkFile;
@@ -386,7 +387,7 @@ void EditorTab::CopySelected()
 {
     const Tobs *o = Selected();
     if (!o) return;
-    const QString picture = o->Kind == KindImage ? ResolveProgFile(o->Data, context_.progPath) : QString();
+    const QString picture = HasPictureFile(o->Kind) ? ResolveProgFile(o->Data, context_.progPath) : QString();
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(kObjectMimeType), EncodeClipObject(StoredFields(*o, doc_.SelObj), picture));
     mime->setImageData(ObjectImage(doc_.SelObj));
@@ -425,14 +426,14 @@ void EditorTab::DuplicateSelected()
 {
     const Tobs *o = Selected();
     if (!o) return;
-    const QString picture = o->Kind == KindImage ? ResolveProgFile(o->Data, context_.progPath) : QString();
+    const QString picture = HasPictureFile(o->Kind) ? ResolveProgFile(o->Data, context_.progPath) : QString();
     PlaceCopy(StoredFields(*o, doc_.SelObj), picture, QStringLiteral("Duplizieren"));
 }
 
 void EditorTab::PlaceCopy(CardObject fields, const QString &picturePath, const QString &text)
 {
     DibRecord dib{};
-    if (fields.Kind == KindImage) {
+    if (HasPictureFile(fields.Kind)) {
         const QString file = picturePath.isEmpty() ? fields.Data : picturePath;
         if (!LoadDIBit(dib, file, context_.progPath)) {
             ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(fields.Data), QString(),

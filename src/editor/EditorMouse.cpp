@@ -4,6 +4,7 @@
 
 #include "widgets/Modal.h"
 #include "document/core/CardDocument.h"
+#include "document/core/ObjectKinds.h"
 #include "editor/EditorSurface.h"
 #include "editor/core/CardHistory.h"
 #include "editor/core/EditorHit.h"
@@ -196,10 +197,12 @@ void EditorTab::PaintBox1DblClick(QMouseEvent *event)
 
 void EditorTab::InsertAt(int px, int py)
 {
-    const bool figure = SpeedItem1->isChecked();
-    const bool text = SpeedItem2->isChecked();
-    const bool picture = SpeedItem10->isChecked();
-    if (!figure && !text && !picture) return;
+    const TobsKind kind = SpeedItem1->isChecked()    ? KindFigure
+                          : SpeedItem2->isChecked()  ? KindText
+                          : SpeedItem10->isChecked() ? KindImage
+                                                     : KindFree;
+    if (kind == KindFree) return;
+    const ObjectKindInfo &info = *KindInfo(kind);
     if (doc_.FreeSlot() == 0) {
         ShowFullTableMessage();
         return;
@@ -207,7 +210,7 @@ void EditorTab::InsertAt(int px, int py)
     const ViewScale view = View();
     CardObject o;
     DibRecord dib{};
-    if (picture) {
+    if (info.PictureFile) {
         if (!imageChooser_) imageChooser_ = new TBMPOpenForm(context_.progPath, this);
         o.Data = ChoosePicture(Modal(), *imageChooser_);
         if (o.Data.isEmpty()) return;
@@ -217,12 +220,12 @@ void EditorTab::InsertAt(int px, int py)
             return;
         }
     }
-    o.Kind = figure ? KindFigure : text ? KindText : KindImage;
+    o.Kind = kind;
     o.KeepAspect = true;
     o.Shape = ShapeRectangle;
     o.x1 = view.ToUnits(px);
     o.y1 = view.ToUnits(py);
-    if (picture) {
+    if (info.InsertSidePixels == 0) {
         // A picture comes in at 10000 / dpi card units per pixel.
         const int dpi = context_.screenDpi > 0 ? context_.screenDpi : 96;
         const DibView pixels = DibView::Of(dib);
@@ -232,8 +235,8 @@ void EditorTab::InsertAt(int px, int py)
         o.x2 = view.ToUnits(side(pixels.width));
         o.y2 = view.ToUnits(side(pixels.height));
     } else {
-        o.x2 = view.ToUnits(50);
-        o.y2 = view.ToUnits(50);
+        o.x2 = view.ToUnits(info.InsertSidePixels);
+        o.y2 = view.ToUnits(info.InsertSidePixels);
     }
     o.Color = 0;
     o.FontColor = RefFromColor(FontDialogColor);

@@ -1,6 +1,6 @@
 #include "editor/ObjectMenu.h"
 
-#include "document/core/Tobs.h"
+#include "document/core/ObjectKinds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -8,7 +8,10 @@
 namespace {
 
 // Which kinds an entry is offered for.
-enum : unsigned { ForFigure = 1, ForText = 2, ForImage = 4, ForAll = 7 };
+constexpr unsigned ForFigure = KindBit(KindFigure);
+constexpr unsigned ForText = KindBit(KindText);
+constexpr unsigned ForImage = KindBit(KindImage);
+constexpr unsigned ForAll = (1u << kObjectKindCount) - 1;
 
 struct Entry {
     const char *name;
@@ -20,8 +23,7 @@ struct Entry {
 bool OfferedFor(const QAction *action, int kind)
 {
     const unsigned kinds = action->property("kinds").toUInt();
-    return (kind == KindFigure && (kinds & ForFigure)) || (kind == KindText && (kinds & ForText)) ||
-           (kind == KindImage && (kinds & ForImage));
+    return IsKnownKind(kind) && (kinds & KindBit(kind)) != 0;
 }
 
 } // namespace

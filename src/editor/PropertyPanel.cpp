@@ -28,6 +28,14 @@ QPushButton *Button(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
+constexpr std::array<PropertyPanel::KindSheet, kObjectKindCount> PropertyPanel::KindSheets()
+{
+    return {{
+        {KindFigure, &PropertyPanel::FigurSheet, &PropertyPanel::BuildFigureSheet, &PropertyPanel::ShowFigure},
+        {KindText, &PropertyPanel::TextSheet, &PropertyPanel::BuildTextSheet, &PropertyPanel::ShowText},
+        {KindImage, &PropertyPanel::BildSheet, &PropertyPanel::BuildImageSheet, &PropertyPanel::ShowImage},
+    }};
+}
 PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PageControl3"));
@@ -35,13 +43,13 @@ PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
     setDocumentMode(true);
     tabBar()->setDrawBase(false);
     tabBar()->setExpanding(false);
-    FigurSheet = BuildFigureSheet();
-    TextSheet = BuildTextSheet();
-    BildSheet = BuildImageSheet();
+    static_assert(CoversEveryKind(KindSheets()), "every object kind needs a property sheet");
+    for (const KindSheet &row : KindSheets()) {
+        QWidget *sheet = (this->*row.Build)();
+        this->*row.Sheet = sheet;
+        addTab(sheet, QString::fromUtf8(KindInfo(row.Kind)->Name));
+    }
     AllgemeinSheet = BuildGeneralSheet();
-    addTab(FigurSheet, QStringLiteral("Figur"));
-    addTab(TextSheet, QStringLiteral("Text"));
-    addTab(BildSheet, QStringLiteral("Bild"));
     addTab(AllgemeinSheet, QStringLiteral("Allgemein"));
     setMinimumWidth(190);
     NoSelectionHint = Named(new QLabel(QStringLiteral("Kein Objekt ausgewählt.\n\nKlicken Sie ein Objekt auf der Karte "
@@ -181,42 +189,42 @@ void PropertyPanel::CheckAllPanelOptions(const Tobs *selected)
     const QSignalBlocker blockAlign(alignGroup_);
     const QSignalBlocker blockWidth(LinieEd);
     const QSignalBlocker blockAspect(SVerhCheck);
-    const int kind = selected ? selected->Kind : 0;
     setTabVisible(indexOf(AllgemeinSheet), selected != nullptr);
-    setTabVisible(indexOf(FigurSheet), kind == KindFigure);
-    setTabVisible(indexOf(TextSheet), kind == KindText);
-    setTabVisible(indexOf(BildSheet), kind == KindImage);
+    for (const KindSheet &row : KindSheets()) setTabVisible(indexOf(this->*row.Sheet), selected && selected->Kind == row.Kind);
     NoSelectionHint->setVisible(!selected);
     if (!selected) {
         NoSelectionHint->raise();
         return;
     }
-    // A group keeps one button checked; to check none, exclusivity is lifted for a moment.
-    auto checkOnly = [](QButtonGroup *group, int id) {
-        group->setExclusive(false);
-        for (QAbstractButton *b : group->buttons()) b->setChecked(group->id(b) == id);
-        group->setExclusive(true);
-    };
-    switch (kind) {
-    case KindFigure: {
-        checkOnly(shapeGroup_, selected->Shape);
-        const bool line = selected->Shape > ShapeRoundRect;
-        for (QWidget *w : {static_cast<QWidget *>(UColorBtn), static_cast<QWidget *>(FilledCheck),
-                           static_cast<QWidget *>(BorderCheck), static_cast<QWidget *>(FilledBorderCheck)})
-            w->setEnabled(!line);
-        if (!line) checkOnly(fillGroup_, selected->FillMode);
-        LinieEd->setValue(selected->LineWidth);
-        setCurrentWidget(FigurSheet);
-        break;
-    }
-    case KindText:
-        checkOnly(alignGroup_, selected->Align);
-        setCurrentWidget(TextSheet);
-        break;
-    case KindImage:
-        SVerhCheck->setChecked(selected->KeepAspect);
-        setCurrentWidget(BildSheet);
-        break;
-    default: break;
-    }
+    if (!IsKnownKind(selected->Kind)) return;
+    const KindSheet row = KindSheets()[KindIndex(selected->Kind)];
+    (this->*row.Show)(*selected);
+    setCurrentWidget(this->*row.Sheet);
 }
+
+namespace {
+
+// A group keeps one button checked; to check none, exclusivity is lifted for a moment.
+void CheckOnly(QButtonGroup *group, int id)
+{
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons()) b->setChecked(group->id(b) == id);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+void PropertyPanel::ShowFigure(const Tobs &figure)
+{
+    CheckOnly(shapeGroup_, figure.Shape);
+    const bool line = figure.Shape > ShapeRoundRect;
+    for (QWidget *w : {static_cast<QWidget *>(UColorBtn), static_cast<QWidget *>(FilledCheck),
+                       static_cast<QWidget *>(BorderCheck), static_cast<QWidget *>(FilledBorderCheck)})
+        w->setEnabled(!line);
+    if (!line) CheckOnly(fillGroup_, figure.FillMode);
+    LinieEd->setValue(figure.LineWidth);
+}
+
+void PropertyPanel::ShowText(const Tobs &text) { CheckOnly(alignGroup_, text.Align); }
+
+void PropertyPanel::ShowImage(const Tobs &image) { SVerhCheck->setChecked(image.KeepAspect); }

@@ -3,6 +3,8 @@
 // reports what the user chose; the tab applies it to the card.
 #pragma once
 
+#include "document/core/ObjectKinds.h"
+
 #include <QTabWidget>
 
 #include <array>
@@ -13,7 +15,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class Tobs;
 
 class PropertyPanel : public QTabWidget {
     Q_OBJECT
@@ -46,6 +47,19 @@ signals:
     void toBackRequested();
 
 private:
+    // One row per object kind: where its sheet is kept, how it is built and how it shows an
+    // object's values.
+    struct KindSheet {
+        TobsKind Kind;
+        QWidget *PropertyPanel::*Sheet;
+        QWidget *(PropertyPanel::*Build)();
+        void (PropertyPanel::*Show)(const Tobs &);
+    };
+    static constexpr std::array<KindSheet, kObjectKindCount> KindSheets();
+    void ShowFigure(const Tobs &figure);
+    void ShowText(const Tobs &text);
+    void ShowImage(const Tobs &image);
+
     QWidget *BuildFigureSheet();
     QWidget *BuildTextSheet();
     QWidget *BuildImageSheet();

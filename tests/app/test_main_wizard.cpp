@@ -42,7 +42,7 @@ TEST_F(MainWizard, TakingATemplateOverIsOneStepAndShowsTheEditor)
     Control<QPushButton>(w->WizardPage, "UseTemplateBtn")->click();
     EXPECT_EQ(w->PageControl1->currentWidget(), w->EditorPage);
     EXPECT_FALSE(w->doc.IsEmpty());
-    EXPECT_EQ(w->doc.BkMode, 2);
+    EXPECT_EQ(w->doc.Face().BkMode, 2);
     EXPECT_EQ(w->History->Stack().count(), 1);
     w->History->Stack().undo();
     EXPECT_EQ(EncodeCard(w->doc), empty);

@@ -51,8 +51,8 @@ TEST_F(BatchTool, DumpOfACardShowsEveryField)
         card.EttType = UnusualFormat();
         card.CardW = 201968;
         card.CardH = 128149;
-        card.BkMode = 2;
-        card.BkFile = QStringLiteral("C:\\Bilder\\Hintergrund ☃.jpg");
+        card.Face().BkMode = 2;
+        card.Face().BkFile = QStringLiteral("C:\\Bilder\\Hintergrund ☃.jpg");
         card.Zoom = 1.5;
         card.ScreenDiv = 138.66666666666666;
         FillEveryField(card.Obj(3), KindFigure, 0);

@@ -56,8 +56,8 @@ TEST(CardFileLayout, EmptyCardIsHeaderAndEndMark)
 TEST(CardFileLayout, ObjectRecordFieldsSitAtTheirOffsets)
 {
     CardDocument doc;
-    doc.BkMode = 2;
-    doc.BkFile = QStringLiteral("Bk€.bmp"); // 7 bytes in Windows-1252
+    doc.Face().BkMode = 2;
+    doc.Face().BkFile = QStringLiteral("Bk€.bmp"); // 7 bytes in Windows-1252
     Tobs &o = doc.Obj(42);
     FillEveryField(o, KindText, 0);
     o.Data = QStringLiteral("ä\r\n");
@@ -97,8 +97,8 @@ TEST(CardFileRoundTrip, EveryFieldOfEveryKindSurvives)
     doc.EttType = UnusualFormat();
     doc.CardW = 201968;
     doc.CardH = 128149;
-    doc.BkMode = 3;
-    doc.BkFile = QStringLiteral("C:\\Bilder\\Hintergrund Ä☃.jpg");
+    doc.Face().BkMode = 3;
+    doc.Face().BkFile = QStringLiteral("C:\\Bilder\\Hintergrund Ä☃.jpg");
     doc.Zoom = 2.25;
     doc.ScreenDiv = 138.66666666666666;
     struct Case {
@@ -122,8 +122,8 @@ TEST(CardFileRoundTrip, EveryFieldOfEveryKindSurvives)
     EXPECT_EQ(loaded.EttType, doc.EttType);
     EXPECT_EQ(loaded.CardW, doc.CardW);
     EXPECT_EQ(loaded.CardH, doc.CardH);
-    EXPECT_EQ(loaded.BkMode, doc.BkMode);
-    EXPECT_EQ(loaded.BkFile, doc.BkFile);
+    EXPECT_EQ(loaded.Face().BkMode, doc.Face().BkMode);
+    EXPECT_EQ(loaded.Face().BkFile, doc.Face().BkFile);
     EXPECT_EQ(loaded.Zoom, doc.Zoom);
     EXPECT_EQ(loaded.ScreenDiv, doc.ScreenDiv);
     for (const Case &c : cases) EXPECT_EQ(DescribeSlot(loaded, c.slot), DescribeSlot(doc, c.slot));
@@ -197,8 +197,8 @@ TEST(CardFileRefused, WrongIdentificationIsNotACardFile)
 TEST(CardFileRefused, EveryCutShortFileIsDamaged)
 {
     CardDocument doc;
-    doc.BkMode = 0;
-    doc.BkFile = QStringLiteral("bk.bmp");
+    doc.Face().BkMode = 0;
+    doc.Face().BkFile = QStringLiteral("bk.bmp");
     FillEveryField(doc.Obj(2), KindText, 0);
     FillEveryField(doc.Obj(8), KindImage, 1);
     const QByteArray bytes = EncodeCard(doc);

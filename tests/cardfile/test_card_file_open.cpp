@@ -168,8 +168,8 @@ TEST_F(CardFileWindow, MissingPicturesAreReportedUnderTheProductTitle)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("karten")));
     ASSERT_TRUE(WriteBmp24(Path(QStringLiteral("karten/logo.bmp")), 3, 2, [](int, int) { return 0x0000FFu; }));
     const QString file = WriteCard(QStringLiteral("karten/karte.vis"), [](CardDocument &card) {
-        card.BkMode = 0;
-        card.BkFile = QStringLiteral("C:\\Bilder\\himmel.jpg");
+        card.Face().BkMode = 0;
+        card.Face().BkFile = QStringLiteral("C:\\Bilder\\himmel.jpg");
         Tobs &logo = card.Obj(1);
         logo.Kind = KindImage;
         logo.Data = QStringLiteral("C:\\Bilder\\logo.bmp");

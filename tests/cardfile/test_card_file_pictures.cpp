@@ -82,8 +82,8 @@ TEST_F(CardPictures, TheStoredNameComesBeforeTheCardFolder)
 TEST_F(CardPictures, MissingPicturesAreReportedAndLoadingGoesOn)
 {
     ASSERT_TRUE(WriteBmp24(CardFolder() + QStringLiteral("da.bmp"), 2, 2, Pattern));
-    doc.BkMode = 1;
-    doc.BkFile = QStringLiteral("C:\\Hintergrund\\fehlt.jpg");
+    doc.Face().BkMode = 1;
+    doc.Face().BkFile = QStringLiteral("C:\\Hintergrund\\fehlt.jpg");
     Image(3, QStringLiteral("/weg/fehlt auch.bmp"));
     Image(4, QStringLiteral("da.bmp"));
     Image(6, QString());
@@ -91,7 +91,7 @@ TEST_F(CardPictures, MissingPicturesAreReportedAndLoadingGoesOn)
     EXPECT_EQ(messages, QStringList({QStringLiteral("Konnte Bild (C:\\Hintergrund\\fehlt.jpg) nicht Laden."),
                                      QStringLiteral("Konnte Bild (/weg/fehlt auch.bmp) nicht Laden."),
                                      QStringLiteral("Konnte Bild () nicht Laden.")}));
-    EXPECT_EQ(doc.BkDib.Bits, nullptr);
+    EXPECT_EQ(doc.Face().BkDib.Bits, nullptr);
     EXPECT_EQ(doc.Obj(3).Dib.Bits, nullptr);
     EXPECT_EQ(doc.Obj(3).Kind, KindImage); // kept without pixels
     EXPECT_EQ(SizeOf(doc.Obj(4).Dib), QSize(2, 2));
@@ -100,14 +100,14 @@ TEST_F(CardPictures, MissingPicturesAreReportedAndLoadingGoesOn)
 TEST_F(CardPictures, TheBackgroundFollowsTheSameRuleAndOnlyWithAMode)
 {
     ASSERT_TRUE(WriteBmp24(CardFolder() + QStringLiteral("himmel.bmp"), 6, 3, Pattern));
-    doc.BkMode = -1;
-    doc.BkFile = QStringLiteral("C:\\x\\himmel.bmp");
+    doc.Face().BkMode = -1;
+    doc.Face().BkFile = QStringLiteral("C:\\x\\himmel.bmp");
     EXPECT_EQ(LoadCardPictures(doc, CardFile(), Prog()), QStringList());
-    EXPECT_EQ(doc.BkDib.Bits, nullptr);
-    doc.BkMode = 3;
+    EXPECT_EQ(doc.Face().BkDib.Bits, nullptr);
+    doc.Face().BkMode = 3;
     EXPECT_EQ(LoadCardPictures(doc, CardFile(), Prog()), QStringList());
-    EXPECT_EQ(SizeOf(doc.BkDib), QSize(6, 3));
-    EXPECT_EQ(doc.BkFile, QStringLiteral("C:\\x\\himmel.bmp"));
+    EXPECT_EQ(SizeOf(doc.Face().BkDib), QSize(6, 3));
+    EXPECT_EQ(doc.Face().BkFile, QStringLiteral("C:\\x\\himmel.bmp"));
 }
 
 TEST_F(CardPictures, LoadedPicturesAreTurnedByTheirRotation)

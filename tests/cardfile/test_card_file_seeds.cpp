@@ -24,8 +24,8 @@ TEST(CardFileSeeds, DISABLED_WriteFuzzCorpus)
     FillEveryField(doc.Obj(1), KindFigure, 0);
     FillEveryField(doc.Obj(2), KindText, 1);
     FillEveryField(doc.Obj(3), KindImage, 2);
-    doc.BkMode = 3;
-    doc.BkFile = QStringLiteral("C:\\Bilder\\himmel.jpg");
+    doc.Face().BkMode = 3;
+    doc.Face().BkFile = QStringLiteral("C:\\Bilder\\himmel.jpg");
     doc.EttType = UnusualFormat();
     const QByteArray everyKind = EncodeCard(doc);
     write("every-kind.vis", everyKind);
@@ -45,7 +45,7 @@ TEST(CardFileSeeds, DISABLED_WriteFuzzCorpus)
     write("slot-zero.vis", slotZero);
 
     QByteArray zoomNaN = everyKind;
-    const qsizetype zoomAt = 160 + ToAnsi(doc.BkFile).size();
+    const qsizetype zoomAt = 160 + ToAnsi(doc.Face().BkFile).size();
     zoomNaN.replace(zoomAt, 8, Le64(std::numeric_limits<double>::quiet_NaN()));
     write("zoom-nan.vis", zoomNaN);
 

@@ -83,7 +83,7 @@ TEST_F(CardHistoryTest, UndoingEverythingGivesTheFirstSaveAndRedoingTheLast)
     EXPECT_TRUE(Control<QAction>(tab.get(), "Wiederholen1")->isEnabled());
     while (history.Stack().canRedo()) history.Stack().redo();
     EXPECT_EQ(EncodeCard(doc), last);
-    EXPECT_TRUE(doc.BkDib.Bits != nullptr);
+    EXPECT_TRUE(doc.Face().BkDib.Bits != nullptr);
 }
 
 TEST_F(CardHistoryTest, APictureOfADeletedObjectComesBackOnUndo)
@@ -103,10 +103,10 @@ TEST_F(CardHistoryTest, APictureOfADeletedObjectComesBackOnUndo)
 TEST_F(CardHistoryTest, ATemplateReplacementIsUndoneWhole)
 {
     Figure(4, CardPoint(0.2, 0.2), 40, 40);
-    doc.BkMode = 3;
-    doc.BkFile = QStringLiteral("alt.png");
-    newdib(&doc.BkDib, 4, 4, 24, nullptr, 0);
-    const void *background = doc.BkDib.Bits;
+    doc.Face().BkMode = 3;
+    doc.Face().BkFile = QStringLiteral("alt.png");
+    newdib(&doc.Face().BkDib, 4, 4, 24, nullptr, 0);
+    const void *background = doc.Face().BkDib.Bits;
     const QByteArray first = EncodeCard(doc);
     CardDocument built;
     Tobs &figure = built.Obj(1);
@@ -119,12 +119,12 @@ TEST_F(CardHistoryTest, ATemplateReplacementIsUndoneWhole)
     history.ReplaceCard(built, QStringLiteral("Vorlage übernehmen"));
     EXPECT_EQ(doc.Obj(1).Kind, KindFigure);
     EXPECT_EQ(doc.Obj(4).Kind, KindFree);
-    EXPECT_EQ(doc.BkMode, -1);
+    EXPECT_EQ(doc.Face().BkMode, -1);
     EXPECT_EQ(doc.ScreenDiv, 150);
     const QByteArray applied = EncodeCard(doc);
     history.Stack().undo();
     EXPECT_EQ(EncodeCard(doc), first);
-    EXPECT_EQ(doc.BkDib.Bits, background);
+    EXPECT_EQ(doc.Face().BkDib.Bits, background);
     history.Stack().redo();
     EXPECT_EQ(EncodeCard(doc), applied);
 }

@@ -199,11 +199,11 @@ TEST_F(BackgroundTest, ChoiceOwningAPictureShownAgain)
 // becomes the document's, the document's old picture is freed when nothing uses it.
 void PutIntoDocument(CardDocument &doc, CardBackgroundChoice &choice)
 {
-    DibRecord old = doc.BkDib;
-    doc.BkMode = choice.BkMode;
-    doc.BkFile = choice.BkFile;
-    doc.BkDib = choice.OwnsPicture() ? choice.TakePicture() : choice.BkDib();
-    if (!SameDibPicture(old, doc.BkDib)) deldib(&old);
+    DibRecord old = doc.Face().BkDib;
+    doc.Face().BkMode = choice.BkMode;
+    doc.Face().BkFile = choice.BkFile;
+    doc.Face().BkDib = choice.OwnsPicture() ? choice.TakePicture() : choice.BkDib();
+    if (!SameDibPicture(old, doc.Face().BkDib)) deldib(&old);
 }
 
 // A picture that cannot be read is reported and the document keeps the background it had,
@@ -212,9 +212,9 @@ TEST_F(BackgroundTest, UnreadablePictureKeepsTheBackgroundTheCardHad)
 {
     CardDocument doc;
     doc.ComputeCardSize();
-    doc.BkMode = 1;
-    doc.BkFile = QStringLiteral("karte.png");
-    Load("karte.png", doc.BkDib);
+    doc.Face().BkMode = 1;
+    doc.Face().BkFile = QStringLiteral("karte.png");
+    Load("karte.png", doc.Face().BkDib);
 
     const struct {
         const char *open; // "" = "Keins"
@@ -240,10 +240,10 @@ TEST_F(BackgroundTest, UnreadablePictureKeepsTheBackgroundTheCardHad)
         const bool unreadable = QByteArray(step.open) == "kaputt.png" || QByteArray(step.open) == "fehlt.png";
         if (unreadable) ExpectNotLoadedMessage(modal, name);
 
-        CardBackgroundChoice choice(doc.BkMode, doc.BkFile, doc.BkDib);
+        CardBackgroundChoice choice(doc.Face().BkMode, doc.Face().BkFile, doc.Face().BkDib);
         EXPECT_EQ(ChooseBackground(modal, *form, choice), !unreadable);
         PutIntoDocument(doc, choice);
-        EXPECT_EQ(PictureSize(doc.BkDib), step.picture);
+        EXPECT_EQ(PictureSize(doc.Face().BkDib), step.picture);
 
         CardFileContent saved;
         ASSERT_EQ(DecodeCard(EncodeCard(doc), saved), CardReadStatus::Ok);

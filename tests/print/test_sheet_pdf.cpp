@@ -20,8 +20,8 @@ protected:
         QImage photo(300, 200, QImage::Format_RGB32);
         for (int y = 0; y < photo.height(); ++y)
             for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, RgbOf(PatternColour(x, y)));
-        ASSERT_TRUE(ImageToDib(photo, doc.BkDib));
-        doc.BkMode = 0;
+        ASSERT_TRUE(ImageToDib(photo, doc.Face().BkDib));
+        doc.Face().BkMode = 0;
         QImage logo(60, 30, QImage::Format_RGB32);
         logo.fill(Qt::white);
         QPainter(&logo).fillRect(QRect(10, 5, 40, 20), QColor(0, 128, 0));
@@ -64,7 +64,7 @@ TEST_F(SheetPdfTest, PagesMatchAnUncalibratedPrinterWithoutMargins)
     // Texts, figures and a picture drawn at its own size (a picture the device stretches may be
     // sampled a pixel apart where two files reach the same place by different transformations).
     AddPictures();
-    doc.BkMode = -1;
+    doc.Face().BkMode = -1;
     MarkCardCorners(doc);
     Tobs &text = doc.Obj(3);
     text.Kind = KindText;
@@ -134,8 +134,8 @@ TEST_F(SheetPdfTest, PicturesStoredSmallerShowTheSamePixels)
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, x < photo.width() / 2 ? qRgb(x % 256, y % 256, 64) : RgbOf(PatternColour(x * 7, y * 3)));
-    ASSERT_TRUE(ImageToDib(photo, doc.BkDib));
-    doc.BkMode = 0;
+    ASSERT_TRUE(ImageToDib(photo, doc.Face().BkDib));
+    doc.Face().BkMode = 0;
     MakeTab();
     Control<QSpinBox>(tab.get(), "KopiesED")->setValue(3);
     const QString pdf = SaveThroughTab(QStringLiteral("bogen.pdf"));

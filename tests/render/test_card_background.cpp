@@ -28,8 +28,8 @@ TEST_P(Background, LayoutPlacesAndClipsThePicture)
     const BackgroundCase c = GetParam();
     Picture picture(c.picture.width(), c.picture.height(), 24);
     picture.Fill(PatternColour);
-    doc.BkDib = picture.Release();
-    doc.BkMode = c.mode;
+    doc.Face().BkDib = picture.Release();
+    doc.Face().BkMode = c.mode;
 
     const QImage actual = c.pasteboard ? RenderPasteboard(c.target, 0.03) : RenderCard(40, 30, c.target, c.cardAt);
 
@@ -76,14 +76,14 @@ TEST_F(CardFixture, NoBackgroundWithoutPictureOrOutsideTheFourLayouts)
     for (int mode : {-1, 4, 7}) {
         Picture picture(4, 2, 24);
         picture.Fill(PatternColour);
-        doc.ReleaseBackground();
-        doc.BkDib = picture.Release();
-        doc.BkMode = mode;
+        doc.Face().ReleaseBackground();
+        doc.Face().BkDib = picture.Release();
+        doc.Face().BkMode = mode;
         EXPECT_TRUE(InkBounds(RenderCard(40, 30, {40, 30}, {0, 0})).isNull()) << "mode " << mode;
     }
-    doc.ReleaseBackground();
+    doc.Face().ReleaseBackground();
     for (int mode = 0; mode <= 3; ++mode) {
-        doc.BkMode = mode;
+        doc.Face().BkMode = mode;
         EXPECT_TRUE(InkBounds(RenderCard(40, 30, {40, 30}, {0, 0})).isNull()) << "mode " << mode;
     }
 }
@@ -93,8 +93,8 @@ TEST_F(CardFixture, DegenerateTilesEnd)
 {
     Picture picture(200, 1, 24);
     picture.Fill(PatternColour);
-    doc.BkDib = picture.Release();
-    doc.BkMode = 3;
+    doc.Face().BkDib = picture.Release();
+    doc.Face().BkMode = 3;
     EXPECT_TRUE(InkBounds(RenderCard(40, 30, {40, 30}, {0, 0})).isNull());
 }
 
@@ -104,8 +104,8 @@ TEST_F(CardFixture, ThinTilesOnAHugePasteboardShowInView)
 {
     Picture picture(20, 1, 24); // t = 1 * 41 / 20 = 2: tiles of 40 x 1
     picture.Fill(PatternColour);
-    doc.BkDib = picture.Release();
-    doc.BkMode = 3;
+    doc.Face().BkDib = picture.Release();
+    doc.Face().BkMode = 3;
     const int h = INT32_MAX;
     QImage actual = WhiteImage(120, 90);
     {
@@ -122,9 +122,9 @@ TEST_F(CardFixture, ThinTilesOnAHugePasteboardShowInView)
 TEST_F(CardFixture, APictureNoPrinterTakesIsReportedFromThePass)
 {
     Picture picture(4, 2, 24);
-    doc.BkDib = picture.Release();
-    static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 16;
-    doc.BkMode = 0;
+    doc.Face().BkDib = picture.Release();
+    static_cast<PictoraInfoHeader *>(doc.Face().BkDib.Info)->biBitCount = 16;
+    doc.Face().BkMode = 0;
     int reports = 0;
     SetDrawDibMessageSink([&](const QString &) { ++reports; });
     QTemporaryDir dir;
@@ -134,7 +134,7 @@ TEST_F(CardFixture, APictureNoPrinterTakesIsReportedFromThePass)
         DrawVCart(doc, painter, 400, 300, 400, 300, 0.03, false, Device());
     }
     SetDrawDibMessageSink(nullptr);
-    static_cast<PictoraInfoHeader *>(doc.BkDib.Info)->biBitCount = 24;
+    static_cast<PictoraInfoHeader *>(doc.Face().BkDib.Info)->biBitCount = 24;
     EXPECT_EQ(reports, 1);
 }
 

@@ -29,8 +29,8 @@ void FirstCard(CardDocument &doc)
 {
     Picture ground(9, 5, 24);
     ground.Fill([](int x, int y) { return PatternColour(x, y); });
-    doc.BkDib = ground.Release();
-    doc.BkMode = 0;
+    doc.Face().BkDib = ground.Release();
+    doc.Face().BkMode = 0;
     Tobs &figure = doc.Obj(1);
     Place(doc, figure, KindFigure, 5, 10, 40, 30);
     figure.Shape = ShapeRoundRect;

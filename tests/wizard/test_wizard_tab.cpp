@@ -251,17 +251,17 @@ TEST_F(ApplyTemplate, DoubleClickBuildsTheCardAndAsksNothingOnAnEmptyCard)
     EXPECT_EQ(doc.Obj(1).FontSize,
               FitFontSize(QStringLiteral("Erika Mustermann\rTischlerin"), 507 - 358, 310 - 226, 0, kCardFontStart));
     EXPECT_GT(doc.Obj(1).FontSize, 10);
-    EXPECT_EQ(doc.BkMode, 2);
-    EXPECT_EQ(doc.BkFile, QStringLiteral("sky.bmp"));
-    EXPECT_NE(doc.BkDib.Bits, nullptr);
+    EXPECT_EQ(doc.Face().BkMode, 2);
+    EXPECT_EQ(doc.Face().BkFile, QStringLiteral("sky.bmp"));
+    EXPECT_NE(doc.Face().BkDib.Bits, nullptr);
 }
 
 TEST_F(ApplyTemplate, CancelOnACardWithObjectsChangesNothingAndNoGoesOn)
 {
     doc.Obj(1).Kind = KindFigure;
     doc.Obj(1).x1 = 1234;
-    doc.BkMode = 0;
-    doc.BkFile = QStringLiteral("alt.bmp");
+    doc.Face().BkMode = 0;
+    doc.Face().BkFile = QStringLiteral("alt.bmp");
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
     const auto ask = [this](QMessageBox::StandardButton answer) {
         modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Vorlage in den Editor übernehmen"),
@@ -274,24 +274,24 @@ TEST_F(ApplyTemplate, CancelOnACardWithObjectsChangesNothingAndNoGoesOn)
     EXPECT_EQ(doc.Obj(1).Kind, KindFigure);
     EXPECT_EQ(doc.Obj(1).x1, 1234);
     EXPECT_EQ(doc.Obj(2).Kind, KindFree);
-    EXPECT_EQ(doc.BkFile, QStringLiteral("alt.bmp"));
+    EXPECT_EQ(doc.Face().BkFile, QStringLiteral("alt.bmp"));
     EXPECT_EQ(doc.Zoom, 2.5);
 
     ask(QMessageBox::No);
     Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(doc.Obj(1).Kind, KindText);
-    EXPECT_EQ(doc.BkMode, 2);
+    EXPECT_EQ(doc.Face().BkMode, 2);
 }
 
 TEST_F(ApplyTemplate, TheTemplateIsOneStepOfTheHistoryUndoneToTheCardBefore)
 {
     doc.Obj(2).Kind = KindFigure;
     doc.Obj(2).x1 = 1234;
-    doc.BkMode = 0;
-    doc.BkFile = QStringLiteral("alt.bmp");
-    newdib(&doc.BkDib, 4, 4, 24, nullptr, 0);
-    const void *oldBackground = doc.BkDib.Bits;
+    doc.Face().BkMode = 0;
+    doc.Face().BkFile = QStringLiteral("alt.bmp");
+    newdib(&doc.Face().BkDib, 4, 4, 24, nullptr, 0);
+    const void *oldBackground = doc.Face().BkDib.Bits;
     const QByteArray before = EncodeCard(doc);
     modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Vorlage in den Editor übernehmen"),
                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
@@ -305,7 +305,7 @@ TEST_F(ApplyTemplate, TheTemplateIsOneStepOfTheHistoryUndoneToTheCardBefore)
 
     history.Stack().undo();
     EXPECT_TRUE(EncodeCard(doc) == before) << "the card before the template";
-    EXPECT_EQ(doc.BkDib.Bits, oldBackground);
+    EXPECT_EQ(doc.Face().BkDib.Bits, oldBackground);
     EXPECT_EQ(doc.Obj(3).Kind, KindFree);
     history.Stack().redo();
     EXPECT_TRUE(EncodeCard(doc) == applied) << "the template again";
@@ -325,8 +325,8 @@ TEST_F(ApplyTemplate, PicturesThatFailNowAreReportedAndLeftOut)
     EXPECT_EQ(doc.Obj(1).Kind, KindText);
     EXPECT_EQ(doc.Obj(2).Kind, KindText);
     EXPECT_EQ(doc.Obj(3).Kind, KindFree);
-    EXPECT_EQ(doc.BkMode, 2);
-    EXPECT_TRUE(doc.BkFile.isEmpty());
+    EXPECT_EQ(doc.Face().BkMode, 2);
+    EXPECT_TRUE(doc.Face().BkFile.isEmpty());
 }
 
 TEST_F(ApplyTemplate, SelectionBeyondTheLayoutsAppliesNothing)

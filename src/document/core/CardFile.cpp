@@ -1,5 +1,6 @@
 #include "document/core/CardFile.h"
 
+#include "document/core/ObjectKinds.h"
 #include "document/core/AnsiText.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/CardDocument.h"
@@ -131,12 +132,11 @@ QByteArray EncodeCard(const CardDocument &doc)
     w.Raw(EncodeEttType(doc.EttType));
     w.I32(doc.CardW);
     w.I32(doc.CardH);
-    w.I32(doc.BkMode);
-    w.CString(StringBytes(doc.BkFile));
+    w.I32(doc.Face().BkMode);
+    w.CString(StringBytes(doc.Face().BkFile));
     w.F64(doc.Zoom);
     w.F64(doc.ScreenDiv);
-    for (int slot = 1; slot <= kMaxObjects; ++slot)
-        if (doc.Obj(slot).Kind > 0) WriteObjectRecord(w, StoredFields(doc.Obj(slot), slot));
+    for (auto [slot, obj] : doc.Face().Objects()) WriteObjectRecord(w, StoredFields(obj, slot));
     w.I32(kCardEndMark);
     return w.Bytes();
 }
@@ -256,8 +256,8 @@ void ApplyCard(CardDocument &doc, const CardFileContent &content)
     doc.EttType = content.EttType;
     doc.CardW = content.CardW;
     doc.CardH = content.CardH;
-    doc.BkMode = content.BkMode;
-    doc.BkFile = content.BkFile;
+    doc.Face().BkMode = content.BkMode;
+    doc.Face().BkFile = content.BkFile;
     doc.Zoom = content.Zoom;
     doc.ScreenDiv = content.ScreenDiv;
     for (const CardObject &stored : content.Objects) {
@@ -284,12 +284,11 @@ bool LoadCardPicture(DibRecord &rec, const QString &storedName, const QString &c
 QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, const QString &progPath)
 {
     QStringList missing;
-    if (doc.BkMode != -1 && !doc.BkFile.isEmpty()
-        && !LoadCardPicture(doc.BkDib, doc.BkFile, cardFileName, progPath))
-        missing << PictureNotLoadedMessage(doc.BkFile);
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        Tobs &o = doc.Obj(slot);
-        if (o.Kind != KindImage) continue;
+    if (doc.Face().BkMode != -1 && !doc.Face().BkFile.isEmpty()
+        && !LoadCardPicture(doc.Face().BkDib, doc.Face().BkFile, cardFileName, progPath))
+        missing << PictureNotLoadedMessage(doc.Face().BkFile);
+    for (auto [slot, o] : doc.Face().Objects()) {
+        if (!HasPictureFile(o.Kind)) continue;
         o.ReleasePicture();
         if (!LoadCardPicture(o.Dib, o.Data, cardFileName, progPath)) {
             missing << PictureNotLoadedMessage(o.Data);

@@ -1,5 +1,6 @@
 #include "editor/core/CardHistory.h"
 
+#include "document/core/ObjectKinds.h"
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
 #include "picture/Pictures.h"
@@ -51,19 +52,19 @@ namespace {
 BackgroundState TakeBackground(CardDocument &doc)
 {
     BackgroundState state;
-    state.BkMode = doc.BkMode;
-    state.BkFile = doc.BkFile;
-    state.Picture = PictureHold(doc.BkDib);
-    doc.BkDib = DibRecord{};
+    state.BkMode = doc.Face().BkMode;
+    state.BkFile = doc.Face().BkFile;
+    state.Picture = PictureHold(doc.Face().BkDib);
+    doc.Face().BkDib = DibRecord{};
     return state;
 }
 
 void PutBackground(CardDocument &doc, BackgroundState &state)
 {
-    doc.ReleaseBackground();
-    doc.BkMode = state.BkMode;
-    doc.BkFile = state.BkFile;
-    doc.BkDib = state.Picture.Release();
+    doc.Face().ReleaseBackground();
+    doc.Face().BkMode = state.BkMode;
+    doc.Face().BkFile = state.BkFile;
+    doc.Face().BkDib = state.Picture.Release();
 }
 
 // Steps that only swap a held value with the document's: redo and undo are the same swap.
@@ -158,7 +159,7 @@ public:
 private:
     void Swap() override
     {
-        std::swap(doc_.obs[size_t(a_)], doc_.obs[size_t(b_)]);
+        doc_.Face().SwapSlots(a_, b_);
         if (doc_.SelObj == a_) doc_.SelObj = b_;
         else if (doc_.SelObj == b_) doc_.SelObj = a_;
     }
@@ -176,7 +177,7 @@ public:
         // The turned geometry at the zoom in force now: width from the old height in view
         // pixels and the other way round, each back into card units.
         after_ = before_;
-        if (before_.Kind == KindImage && doc.Zoom != 0) {
+        if (HasPictureFile(before_.Kind) && doc.Zoom != 0) {
             const int32_t width = UnitsToScreen(before_.x2, doc.Zoom, doc.ScreenDiv);
             const int32_t height = UnitsToScreen(before_.y2, doc.Zoom, doc.ScreenDiv);
             after_.x2 = TruncToInt32(static_cast<long double>(height) / doc.Zoom * doc.ScreenDiv);
@@ -194,7 +195,7 @@ private:
     void Turn(bool left, CardObject &fields)
     {
         Tobs &o = doc_.Obj(slot_);
-        if (o.Kind == KindImage) {
+        if (HasPictureFile(o.Kind)) {
             if (left) RotLeft(o.Dib);
             else RotRight(o.Dib);
             // A turned picture has another bottom-left pixel: the automatic key follows it.
@@ -222,8 +223,8 @@ private:
     {
         if (samePicture_) {
             // Only mode and name change: the picture stays in the document.
-            std::swap(doc_.BkMode, other_.BkMode);
-            std::swap(doc_.BkFile, other_.BkFile);
+            std::swap(doc_.Face().BkMode, other_.BkMode);
+            std::swap(doc_.Face().BkFile, other_.BkFile);
             return;
         }
         BackgroundState current = TakeBackground(doc_);
@@ -267,9 +268,7 @@ struct CardSnapshot {
 CardSnapshot TakeSnapshot(CardDocument &doc)
 {
     CardSnapshot s;
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        Tobs &o = doc.Obj(slot);
-        if (o.Kind == KindFree) continue;
+    for (auto [slot, o] : doc.Face().Objects()) {
         s.Objects.push_back(StoredFields(o, slot));
         s.Pictures.push_back(TakePicture(o));
     }
@@ -282,8 +281,7 @@ CardSnapshot TakeSnapshot(CardDocument &doc)
 
 void PutSnapshot(CardDocument &doc, CardSnapshot &snapshot)
 {
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        Tobs &o = doc.Obj(slot);
+    for (auto [slot, o] : doc.Face().Objects()) {
         o.ReleasePicture();
         o.Kind = KindFree;
     }

@@ -52,9 +52,7 @@ int CursorForDragMode(int32_t mode)
 
 int TopmostObjectAt(const CardDocument &doc, int px, int py)
 {
-    for (int slot = kMaxObjects; slot >= 1; --slot) {
-        const Tobs &o = doc.Obj(slot);
-        if (o.Kind <= KindFree) continue;
+    for (auto [slot, o] : doc.Face().ObjectsFrontFirst()) {
         const PixelBox b = ScreenBox(doc, o);
         if (HitRect(px, py, b.X, b.Y, b.X + b.W, b.Y + b.H)) return slot;
     }

@@ -1,5 +1,6 @@
 #include "editor/core/ObjectClipboard.h"
 
+#include "document/core/ObjectKinds.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/Tobs.h"
 
@@ -28,7 +29,7 @@ bool DecodeClipObject(const QByteArray &bytes, CardObject &object, QString &pict
     if (!ReadObjectRecord(r, read)) return false;
     const QByteArray path = r.CString();
     if (!r.Ok() || r.Left() != 0) return false;
-    if (read.Kind != KindFigure && read.Kind != KindText && read.Kind != KindImage) return false;
+    if (!IsKnownKind(read.Kind)) return false;
     object = read;
     picturePath = QString::fromUtf8(path);
     return true;

@@ -1,6 +1,7 @@
 // Splitting a card into the layers an address changes and those it does not.
 #include "print/core/CardLayers.h"
 
+#include "document/core/ObjectKinds.h"
 #include "address/core/Placeholders.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ bool TakesPenFromBefore(const Tobs &obj)
 
 bool ShowsAddress(const Tobs &obj)
 {
-    if (obj.Kind != KindText) return false;
+    if (!IsKnownKind(obj.Kind) || !KindInfo(obj.Kind)->AddressText) return false;
     const QString &text = obj.Data;
     if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('<'))) return false;
     for (const QString &name : AdrFieldNames)
@@ -30,9 +31,8 @@ CardLayering LayerCard(const CardDocument &doc)
 {
     CardLayering out;
     bool splittable = true;
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        const Tobs &obj = doc.Obj(slot);
-        if (obj.Kind != KindFigure && obj.Kind != KindText && obj.Kind != KindImage) continue;
+    for (auto [slot, obj] : doc.Face().Objects()) {
+        if (!IsKnownKind(obj.Kind)) continue;
         out.used.push_back(slot);
         splittable &= !TakesPenFromBefore(obj);
         const bool address = ShowsAddress(obj);

@@ -32,11 +32,11 @@ inline bool SameDibPicture(const DibRecord &a, const DibRecord &b) { return a.Bi
 // - A picture the dialog loaded and then dropped (replaced by another, or "Keins") is freed by
 //   the dialog at once; none escapes, none is freed twice.
 // Putting a choice into the document without undo looks like this:
-//     DibRecord old = doc.BkDib;
-//     doc.BkMode = choice.BkMode;
-//     doc.BkFile = choice.BkFile;
-//     doc.BkDib = choice.OwnsPicture() ? choice.TakePicture() : choice.BkDib();
-//     if (!SameDibPicture(old, doc.BkDib)) deldib(&old);
+//     DibRecord old = doc.Face().BkDib;
+//     doc.Face().BkMode = choice.BkMode;
+//     doc.Face().BkFile = choice.BkFile;
+//     doc.Face().BkDib = choice.OwnsPicture() ? choice.TakePicture() : choice.BkDib();
+//     if (!SameDibPicture(old, doc.Face().BkDib)) deldib(&old);
 // With undo, the step keeps old and new picture instead and frees them when it is dropped.
 class CardBackgroundChoice {
 public:

@@ -1,5 +1,6 @@
 #include "render/core/CardRenderer.h"
 
+#include "document/core/ObjectKinds.h"
 #include "render/core/DibDraw.h"
 #include "picture/DibView.h"
 #include "render/core/RenderParts.h"
@@ -8,15 +9,28 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// How each kind of object is drawn, in the order of the kinds' table.
+struct KindDrawer {
+    TobsKind Kind;
+    void (*Draw)(RenderPass &pass, const Tobs &obj);
+};
+constexpr std::array<KindDrawer, kObjectKindCount> kKindDrawers{{
+    {KindFigure, DrawFigure},
+    {KindText, DrawTextObject},
+    {KindImage, DrawImageObject},
+}};
+static_assert(CoversEveryKind(kKindDrawers), "every object kind needs a drawing");
 
 int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The whole background picture drawn at an origin with the size handed to DrawDib.
 void Place(RenderPass &pass, int64_t x, int64_t y, int64_t width, int64_t height)
 {
-    const DibRecord &dib = pass.doc.BkDib;
+    const DibRecord &dib = pass.doc.Face().BkDib;
     int pw = 0;
     int ph = 0;
     if (!DibHeaderSize(dib, pw, ph)) return;
@@ -49,8 +63,8 @@ void RenderPass::ApplyPenAndBrush()
 
 void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w, int h)
 {
-    const DibRecord &dib = pass.doc.BkDib;
-    const int mode = pass.doc.BkMode;
+    const DibRecord &dib = pass.doc.Face().BkDib;
+    const int mode = pass.doc.Face().BkMode;
     int pictureWidth = 0;
     int pictureHeight = 0;
     if (mode < 0 || mode > 3 || !dib.Bits || !DibHeaderSize(dib, pictureWidth, pictureHeight)) return;
@@ -133,20 +147,14 @@ void DrawVCart(const CardDocument &doc, QPainter &canvas, int W, int H, int XOff
     pass.brushColor = canvas.brush().style() == Qt::NoBrush ? QColor(Qt::white) : canvas.brush().color();
     pass.brushHollow = false;
     if (context.drawBackground) DrawBackground(pass, card, Pasteboard, W, H);
-    auto drawSlot = [&](int slot) {
-        const Tobs &obj = doc.Obj(slot);
-        switch (obj.Kind) {
-        case KindFigure: DrawFigure(pass, obj); break;
-        case KindText: DrawTextObject(pass, obj); break;
-        case KindImage: DrawImageObject(pass, obj); break;
-        default: break;
-        }
+    auto draw = [&pass](const Tobs &obj) {
+        if (IsKnownKind(obj.Kind)) kKindDrawers[KindIndex(obj.Kind)].Draw(pass, obj);
     };
     if (context.onlySlots) {
         for (int slot : *context.onlySlots)
-            if (slot >= 1 && slot <= kMaxObjects) drawSlot(slot);
+            if (slot >= 1 && slot <= kMaxObjects) draw(doc.Obj(slot));
     } else {
-        for (int slot = 1; slot <= kMaxObjects; ++slot) drawSlot(slot);
+        for (auto [slot, obj] : doc.Face().Objects()) draw(obj);
     }
     canvas.restore();
 }

@@ -117,11 +117,11 @@ bool RenderTemplate(CardDocument &doc, const TemplateState &state, const Templat
         }
 
     if (state.TplBkPresent) {
-        doc.BkMode = 2;
-        doc.BkFile = state.TplBkFile;
-        if (!LoadDIBit(doc.BkDib, doc.BkFile, target.progPath)) {
-            fail(doc.BkFile);
-            doc.BkFile.clear();
+        doc.Face().BkMode = 2;
+        doc.Face().BkFile = state.TplBkFile;
+        if (!LoadDIBit(doc.Face().BkDib, doc.Face().BkFile, target.progPath)) {
+            fail(doc.Face().BkFile);
+            doc.Face().BkFile.clear();
         }
     }
     return true;
