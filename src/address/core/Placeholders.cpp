@@ -62,19 +62,38 @@ void ReplaceAll(QString &text, const QString &placeholder, const QString &insert
     text = std::move(result);
 }
 
+// "<Name>" and "[Name]" of every field, made once: a print run fills thousands of texts.
+struct FieldPlaceholders {
+    QString label;
+    QString value;
+};
+const std::array<FieldPlaceholders, kAddressFieldCount> &Placeholders()
+{
+    static const std::array<FieldPlaceholders, kAddressFieldCount> table = [] {
+        std::array<FieldPlaceholders, kAddressFieldCount> t;
+        for (size_t i = 0; i < t.size(); ++i) {
+            t[i].label = QLatin1Char('<') + AdrFieldNames[i] + QLatin1Char('>');
+            t[i].value = QLatin1Char('[') + AdrFieldNames[i] + QLatin1Char(']');
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 QString GetRepStr(const QString &text, const AddressFields &fields)
 {
+    // Without '<' or '[' the text holds no placeholder, so nothing is inserted at all.
+    if (!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('<'))) return text;
+    const auto &placeholders = Placeholders();
     QString result = text;
     for (size_t i = 0; i < size_t(kAddressFieldCount); ++i) {
-        const QString &name = AdrFieldNames[i];
         const QString &value = fields.values[i];
         const QString &label = fields.labels[i];
         // The label only shows beside a value; a blank after it goes when there is no label.
-        ReplaceAll(result, QLatin1Char('<') + name + QLatin1Char('>'), value.isEmpty() ? QString() : label,
-                   label.isEmpty());
-        ReplaceAll(result, QLatin1Char('[') + name + QLatin1Char(']'), value, value.isEmpty());
+        ReplaceAll(result, placeholders[i].label, value.isEmpty() ? QString() : label, label.isEmpty());
+        ReplaceAll(result, placeholders[i].value, value, value.isEmpty());
     }
     return result;
 }
