@@ -16,10 +16,17 @@ bool SameStoredCard(const CardDocument &a, const CardDocument &b)
     if (!(a.EttType == b.EttType) || a.CardW != b.CardW || a.CardH != b.CardH || a.Face().BkMode != b.Face().BkMode
         || a.Face().BkFile != b.Face().BkFile || a.Zoom != b.Zoom || a.ScreenDiv != b.ScreenDiv)
         return false;
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        const bool usedA = a.Obj(slot).Kind > 0;
-        if (usedA != (b.Obj(slot).Kind > 0)) return false;
-        if (usedA && !(StoredFields(a.Obj(slot), slot) == StoredFields(b.Obj(slot), slot))) return false;
+    if (a.Face(CardSide::Back).BkMode != b.Face(CardSide::Back).BkMode
+        || a.Face(CardSide::Back).BkFile != b.Face(CardSide::Back).BkFile)
+        return false;
+    for (CardSide side : {CardSide::Front, CardSide::Back}) {
+        const CardFace &faceA = a.Face(side);
+        const CardFace &faceB = b.Face(side);
+        for (int slot = 1; slot <= kMaxObjects; ++slot) {
+            const bool usedA = faceA.Obj(slot).Kind > 0;
+            if (usedA != (faceB.Obj(slot).Kind > 0)) return false;
+            if (usedA && !(StoredFields(faceA.Obj(slot), slot) == StoredFields(faceB.Obj(slot), slot))) return false;
+        }
     }
     return true;
 }
@@ -36,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (DecodeCard(bytes, content) != CardReadStatus::Ok) return 0;
     for (const CardObject &o : content.Objects)
         if (o.Slot < 1 || o.Slot > kMaxObjects) __builtin_trap();
+    if (content.Back)
+        for (const CardObject &o : content.Back->Objects)
+            if (o.Slot < 1 || o.Slot > kMaxObjects) __builtin_trap();
     // Pictures are not loaded here: names from the input must not reach the file system.
     ApplyCard(first, content);
     // The type name is stored limited to 50 characters; what was read is compared as stored.

@@ -9,9 +9,20 @@ CardDocument::~CardDocument() = default;
 void CardDocument::clearall()
 {
     front_.Clear();
+    back_.Clear();
+    shown_ = CardSide::Front;
     SelObj = 0;
     CurFileName.clear();
 }
+
+void CardDocument::ShowSide(CardSide side)
+{
+    if (side == shown_) return;
+    shown_ = side;
+    SelObj = 0;
+}
+
+bool CardDocument::HasBack() const { return !back_.IsEmpty() || back_.BkMode != -1; }
 
 void CardDocument::ComputeCardSize()
 {

@@ -1,5 +1,6 @@
-// The one card being edited: its format, the pasteboard size, zoom and its face (the objects
-// in paint order and the background).
+// The one card being edited: its format, the pasteboard size, zoom and its two faces (each
+// with its objects in paint order and its background). The back is optional: while it holds
+// no object and no background the card has none, and its file is written as a one-sided card.
 #pragma once
 
 #include "Pictora.h"
@@ -9,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+
+enum class CardSide { Front, Back };
 
 class CardDocument {
 public:
@@ -25,17 +28,25 @@ public:
     int32_t SelObj = 0;
     QString CurFileName;
 
-    // The face being edited, drawn and saved.
-    CardFace &Face() { return front_; }
-    const CardFace &Face() const { return front_; }
-    // Short for Face().Obj(slot), Face().IsEmpty(), Face().FreeSlot().
-    Tobs &Obj(int slot) { return front_.Obj(slot); }
-    const Tobs &Obj(int slot) const { return front_.Obj(slot); }
-    bool IsEmpty() const { return front_.IsEmpty(); }
-    int FreeSlot() const { return front_.FreeSlot(); }
+    // The face shown in the editor: what its tools, commands and history work on.
+    CardFace &Face() { return Face(shown_); }
+    const CardFace &Face() const { return Face(shown_); }
+    CardFace &Face(CardSide side) { return side == CardSide::Back ? back_ : front_; }
+    const CardFace &Face(CardSide side) const { return side == CardSide::Back ? back_ : front_; }
+    CardSide ShownSide() const { return shown_; }
+    // Shows the other face; the selection goes (its slot belongs to the face left).
+    void ShowSide(CardSide side);
+    // Whether the back holds an object or a background.
+    bool HasBack() const;
+    // Short for Face().Obj(slot), Face().IsEmpty(), Face().FreeSlot() of the face shown.
+    Tobs &Obj(int slot) { return Face().Obj(slot); }
+    const Tobs &Obj(int slot) const { return Face().Obj(slot); }
+    bool IsEmpty() const { return Face().IsEmpty(); }
+    int FreeSlot() const { return Face().FreeSlot(); }
 
-    // Empties the document: every slot free (pictures released, shadow offsets 5), no
-    // selection, no background, no file name. Format, sizes and zoom stay.
+    // Empties the document: both faces without objects and background (pictures released,
+    // shadow offsets 5), the front shown, no selection, no file name. Format, sizes and zoom
+    // stay.
     void clearall();
     // CardW, CardH from the format (three times the card, truncated).
     void ComputeCardSize();
@@ -44,4 +55,6 @@ public:
 
 private:
     CardFace front_{this};
+    CardFace back_{this};
+    CardSide shown_ = CardSide::Front;
 };

@@ -123,7 +123,86 @@ bool FitsEditorSurface(const CardFileContent &c)
         && UnitsToScreen(c.CardH, c.Zoom, c.ScreenDiv) <= kLargestSurface;
 }
 
+// Object records up to the end mark (any slot above 10000). False when the bytes end first,
+// a slot is below 1 or there are more records than slots.
+bool ReadObjectList(BinaryReader &r, std::vector<CardObject> &objects)
+{
+    for (;;) {
+        const int32_t slot = r.I32();
+        if (!r.Ok() || slot < 1) return false;
+        if (slot > kMaxObjects) return true;
+        // The program writes each slot at most once; more records than slots is not a card.
+        if (objects.size() >= size_t(kMaxObjects)) return false;
+        CardObject &o = objects.emplace_back();
+        o.Slot = slot;
+        if (!ReadObject(r, o)) return false;
+    }
+}
+
+void WriteObjectList(BinaryWriter &w, const CardFace &face)
+{
+    for (auto [slot, obj] : face.Objects()) WriteObjectRecord(w, StoredFields(obj, slot));
+    w.I32(kCardEndMark);
+}
+
+QByteArray EncodeFaceBlock(const CardFace &face)
+{
+    BinaryWriter contents;
+    contents.I32(face.BkMode);
+    contents.CString(StringBytes(face.BkFile));
+    WriteObjectList(contents, face);
+    BinaryWriter block;
+    block.Raw(QByteArray(kBackBlockTag, 4));
+    block.I32(int32_t(kBackBlockVersion));
+    block.I32(int32_t(contents.Bytes().size()));
+    block.Raw(contents.Bytes());
+    return block.Bytes();
+}
+
+// The blocks after the end mark.
+bool ReadBlocks(BinaryReader &r, CardFileContent &c)
+{
+    while (r.Left() >= kBlockHeadBytes) {
+        const QByteArray tag(r.Here(), 4);
+        r.Skip(4);
+        const uint32_t version = r.U32();
+        const uint32_t length = r.U32();
+        const bool back = tag == QByteArray(kBackBlockTag, 4);
+        if (length > uint64_t(r.Left())) return !back; // someone else's bytes run to the end
+        const QByteArray contents(r.Here(), qsizetype(length));
+        r.Skip(qsizetype(length));
+        if (!back) continue;
+        if (version != kBackBlockVersion || c.Back) return false;
+        c.Back = DecodeFaceBlock(contents);
+        if (!c.Back) return false;
+    }
+    return true;
+}
+
+void ApplyFace(CardFace &face, const CardFaceContent &content)
+{
+    face.BkMode = content.BkMode;
+    face.BkFile = content.BkFile;
+    for (const CardObject &stored : content.Objects) {
+        // DecodeCard only lets slots 1..10000 through; nothing is written outside the table.
+        if (stored.Slot < 1 || stored.Slot > kMaxObjects) continue;
+        Tobs &o = face.Obj(stored.Slot);
+        o.ReleasePicture();
+        PutStoredFields(o, stored);
+    }
+}
+
 } // namespace
+
+std::optional<CardFaceContent> DecodeFaceBlock(const QByteArray &contents)
+{
+    BinaryReader r(contents);
+    CardFaceContent face;
+    face.BkMode = r.I32();
+    face.BkFile = FromAnsi(r.CString());
+    if (!r.Ok() || !ReadObjectList(r, face.Objects) || r.Left() != 0) return std::nullopt;
+    return face;
+}
 
 QByteArray EncodeCard(const CardDocument &doc)
 {
@@ -132,12 +211,13 @@ QByteArray EncodeCard(const CardDocument &doc)
     w.Raw(EncodeEttType(doc.EttType));
     w.I32(doc.CardW);
     w.I32(doc.CardH);
-    w.I32(doc.Face().BkMode);
-    w.CString(StringBytes(doc.Face().BkFile));
+    const CardFace &front = doc.Face(CardSide::Front);
+    w.I32(front.BkMode);
+    w.CString(StringBytes(front.BkFile));
     w.F64(doc.Zoom);
     w.F64(doc.ScreenDiv);
-    for (auto [slot, obj] : doc.Face().Objects()) WriteObjectRecord(w, StoredFields(obj, slot));
-    w.I32(kCardEndMark);
+    WriteObjectList(w, front);
+    if (doc.HasBack()) w.Raw(EncodeFaceBlock(doc.Face(CardSide::Back)));
     return w.Bytes();
 }
 
@@ -160,16 +240,7 @@ CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out)
     if (!r.Ok() || !FinitePositive(c.Zoom) || !FinitePositive(c.ScreenDiv) || !FiniteFormat(c.EttType) || c.CardW < 0
         || c.CardH < 0 || !FitsEditorSurface(c))
         return CardReadStatus::Damaged;
-    for (;;) {
-        const int32_t slot = r.I32();
-        if (!r.Ok() || slot < 1) return CardReadStatus::Damaged;
-        if (slot > kMaxObjects) break;
-        // The program writes each slot at most once; more records than slots is not a card.
-        if (c.Objects.size() >= size_t(kMaxObjects)) return CardReadStatus::Damaged;
-        CardObject &o = c.Objects.emplace_back();
-        o.Slot = slot;
-        if (!ReadObject(r, o)) return CardReadStatus::Damaged;
-    }
+    if (!ReadObjectList(r, c.Objects) || !ReadBlocks(r, c)) return CardReadStatus::Damaged;
     out = std::move(c);
     return CardReadStatus::Ok;
 }
@@ -256,17 +327,10 @@ void ApplyCard(CardDocument &doc, const CardFileContent &content)
     doc.EttType = content.EttType;
     doc.CardW = content.CardW;
     doc.CardH = content.CardH;
-    doc.Face().BkMode = content.BkMode;
-    doc.Face().BkFile = content.BkFile;
     doc.Zoom = content.Zoom;
     doc.ScreenDiv = content.ScreenDiv;
-    for (const CardObject &stored : content.Objects) {
-        // DecodeCard only lets slots 1..10000 through; nothing is written outside the table.
-        if (stored.Slot < 1 || stored.Slot > kMaxObjects) continue;
-        Tobs &o = doc.Obj(stored.Slot);
-        o.ReleasePicture();
-        PutStoredFields(o, stored);
-    }
+    ApplyFace(doc.Face(CardSide::Front), CardFaceContent{content.BkMode, content.BkFile, content.Objects});
+    if (content.Back) ApplyFace(doc.Face(CardSide::Back), *content.Back);
 }
 
 QString PictureNotLoadedMessage(const QString &storedName)
@@ -284,21 +348,24 @@ bool LoadCardPicture(DibRecord &rec, const QString &storedName, const QString &c
 QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, const QString &progPath)
 {
     QStringList missing;
-    if (doc.Face().BkMode != -1 && !doc.Face().BkFile.isEmpty()
-        && !LoadCardPicture(doc.Face().BkDib, doc.Face().BkFile, cardFileName, progPath))
-        missing << PictureNotLoadedMessage(doc.Face().BkFile);
-    for (auto [slot, o] : doc.Face().Objects()) {
-        if (!HasPictureFile(o.Kind)) continue;
-        o.ReleasePicture();
-        if (!LoadCardPicture(o.Dib, o.Data, cardFileName, progPath)) {
-            missing << PictureNotLoadedMessage(o.Data);
-            continue;
-        }
-        switch (o.Rotation) {
-        case 1: RotRight(o.Dib); break;
-        case 2: Rot180(o.Dib); break;
-        case 3: RotLeft(o.Dib); break;
-        default: break; // 0 and other values leave the picture as it is
+    for (CardSide side : {CardSide::Front, CardSide::Back}) {
+        CardFace &face = doc.Face(side);
+        if (face.BkMode != -1 && !face.BkFile.isEmpty()
+            && !LoadCardPicture(face.BkDib, face.BkFile, cardFileName, progPath))
+            missing << PictureNotLoadedMessage(face.BkFile);
+        for (auto [slot, o] : face.Objects()) {
+            if (!HasPictureFile(o.Kind)) continue;
+            o.ReleasePicture();
+            if (!LoadCardPicture(o.Dib, o.Data, cardFileName, progPath)) {
+                missing << PictureNotLoadedMessage(o.Data);
+                continue;
+            }
+            switch (o.Rotation) {
+            case 1: RotRight(o.Dib); break;
+            case 2: Rot180(o.Dib); break;
+            case 3: RotLeft(o.Dib); break;
+            default: break; // 0 and other values leave the picture as it is
+            }
         }
     }
     return missing;

@@ -1,5 +1,8 @@
 // The card file ".vis": 35 identification bytes, the card format record, the pasteboard size,
-// the background, zoom and divisor, one record per used slot and the end mark 10001.
+// the background, zoom and divisor, one record per used slot of the front and the end mark
+// 10001. A one-sided card ends there. Blocks may follow the end mark, each a 4-byte tag, a
+// version and the length of its contents (32 bits, little-endian): the back face is such a
+// block, so a reader that knows only the front still opens the card and shows its front.
 //
 // Reading goes in two steps so that a broken file never touches the open card: DecodeCard
 // parses the whole file into a CardFileContent (or refuses it), and only then ApplyCard
@@ -13,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class BinaryReader;
@@ -26,6 +30,12 @@ inline constexpr int kCardFileIdBytes = 35;
 static_assert(sizeof(kCardFileId) == kCardFileIdBytes + 1);
 // Written after the last object record; any slot number above 10000 ends the list.
 inline constexpr int32_t kCardEndMark = 10001;
+// The back face's block: the background mode, its file name, the object records and the end
+// mark, laid out as the front's.
+inline constexpr char kBackBlockTag[] = "BACK";
+inline constexpr uint32_t kBackBlockVersion = 1;
+// Tag, version and length in front of each block's contents.
+inline constexpr int kBlockHeadBytes = 12;
 
 // The stored fields of one object, in file order, with the slot it belongs to.
 struct CardObject {
@@ -57,7 +67,16 @@ struct CardObject {
     bool operator==(const CardObject &) const = default;
 };
 
-// Everything a card file holds.
+// A face as its file holds it.
+struct CardFaceContent {
+    int32_t BkMode = -1;
+    QString BkFile;
+    std::vector<CardObject> Objects; // in file order (ascending slots when this program wrote it)
+
+    bool operator==(const CardFaceContent &) const = default;
+};
+
+// Everything a card file holds: the front's fields first, as the file orders them.
 struct CardFileContent {
     TEttType EttType;
     int32_t CardW = 0;
@@ -67,6 +86,7 @@ struct CardFileContent {
     double Zoom = 1.0;
     double ScreenDiv = 208;
     std::vector<CardObject> Objects; // in file order (ascending slots when this program wrote it)
+    std::optional<CardFaceContent> Back;
 };
 
 enum class CardReadStatus {
@@ -82,8 +102,14 @@ QByteArray EncodeCard(const CardDocument &doc);
 // file, a string without its closing 0 byte and a slot number below 1, a file is refused as
 // damaged when its zoom or divisor is not a finite positive number, a length of its card
 // format is not finite, its pasteboard size is negative, or it holds more than 10000 object
-// records. Bytes after the end mark are ignored.
+// records. After the end mark the back face's block is read; a back block that is cut short,
+// of another version or not filled exactly by a face is damage too. Blocks of other tags are
+// skipped, and bytes that do not make a whole block head are ignored, as are bytes after a
+// block whose length runs past the end.
 CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out);
+// The contents of a back block (without its head): the face, or nothing when they are not
+// exactly one face.
+std::optional<CardFaceContent> DecodeFaceBlock(const QByteArray &contents);
 // Reads and parses a file; refuses files too large to be a card.
 CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out);
 
@@ -97,11 +123,11 @@ CardObject StoredFields(const Tobs &o, int32_t slot);
 void PutStoredFields(Tobs &o, const CardObject &stored);
 
 // Replaces the document by the content: clearall, then the format, sizes, background name,
-// zoom, divisor and every object into its own slot (a later record for the same slot wins).
-// CurFileName and pictures are left to the caller.
+// zoom, divisor and every object into its own slot (a later record for the same slot wins),
+// for the front and the back. CurFileName and pictures are left to the caller.
 void ApplyCard(CardDocument &doc, const CardFileContent &content);
-// Loads the background (when BkMode is not -1 and BkFile is not empty) and the picture of every
-// image object by the image-finding rule, turning each loaded picture by its Rotation. Returns
+// Loads, on both faces, the background (when BkMode is not -1 and BkFile is not empty) and the
+// picture of every image object by the image-finding rule, turning each loaded picture by its Rotation. Returns
 // "Konnte Bild (...) nicht Laden." for every picture that could not be loaded, in load order.
 QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, const QString &progPath);
 
