@@ -26,7 +26,7 @@ QString CardFileArgument(const QStringList &arguments)
 void TSDIAppForm::OpenCardAtStart(const QString &fileName)
 {
     // The first activation starts the chooser only while the start-up has not been done.
-    StartDone = true;
+    MarkStartupDone();
     QTimer::singleShot(0, this, [this, fileName] {
         OpenItNow(fileName);
         if (doc.CurFileName == fileName) {

@@ -43,7 +43,9 @@ TEST_F(CardFileWindow, OpenReplacesTheCardWithEverythingTheFileHolds)
     EXPECT_EQ(DescribeSlot(w->Document(), 10000), DescribeSlot(expected, 10000));
     EXPECT_EQ(w->Document().CurFileName, file);
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("karte.vis")));
-    EXPECT_EQ(Control<QLabel>(Control<QWidget>(w.get(), "InfoPanel"), "InfoLabel")->text(), EttDescription(expected.EttType));
+    // The format description at the bottom (the address import has an "InfoLabel" of its own).
+    const auto *description = Control<QLabel>(Control<QWidget>(w.get(), "InfoPanel"), "InfoLabel");
+    EXPECT_EQ(description->text(), EttDescription(expected.EttType));
     // Trunc(150000 * 2 / 104) by Trunc(90000 * 2 / 104)
     EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->size(), QSize(2884, 1730));
     EXPECT_EQ(ReadBytes(file), EncodeCard(w->Document())); // saving again writes the same bytes

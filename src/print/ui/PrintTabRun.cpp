@@ -125,11 +125,13 @@ void PrintTab::PrintClick()
             RenderContext context = BaseContext();
             context.devicePictures = &pictures;
             const bool drawn =
-                DrawRunOnDevice(doc_, painter, *context_.printer, run, scale, RenderEachCard(doc_, run, context, scale));
+                DrawRunOnDevice(doc_, painter, *context_.printer, run, scale,
+                                RenderEachCard(doc_, run, context, scale));
             if (!drawn) context_.printer->abort();
             const bool ended = painter.end();
             if (!drawn || !ended || PrinterFailed(*context_.printer))
-                failure = JobAbortedText(*context_.printer, QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
+                failure = JobAbortedText(*context_.printer,
+                                         QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
         }
     }
     if (!failure.isEmpty()) ReportPrintFailure(this, failure);
