@@ -37,7 +37,7 @@ void TSDIAppForm::Etikettenformat1Click()
 {
     NewETypForm->Fill(FieldsFromEtt(doc.EttType));
     if (Modal().execForm(NewETypForm) != QDialog::Accepted) return;
-    History->SetFormat(EttFromFields(NewETypForm->Read()), QStringLiteral("Kartenformat ändern"));
+    history_->SetFormat(EttFromFields(NewETypForm->Read()), QStringLiteral("Kartenformat ändern"));
     UpdateFormatDescription();
     // Objects keep their card-unit coordinates: they stay put relative to the pasteboard.
     SizePasteboard();

@@ -84,7 +84,7 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
                     QStringLiteral("Fehler: Datei beschädigt"), QMessageBox::Critical);
         return;
     }
-    History->Clear();
+    history_->Clear();
     ApplyCard(doc, content);
     EditorPage->DocumentReplaced();
     UpdateCaption(); // NONAME01 while the pictures load, as after clearall

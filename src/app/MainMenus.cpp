@@ -3,7 +3,6 @@
 
 #include "app/Icons.h"
 #include "widgets/ProductInfo.h"
-#include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "print/ui/CardExport.h"
 #include "print/ui/PrintTab.h"
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,16 +112,19 @@ void TSDIAppForm::BuildMenus()
     connect(action("Hintergrundbild1"), &QAction::triggered, EditorPage, &EditorTab::ChooseBackgroundPicture);
 }
 
-void TSDIAppForm::BuildEditorPage()
+TabContext TSDIAppForm::SharedTabContext()
 {
-    EditorContext context;
+    TabContext context;
     context.progPath = ProgPath;
     context.screenDpi = ScreenDpi;
     context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
-    EditorPage = new EditorTab(doc, *History, context, this);
+    return context;
+}
+
+void TSDIAppForm::BuildEditorPage()
+{
+    EditorPage = new EditorTab(doc, *history_, SharedTabContext(), this);
     for (QToolBar *bar : EditorPage->ToolBars()) ShowIconsWithCaptions(bar);
-    ScrollBox1 = EditorPage->ScrollView();
-    PaintBox1 = EditorPage->Surface();
     connect(EditorPage, &EditorTab::openRequested, this, &TSDIAppForm::OpenItemClick);
     connect(EditorPage, &EditorTab::saveRequested, this, [this] { SaveItemClick(); });
     connect(EditorPage, &EditorTab::newRequested, this, &TSDIAppForm::Neu1Click);
@@ -132,31 +133,29 @@ void TSDIAppForm::BuildEditorPage()
 
 void TSDIAppForm::BuildPrintPage()
 {
-    PrintPage = new PrintTab(doc, Printer.get(), ProgPath, ScreenDpi,
-                             [this](AddressFields &storage) { return CurrentAddress(storage); }, this);
+    PrintContext context{SharedTabContext()};
+    context.printer = printer_.get();
+    context.addressList = [this] { return AddressPage->AllFields(); };
+    context.exportCard = [this] {
+        AddressFields fields;
+        RenderContext render;
+        render.address = CurrentAddress(fields);
+        render.screenDpi = ScreenDpi;
+        render.fontDialogPpi = ScreenDpi;
+        EMailBtnClick(this, doc, printer_.get(), render);
+    };
+    PrintPage = new PrintTab(doc, std::move(context), this);
     ShowIconsWithCaptions(PrintPage->ToolBar());
     connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
-    PrintPage->SetAddressList([this] { return AddressPage->AllFields(); });
     connect(PrintPage, &PrintTab::runPrinted, this, &TSDIAppForm::RepaintEditor);
-    PrintPage->SetCardExport([this] {
-        AddressFields fields;
-        RenderContext context;
-        context.address = CurrentAddress(fields);
-        context.screenDpi = ScreenDpi;
-        context.fontDialogPpi = ScreenDpi;
-        EMailBtnClick(this, doc, Printer.get(), context);
-    });
 }
 
 void TSDIAppForm::BuildWizardPage()
 {
-    WizardContext context;
-    context.progPath = ProgPath;
-    context.screenDpi = ScreenDpi;
-    context.currentAddress = [this](AddressFields &storage) { return CurrentAddress(storage); };
+    WizardContext context{SharedTabContext()};
     context.currentLogoFile = [this] { return AddressPage->CurrentLogoFile(); };
     context.askSaveFirst = [this](const QString &caption) { return AskSaveFirst(caption); };
-    WizardPage = new WizardTab(doc, *History, context, this);
+    WizardPage = new WizardTab(doc, *history_, std::move(context), this);
     connect(WizardPage, &WizardTab::templateApplied, this, [this] {
         UpdateCaption();
         EditorPage->DocumentReplaced();

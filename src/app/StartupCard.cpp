@@ -23,17 +23,17 @@ QString CardFileArgument(const QStringList &arguments)
     return QString();
 }
 
-void OpenCardAtStart(TSDIAppForm &window, const QString &fileName)
+void TSDIAppForm::OpenCardAtStart(const QString &fileName)
 {
     // The first activation starts the chooser only while the start-up has not been done.
-    window.StartDone = true;
-    QTimer::singleShot(0, &window, [&window, fileName] {
-        window.OpenItNow(fileName);
-        if (window.doc.CurFileName == fileName) {
-            window.PageControl1->setCurrentWidget(window.EditorPage);
+    MarkStartupDone();
+    QTimer::singleShot(0, this, [this, fileName] {
+        OpenItNow(fileName);
+        if (doc.CurFileName == fileName) {
+            PageControl1->setCurrentWidget(EditorPage);
             return;
         }
-        window.StartDone = false;
-        window.Timer2Timer();
+        StartDone = false;
+        Timer2Timer();
     });
 }

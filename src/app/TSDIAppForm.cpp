@@ -15,7 +15,6 @@
 #include "base/ProgramPaths.h"
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
-#include "editor/EditorSurface.h"
 #include "editor/EditorTab.h"
 #include "wizard/ui/WizardTab.h"
 #include "editor/core/CardHistory.h"
@@ -34,16 +33,12 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
-
-bool TSDIAppForm::ExitConfirmed = false;
 
 namespace {
 
@@ -94,17 +89,17 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     AddressPage = new AddressTab(ProgPath, this);
     PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
-    History = std::make_unique<CardHistory>(doc);
+    history_ = std::make_unique<CardHistory>(doc);
     BuildWizardPage();
     PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
-    connect(History.get(), &CardHistory::cardChanged, this, [this] {
+    connect(history_.get(), &CardHistory::cardChanged, this, [this] {
         UpdateFormatDescription();
         EditorPage->SizeSurface();
         RepaintPreview();
     });
     BuildEditorPage();
     PageControl1->addTab(EditorPage, QStringLiteral("Editor"));
-    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     BuildPrintPage();
     PageControl1->addTab(PrintPage, QStringLiteral("Drucken"));
     PageControl1->setCurrentIndex(0);
@@ -209,7 +204,7 @@ void TSDIAppForm::UpdateCaption()
 
 void TSDIAppForm::clearall()
 {
-    if (History) History->Clear();
+    if (history_) history_->Clear();
     doc.clearall();
     if (EditorPage) EditorPage->DocumentReplaced();
     UpdateCaption();

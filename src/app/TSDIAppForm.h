@@ -1,10 +1,12 @@
-// The main window: owns the card document, the address tab, every dialog and the commands.
-// Each subsystem defines its own part of this class in its own folder.
+// The main window: owns the card document, composes the four tabs, and holds the menus, the
+// document commands and every dialog. Each subsystem defines its own part of this class in its
+// own folder; other code reaches the window only through the few methods below.
 #pragma once
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardDocument.h"
 #include "base/ProgramPaths.h"
+#include "widgets/TabContext.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -15,23 +17,17 @@
 class AddressTab;
 class QAction;
 class QLabel;
-class QPainter;
 class QProgressBar;
-class QScrollArea;
 class QTabWidget;
 class QTimer;
-class QToolBar;
-class QToolButton;
 class TAboutBox;
 class TNewETypForm;
 class TneuForm;
 class TJPEGQForm;
-class EditorSurface;
 class EditorTab;
 class WizardTab;
 class CardHistory;
 class PrintTab;
-class QPrinter;
 
 // Private messages posted to the main window by outside work (safe from any thread).
 enum : int { WM_PROGRESS = QEvent::User + 0, WM_SCANNED = QEvent::User + 1 };
@@ -53,28 +49,60 @@ public:
     explicit TSDIAppForm(const AppOptions &options = AppOptions(), QWidget *parent = nullptr);
     ~TSDIAppForm() override;
 
-    // The document and what belongs to it.
-    CardDocument doc;
-    QString ProgPath;
-    int ScreenDpi = 96;
-    int PreviewDPI = 35;
-    bool Activated = false;
-    bool StartDone = false;
-    bool ShownOnce = false;
-    static bool ExitConfirmed;
-    // The current printer (CUPS): what the print tab previews and prints on.
-    std::unique_ptr<QPrinter> Printer;
+    // The card being edited.
+    CardDocument &Document() { return doc; }
+    const CardDocument &Document() const { return doc; }
     // Every change of the card, for undo and redo; cleared by "Neu" and opening.
-    std::unique_ptr<CardHistory> History;
+    CardHistory &History() { return *history_; }
+    // The current printer (CUPS): what the print tab previews and prints on.
+    const QPrinter &Printer() const { return *printer_; }
+
+    // The start-up counts as done: the card type chooser no longer comes up by itself at the
+    // first activation, and "&Neu..." asks the save question first from now on.
+    void MarkStartupDone() { StartDone = true; }
+    // Opens fileName once the event loop runs, in place of the start-up card type chooser, and
+    // shows the Editor tab. A file the program refuses is reported with the program's own
+    // message, and then the chooser comes up as after a start without a file.
+    void OpenCardAtStart(const QString &fileName);
+
+    // The card file commands. Opening asks the save question first when the card holds an
+    // object; each save returns false when nothing was saved (cancelled, or the write failed
+    // and was reported), which ends a command that asked to save first.
+    void OpenItNow(const QString &fileName);
+    bool Saveit(const QString &fileName);
+    bool SaveItemClick();
+    bool Speichernunter1Click();
+
+    // A command of the menus or tool bars by its object name.
+    QAction *action(const char *objectName) const;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void FormCreate(const AppOptions &options);
+    void CreateForms();
+    void BuildMenus();
+    void BuildEditorPage();
+    void BuildPrintPage();
+    void BuildWizardPage();
+    void BuildInfoPanel();
+    // What every tab is built from.
+    TabContext SharedTabContext();
+    void FormShow();
+    void FormActivate();
+    void FormDestroy();
+    void StoreWindowSettings();
+    void RestoreWindowSettings();
+    void ConnectProgress();
 
     // Document commands.
     void Neu1Click();
     void Etikettenformat1Click();
-    bool SaveItemClick();
-    bool Speichernunter1Click();
     void OpenItemClick();
-    void OpenItNow(const QString &fileName);
-    bool Saveit(const QString &fileName);
     void ExitItemClick();
     // "Bild einscannen...": the scan dialog; the progress bar rests again however the scan ends.
     void Bildeinscanne1Click();
@@ -100,14 +128,24 @@ public:
     const AddressFields *CurrentAddress(AddressFields &storage) const;
     QString CatalogueFile() const { return DataFile(ProgPath, QStringLiteral("Derizev.dat")); }
 
-    // Widgets other parts and tests reach by these names.
+    // The document and what belongs to it.
+    CardDocument doc;
+    QString ProgPath;
+    int ScreenDpi = 96;
+    bool Activated = false;
+    bool StartDone = false;
+    bool ShownOnce = false;
+    // The user has answered the save question of "&Beenden": closing asks no more.
+    bool ExitConfirmed = false;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<CardHistory> history_;
+
+    // The window's widgets (tests find them by these object names) and its tabs.
     QTabWidget *PageControl1 = nullptr;
     AddressTab *AddressPage = nullptr;
     WizardTab *WizardPage = nullptr;
     EditorTab *EditorPage = nullptr;
     PrintTab *PrintPage = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
-    EditorSurface *PaintBox1 = nullptr;
     QWidget *InfoPanel = nullptr;
     QLabel *InfoLabel = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
@@ -119,27 +157,4 @@ public:
     TNewETypForm *NewETypForm = nullptr;
     TAboutBox *AboutBox = nullptr;
     TJPEGQForm *JPEGQForm = nullptr;
-
-    QAction *action(const char *objectName) const;
-
-protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
-private:
-    void FormCreate(const AppOptions &options);
-    void CreateForms();
-    void BuildMenus();
-    void BuildEditorPage();
-    void BuildPrintPage();
-    void BuildWizardPage();
-    void BuildInfoPanel();
-    void FormShow();
-    void FormActivate();
-    void FormDestroy();
-    void StoreWindowSettings();
-    void RestoreWindowSettings();
-    void ConnectProgress();
 };

@@ -9,6 +9,7 @@
 #include "address/core/Placeholders.h"
 #include "document/core/CardFile.h"
 #include "editor/core/EditorDrag.h"
+#include "widgets/TabContext.h"
 
 #include <QFont>
 #include <QImage>
@@ -34,13 +35,8 @@ class QScrollArea;
 class QToolBar;
 class TBMPOpenForm;
 
-// What the tab needs from the program around it.
-struct EditorContext {
-    QString progPath;   // the program folder, with a closing "/"
-    int screenDpi = 96; // the screen's horizontal pixels per inch
-    // Fills storage with the current address and returns it; null when there is none.
-    std::function<const AddressFields *(AddressFields &storage)> currentAddress;
-};
+// What the tab needs from the program around it: what every tab gets, nothing more.
+using EditorContext = TabContext;
 
 class EditorTab : public QWidget {
     Q_OBJECT

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     InstallGermanTranslations(app);
     TSDIAppForm mainWindow;
     const QString cardFile = CardFileArgument(QApplication::arguments());
-    if (!cardFile.isEmpty()) OpenCardAtStart(mainWindow, cardFile);
+    if (!cardFile.isEmpty()) mainWindow.OpenCardAtStart(cardFile);
     mainWindow.show();
     // Without a window manager nobody activates a new window; ask for it so the start-up
     // card type chooser comes up everywhere.

@@ -163,7 +163,7 @@ TEST_F(DamagedAddressesAtStart, MessageAppearsOverTheShownMainWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(modal.pending(), 1);
 
-    w->StartDone = true; // no card type chooser
+    w->MarkStartupDone(); // no card type chooser
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return modal.pending() == 0; }, 5000));
     ASSERT_EQ(seen.parents.size(), 1u);

@@ -57,7 +57,7 @@ protected:
     void Choose(ScriptedModal &modal, std::function<int(QDialog *)> chooser)
     {
         modal.form(QStringLiteral("TneuForm"), std::move(chooser));
-        w->Neu1Click();
+        w->action("Neu1")->trigger();
     }
     QString Catalogue() const { return ProgFile("Derizev.dat"); }
 };
@@ -91,10 +91,11 @@ TEST_F(CardTypeTest, ChooserAndEditorShowTheirGermanCaptionsAndLimits)
         EXPECT_EQ(e->value(), value);
     }
     EXPECT_EQ(Control<QLineEdit>(editor, "NameED")->text(), QStringLiteral("Kein Name"));
-    EXPECT_EQ(w->neuForm->windowTitle(), QStringLiteral("Neue Visitenkarte erstellen"));
+    auto *chooser = Control<TneuForm>(w.get(), "TneuForm");
+    EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Neue Visitenkarte erstellen"));
     QStringList captions;
     for (const char *b : {"NeuBtn", "AendernBtn", "LoeschenBtn", "OkBtn", "AbbrechenBtn"})
-        captions << Control<QPushButton>(w->neuForm, b)->text();
+        captions << Control<QPushButton>(chooser, b)->text();
     EXPECT_EQ(captions, QStringList({QStringLiteral("&Neu"), QStringLiteral("Ä&ndern"), QStringLiteral("&Löschen"),
                                      QStringLiteral("&OK"), QStringLiteral("&Abbrechen")}));
 }
@@ -117,12 +118,12 @@ TEST_F(CardTypeTest, NewTypeStoresPitchesAndChangeShowsTheGapsAgain)
     EXPECT_EQ(DoubleAt(file, 8 + 16), 90.0); // AH
     EXPECT_EQ(DoubleAt(file, 8 + 24), 55.0); // AV
     EXPECT_EQ(DoubleAt(file, 8 + 32), 85.0); // Br
-    EXPECT_EQ(w->doc.EttType.Br, 85);
-    EXPECT_EQ(w->doc.EttType.AH, 90);
-    EXPECT_EQ(w->doc.EttType.Name, QStringLiteral("Zweckform 32010"));
-    EXPECT_EQ(w->doc.CardW, 200787); // Trunc(3 * 85 * 20000 / 25.39995)
-    EXPECT_EQ(w->PaintBox1->width(), 965);
-    EXPECT_EQ(w->InfoLabel->text(), EttDescription(w->doc.EttType));
+    EXPECT_EQ(w->Document().EttType.Br, 85);
+    EXPECT_EQ(w->Document().EttType.AH, 90);
+    EXPECT_EQ(w->Document().EttType.Name, QStringLiteral("Zweckform 32010"));
+    EXPECT_EQ(w->Document().CardW, 200787); // Trunc(3 * 85 * 20000 / 25.39995)
+    EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->width(), 965);
+    EXPECT_EQ(FormatDescription()->text(), EttDescription(w->Document().EttType));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - NONAME01"));
 
     Choose(modal, [&](QDialog *f) {
@@ -151,20 +152,20 @@ TEST_F(CardTypeTest, LongNamesAreStoredAsTheirFirstFiftyCharacters)
     const QByteArray file = ReadAll(Catalogue());
     ASSERT_EQ(file.size(), 120);
     EXPECT_EQ(uchar(file[8 + 56]), 50);
-    EXPECT_EQ(w->doc.EttType.Name, QString(50, QLatin1Char('n')));
+    EXPECT_EQ(w->Document().EttType.Name, QString(50, QLatin1Char('n')));
 }
 
 TEST_F(CardTypeTest, AddedTypeIsKeptWhenTheChooserIsCancelled)
 {
     ScriptedModal modal;
-    const TEttType before = w->doc.EttType;
+    const TEttType before = w->Document().EttType;
     Choose(modal, [&](QDialog *f) {
         modal.form(QStringLiteral("TNewETypForm"), [](QDialog *e) { return Click(e, "OkBtn"); });
         Click(f, "NeuBtn");
         return Click(f, "AbbrechenBtn");
     });
     EXPECT_EQ(ReadAll(Catalogue()).size(), 120);
-    EXPECT_EQ(w->doc.EttType, before);
+    EXPECT_EQ(w->Document().EttType, before);
 }
 
 TEST_F(CardTypeTest, DeletingTheLastTypeLeavesAnEightByteFile)
@@ -224,9 +225,9 @@ TEST_F(CardTypeTest, WrongIdentificationIsIgnoredKeptAsideAndOverwrittenAtTheNex
 
 TEST_F(CardTypeTest, ChoosingATypeEmptiesTheCardAndTakesTheFormat)
 {
-    w->doc.Obj(4).Kind = KindFigure;
-    w->doc.CurFileName = QStringLiteral("/tmp/x.vis");
-    w->UpdateCaption();
+    w->Document().Obj(4).Kind = KindFigure;
+    ASSERT_TRUE(w->Saveit(ProgFile("x.vis")));
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - x.vis"));
     std::vector<TEttType> list(1);
     list[0].Br = 50;
     list[0].Ho = 30;
@@ -234,21 +235,21 @@ TEST_F(CardTypeTest, ChoosingATypeEmptiesTheCardAndTakesTheFormat)
     ASSERT_TRUE(SaveEttCatalogue(Catalogue(), list));
     ScriptedModal modal;
     Choose(modal, [&](QDialog *f) { return Click(f, "OkBtn"); });
-    EXPECT_TRUE(w->doc.IsEmpty());
-    EXPECT_EQ(w->doc.EttType, list[0]);
+    EXPECT_TRUE(w->Document().IsEmpty());
+    EXPECT_EQ(w->Document().EttType, list[0]);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - NONAME01"));
-    EXPECT_EQ(w->doc.CardW, MmToUnits(50, 3));
+    EXPECT_EQ(w->Document().CardW, MmToUnits(50, 3));
 }
 
 TEST_F(CardTypeTest, FormatChangeLeavesObjectCoordinatesAsTheyWere)
 {
-    Tobs &o = w->doc.Obj(1);
+    Tobs &o = w->Document().Obj(1);
     o.Kind = KindFigure;
     o.x1 = 80000;
     o.y1 = 50000;
     o.x2 = 10000;
     o.y2 = 5000;
-    const int32_t cardW = w->doc.CardW;
+    const int32_t cardW = w->Document().CardW;
     ScriptedModal modal;
     modal.form(QStringLiteral("TNewETypForm"), [](QDialog *e) {
         EXPECT_EQ(Control<QDoubleSpinBox>(e, "BrED")->value(), 90.0);
@@ -260,12 +261,12 @@ TEST_F(CardTypeTest, FormatChangeLeavesObjectCoordinatesAsTheyWere)
     EXPECT_EQ(o.x1, 80000);
     EXPECT_EQ(o.y1, 50000);
     EXPECT_EQ(o.x2, 10000);
-    EXPECT_FALSE(w->doc.IsEmpty());
-    EXPECT_EQ(w->doc.EttType.Br, 85);
-    EXPECT_EQ(w->doc.EttType.AH, 85); // gap 0 kept
-    EXPECT_LT(w->doc.CardW, cardW);
-    EXPECT_EQ(w->PaintBox1->width(), UnitsToScreen(w->doc.CardW, 1.0, 208));
-    EXPECT_TRUE(w->InfoLabel->text().contains(QStringLiteral("85")));
+    EXPECT_FALSE(w->Document().IsEmpty());
+    EXPECT_EQ(w->Document().EttType.Br, 85);
+    EXPECT_EQ(w->Document().EttType.AH, 85); // gap 0 kept
+    EXPECT_LT(w->Document().CardW, cardW);
+    EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->width(), UnitsToScreen(w->Document().CardW, 1.0, 208));
+    EXPECT_TRUE(FormatDescription()->text().contains(QStringLiteral("85")));
     EXPECT_FALSE(QFile::exists(Catalogue())); // the catalogue is not touched
 
     // Cancel changes nothing.
@@ -273,8 +274,8 @@ TEST_F(CardTypeTest, FormatChangeLeavesObjectCoordinatesAsTheyWere)
         Control<QDoubleSpinBox>(e, "BrED")->setValue(20);
         return Click(e, "AbbrechenBtn");
     });
-    w->Etikettenformat1Click();
-    EXPECT_EQ(w->doc.EttType.Br, 85);
+    w->action("Etikettenformat1")->trigger();
+    EXPECT_EQ(w->Document().EttType.Br, 85);
 }
 
 } // namespace
@@ -300,7 +301,7 @@ TEST_F(CardTypeTest, RestoringTheMinimisedChooserKeepsItsEntriesAndSelection)
         EXPECT_EQ(list->currentText(), QStringLiteral("Zweiter"));
         return Click(f, "OkBtn");
     });
-    EXPECT_EQ(w->doc.EttType.Name, QStringLiteral("Zweiter"));
+    EXPECT_EQ(w->Document().EttType.Name, QStringLiteral("Zweiter"));
     EXPECT_EQ(ReadAll(Catalogue()).size(), 8 + 2 * 112);
 }
 

@@ -22,13 +22,13 @@ protected:
     {
         MainWindowTest::SetUp();
         QGuiApplication::clipboard()->clear();
-        w->StartDone = true; // no card type chooser
+        w->MarkStartupDone(); // no card type chooser
         w->resize(1000, 760);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->PageControl1->setCurrentWidget(w->EditorPage);
+        Tabs()->setCurrentWidget(Editor());
         QCoreApplication::processEvents();
-        w->CenterView();
+        Editor()->CenterView();
         QCoreApplication::processEvents();
     }
 
@@ -36,9 +36,10 @@ protected:
     // A point of the card in window coordinates: fractions of the card from its top-left corner.
     QPoint CardPoint(double fx, double fy) const
     {
-        const QSize s = w->PaintBox1->size();
+        const QWidget *surface = Control<EditorSurface>(w.get(), "PaintBox1");
+        const QSize s = surface->size();
         const QPoint onSurface(s.width() / 3 + int(fx * (s.width() / 3)), s.height() / 3 + int(fy * (s.height() / 3)));
-        return w->PaintBox1->mapTo(w.get(), onSurface);
+        return surface->mapTo(w.get(), onSurface);
     }
     // The main window active again, as after a closed dialog.
     void Activate()
@@ -61,13 +62,13 @@ protected:
     // A text object placed with the "Text" tool by a click on the card: one undo step.
     void PlaceText(double fx, double fy)
     {
-        Control<QAction>(w->EditorPage, "SpeedItem2")->trigger();
+        Control<QAction>(Editor(), "SpeedItem2")->trigger();
         ClickAt(CardPoint(fx, fy));
     }
     int ObjectsOnCard() const
     {
         int count = 0;
-        for (int slot = 1; slot <= kMaxObjects; ++slot) count += w->doc.Obj(slot).Kind != KindFree;
+        for (int slot = 1; slot <= kMaxObjects; ++slot) count += w->Document().Obj(slot).Kind != KindFree;
         return count;
     }
 
@@ -79,26 +80,26 @@ TEST_F(EditorKeys, UndoRedoCutCopyPasteWorkAfterAClickOnTheCard)
 {
     PlaceText(0.2, 0.2);
     ASSERT_EQ(ObjectsOnCard(), 1);
-    ASSERT_EQ(w->doc.SelObj, 1);
-    EXPECT_EQ(w->focusWidget(), Control<QWidget>(w->EditorPage, "KeyEdit"));
+    ASSERT_EQ(w->Document().SelObj, 1);
+    EXPECT_EQ(w->focusWidget(), Control<QWidget>(Editor(), "KeyEdit"));
 
     Keys(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(w->EditorPage->CanPaste());
+    EXPECT_TRUE(Editor()->CanPaste());
     Keys(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ObjectsOnCard(), 2);
-    EXPECT_EQ(w->doc.SelObj, 2);
+    EXPECT_EQ(w->Document().SelObj, 2);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ObjectsOnCard(), 1);
     Keys(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(ObjectsOnCard(), 2);
 
     ClickAt(CardPoint(0.2, 0.2) + QPoint(2, 2)); // the first object again, beside the copy's handle
-    ASSERT_EQ(w->doc.SelObj, 1);
+    ASSERT_EQ(w->Document().SelObj, 1);
     Keys(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ObjectsOnCard(), 1);
-    EXPECT_EQ(w->doc.Obj(1).Kind, KindFree);
+    EXPECT_EQ(w->Document().Obj(1).Kind, KindFree);
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w->doc.Obj(1).Kind, KindText);
+    EXPECT_EQ(w->Document().Obj(1).Kind, KindText);
 }
 
 // Delete asks, "Ja" deletes, Ctrl+Z brings the object back; Up/Down step through the objects.
@@ -106,18 +107,18 @@ TEST_F(EditorKeys, DeleteAndTheArrowKeysStillBelongToTheEditor)
 {
     PlaceText(0.2, 0.2);
     PlaceText(0.6, 0.6);
-    ASSERT_EQ(w->doc.SelObj, 2);
+    ASSERT_EQ(w->Document().SelObj, 2);
     Keys(Qt::Key_Up);
-    EXPECT_EQ(w->doc.SelObj, 1);
+    EXPECT_EQ(w->Document().SelObj, 1);
     Keys(Qt::Key_Down);
-    EXPECT_EQ(w->doc.SelObj, 2);
+    EXPECT_EQ(w->Document().SelObj, 2);
 
     modal.message(QStringLiteral("Wollen Sie das Element löschen?"), QStringLiteral("Element löschen"),
                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     Keys(Qt::Key_Delete);
-    EXPECT_EQ(w->doc.Obj(2).Kind, KindFree);
+    EXPECT_EQ(w->Document().Obj(2).Kind, KindFree);
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w->doc.Obj(2).Kind, KindText);
+    EXPECT_EQ(w->Document().Obj(2).Kind, KindText);
 }
 
 // One shortcut of each menu reaches its command whether the surface's keyboard sink or the
@@ -125,16 +126,16 @@ TEST_F(EditorKeys, DeleteAndTheArrowKeysStillBelongToTheEditor)
 TEST_F(EditorKeys, OneShortcutOfEachMenuWorksWhereverTheFocusIsInTheTab)
 {
     PlaceText(0.2, 0.2);
-    Control<QAction>(w->EditorPage, "SpeedItem1")->trigger(); // a figure, so the panel shows its line width field
+    Control<QAction>(Editor(), "SpeedItem1")->trigger(); // a figure, so the panel shows its line width field
     ClickAt(CardPoint(0.6, 0.6));
-    ASSERT_EQ(w->doc.Obj(2).Kind, KindFigure);
-    QSpinBox *lineWidth = Control<QSpinBox>(w->EditorPage, "LinieEd");
+    ASSERT_EQ(w->Document().Obj(2).Kind, KindFigure);
+    QSpinBox *lineWidth = Control<QSpinBox>(Editor(), "LinieEd");
 
     for (bool inField : {false, true}) {
         SCOPED_TRACE(inField ? "line width field" : "card");
         ClickAt(CardPoint(0.6, 0.6) + QPoint(5, 5)); // selects the figure
-        ASSERT_EQ(w->doc.SelObj, 2);
-        ASSERT_EQ(w->focusWidget(), Control<QWidget>(w->EditorPage, "KeyEdit"));
+        ASSERT_EQ(w->Document().SelObj, 2);
+        ASSERT_EQ(w->focusWidget(), Control<QWidget>(Editor(), "KeyEdit"));
         if (inField) {
             QCoreApplication::processEvents();
             ASSERT_TRUE(lineWidth->isVisible());
@@ -153,9 +154,9 @@ TEST_F(EditorKeys, OneShortcutOfEachMenuWorksWhereverTheFocusIsInTheTab)
         Keys(Qt::Key_I, Qt::ControlModifier);
         // "&Bearbeiten": Ctrl+Z takes the figure off the card, Ctrl+Y puts it back.
         Keys(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(w->doc.Obj(2).Kind, KindFree);
+        EXPECT_EQ(w->Document().Obj(2).Kind, KindFree);
         Keys(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(w->doc.Obj(2).Kind, KindFigure);
+        EXPECT_EQ(w->Document().Obj(2).Kind, KindFigure);
         EXPECT_EQ(modal.pending(), 0);
     }
 }

@@ -20,11 +20,11 @@ class EmptyViews : public MainWindowTest {
 protected:
     void ShowEditor(QSize size)
     {
-        w->StartDone = true; // no card type chooser
+        w->MarkStartupDone(); // no card type chooser
         w->resize(size);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->PageControl1->setCurrentWidget(w->EditorPage);
+        Tabs()->setCurrentWidget(Editor());
         QCoreApplication::processEvents();
     }
     ScriptedModal modal;
@@ -34,11 +34,11 @@ protected:
 // is white like the pasteboard, not a dark band beside and below it.
 TEST_F(EmptyViews, ThePasteboardWhiteFillsAViewLargerThanThePasteboard)
 {
-    w->doc.Zoom = 0.25;
-    w->SizePasteboard();
+    w->Document().Zoom = 0.25;
+    Editor()->SizeSurface();
     ShowEditor({1600, 1200});
-    QScrollArea *view = w->EditorPage->ScrollView();
-    const QSize surface = w->PaintBox1->size();
+    QScrollArea *view = Editor()->ScrollView();
+    const QSize surface = Editor()->Surface()->size();
     const QSize viewport = view->viewport()->size();
     ASSERT_LT(surface.width(), viewport.width());
     ASSERT_LT(surface.height(), viewport.height());
@@ -59,16 +59,17 @@ TEST_F(EmptyViews, ThePasteboardWhiteFillsAViewLargerThanThePasteboard)
 TEST_F(EmptyViews, TheEmptyPropertyPanelSaysHowToBegin)
 {
     ShowEditor({1000, 760});
-    PropertyPanel *panel = Control<PropertyPanel>(w->EditorPage, "PageControl3");
+    PropertyPanel *panel = Control<PropertyPanel>(Editor(), "PageControl3");
     ASSERT_NE(Control<QLabel>(panel, "NoSelectionHint"), nullptr);
     EXPECT_TRUE(Control<QLabel>(panel, "NoSelectionHint")->text().startsWith(QStringLiteral("Kein Objekt ausgewählt.")));
     ExpectWhollyInside(w.get(), {Control<QLabel>(panel, "NoSelectionHint")});
 
-    Control<QAction>(w->EditorPage, "SpeedItem1")->trigger();
-    const QSize s = w->PaintBox1->size();
+    Control<QAction>(Editor(), "SpeedItem1")->trigger();
+    auto *surface = Control<EditorSurface>(w.get(), "PaintBox1");
+    const QSize s = surface->size();
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      w->PaintBox1->mapTo(w.get(), QPoint(s.width() / 2, s.height() / 2)));
-    ASSERT_EQ(w->doc.Obj(1).Kind, KindFigure);
+                      surface->mapTo(w.get(), QPoint(s.width() / 2, s.height() / 2)));
+    ASSERT_EQ(w->Document().Obj(1).Kind, KindFigure);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Control<QLabel>(panel, "NoSelectionHint")->isVisible());
     EXPECT_TRUE(Control<QWidget>(panel, "TabSheet8")->isVisible());
@@ -77,12 +78,12 @@ TEST_F(EmptyViews, TheEmptyPropertyPanelSaysHowToBegin)
 // An empty address database: "Auswahl" tells how to begin; the first address hides the hint.
 TEST_F(EmptyViews, TheEmptyAddressListSaysHowToBegin)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->resize(1000, 760);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    AddressTab *addresses = w->AddressPage;
-    w->PageControl1->setCurrentWidget(addresses);
+    AddressTab *addresses = Control<AddressTab>(w.get(), "AddressTab");
+    Tabs()->setCurrentWidget(addresses);
     addresses->setCurrentWidget(Control<QWidget>(addresses, "TabSheet4"));
     QCoreApplication::processEvents();
     QLabel *hint = Control<QLabel>(addresses, "AdrListHint");

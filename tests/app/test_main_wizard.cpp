@@ -21,7 +21,7 @@ protected:
         for (const char *name : {"logo.jpg", "sky.jpg"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(KS_PROGRAM_DIR "/") + QLatin1String(name), ProgFile(name)));
         MainWindowTest::SetUp();
-        w->StartDone = true; // no card type chooser
+        w->MarkStartupDone(); // no card type chooser
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -30,24 +30,25 @@ protected:
 
 TEST_F(MainWizard, AFreshStartShowsAFilledGalleryWithLogoAndSky)
 {
-    const TemplateState &t = w->WizardPage->Templates;
+    const TemplateState &t = Control<WizardTab>(w.get(), "WizardTab")->Templates();
     EXPECT_GT(t.TplCount, 0);
     EXPECT_TRUE(t.TplBkPresent);
 }
 
 TEST_F(MainWizard, TakingATemplateOverIsOneStepAndShowsTheEditor)
 {
-    w->PageControl1->setCurrentWidget(w->WizardPage);
-    const QByteArray empty = EncodeCard(w->doc);
-    Control<QPushButton>(w->WizardPage, "UseTemplateBtn")->click();
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->EditorPage);
-    EXPECT_FALSE(w->doc.IsEmpty());
-    EXPECT_EQ(w->doc.Face().BkMode, 2);
-    EXPECT_EQ(w->History->Stack().count(), 1);
-    w->History->Stack().undo();
-    EXPECT_EQ(EncodeCard(w->doc), empty);
-    w->History->Stack().redo();
-    EXPECT_FALSE(w->doc.IsEmpty());
+    auto *wizard = Control<WizardTab>(w.get(), "WizardTab");
+    Tabs()->setCurrentWidget(wizard);
+    const QByteArray empty = EncodeCard(w->Document());
+    Control<QPushButton>(wizard, "UseTemplateBtn")->click();
+    EXPECT_EQ(Tabs()->currentWidget(), Editor());
+    EXPECT_FALSE(w->Document().IsEmpty());
+    EXPECT_EQ(w->Document().Face().BkMode, 2);
+    EXPECT_EQ(w->History().Stack().count(), 1);
+    w->History().Stack().undo();
+    EXPECT_EQ(EncodeCard(w->Document()), empty);
+    w->History().Stack().redo();
+    EXPECT_FALSE(w->Document().IsEmpty());
 }
 
 } // namespace

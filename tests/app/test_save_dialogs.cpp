@@ -80,7 +80,7 @@ protected:
     {
         MainWindowTest::SetUp();
         SetModal(nullptr); // the real dialogs
-        w->StartDone = true;
+        w->MarkStartupDone();
         w->resize(1000, 760);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -122,7 +122,7 @@ TEST_F(SaveDialogs, NeinOnTheOverwriteQuestionKeepsTheDialogOpenForAnotherName)
         if (QByteArray(c.what) == "Speichern unter")
             w->action("Speichernunter1")->trigger();
         else
-            Control<QAction>(w->PrintPage, "EMailBtn")->trigger();
+            Control<QAction>(Printing(), "EMailBtn")->trigger();
         EXPECT_EQ(question, QStringLiteral("Die Datei existiert schon, soll Sie überschrieben werden?"));
         EXPECT_TRUE(askedWhileOpen);
         EXPECT_TRUE(openAfterNein);

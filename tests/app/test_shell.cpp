@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -33,21 +34,27 @@ const auto kYesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Canc
 TEST_F(MainWindowTest, StartsWithTheEmptyCardInTheBuiltInFormat)
 {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - NONAME01"));
-    EXPECT_EQ(w->doc.EttType, DefaultEttType());
-    EXPECT_EQ(w->doc.ScreenDiv, 208);
-    EXPECT_EQ(w->doc.Zoom, 1.0);
-    EXPECT_TRUE(w->doc.IsEmpty());
-    EXPECT_EQ(w->PaintBox1->size(), QSize(1022, 624));
-    EXPECT_EQ(w->ProgPath, ProgPath());
-    EXPECT_EQ(w->PrintPage->PreviewResolution(), 35);
-    EXPECT_EQ(w->InfoLabel->text(), EttDescription(DefaultEttType()));
-    EXPECT_EQ(w->ProgressBar1->minimum(), 0);
-    EXPECT_EQ(w->ProgressBar1->maximum(), 100);
+    EXPECT_EQ(w->Document().EttType, DefaultEttType());
+    EXPECT_EQ(w->Document().ScreenDiv, 208);
+    EXPECT_EQ(w->Document().Zoom, 1.0);
+    EXPECT_TRUE(w->Document().IsEmpty());
+    EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->size(), QSize(1022, 624));
+    EXPECT_EQ(Printing()->PreviewResolution(), 35);
+    EXPECT_EQ(FormatDescription()->text(), EttDescription(DefaultEttType()));
+    EXPECT_EQ(Control<QProgressBar>(w.get(), "ProgressBar1")->minimum(), 0);
+    EXPECT_EQ(Control<QProgressBar>(w.get(), "ProgressBar1")->maximum(), 100);
+    // The card file dialogs open in the program folder given, with its closing "/".
+    ScriptedModal modal;
+    modal.openFile([&](FileRequest &r) {
+        EXPECT_EQ(r.directory, ProgPath());
+        return QString();
+    });
+    w->action("OpenItem")->trigger();
 }
 
 TEST_F(MainWindowTest, HasTheFourTabsAndTheAddressSubTabs)
 {
-    QTabWidget *tabs = w->PageControl1;
+    QTabWidget *tabs = Tabs();
     ASSERT_EQ(tabs->count(), 4);
     const char *names[] = {"Adressen", "Vorlagen Assistent", "Editor", "Drucken"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(names[i]));
@@ -134,22 +141,24 @@ TEST_F(MainWindowTest, ToolBarsHaveTheirButtonsAndHints)
 TEST_F(MainWindowTest, HintsOfMenuItemsAndButtonsGoToTheStatusLine)
 {
     w->action("Neu1")->showStatusText(w.get());
-    EXPECT_EQ(w->StatusLine->text(), QStringLiteral("Neue Visitenkarte erstellen"));
+    auto *statusLine = Control<QLabel>(w.get(), "StatusLine");
+    EXPECT_EQ(statusLine->text(), QStringLiteral("Neue Visitenkarte erstellen"));
     auto *button = w->findChild<QToolBar *>(QStringLiteral("DocToolBar"))->widgetForAction(w->action("SpeedItem4"));
     ASSERT_NE(button, nullptr);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(button, &enter);
-    EXPECT_EQ(w->StatusLine->text(), QStringLiteral("Öffnet eine Visitenkarte"));
+    EXPECT_EQ(statusLine->text(), QStringLiteral("Öffnet eine Visitenkarte"));
 }
 
 TEST_F(MainWindowTest, ProgressMessagesMoveTheProgressBar)
 {
+    auto *bar = Control<QProgressBar>(w.get(), "ProgressBar1");
     QCoreApplication::postEvent(w.get(), new ProgressEvent(50));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->ProgressBar1->value(), 50);
+    EXPECT_EQ(bar->value(), 50);
     QCoreApplication::postEvent(w.get(), new ProgressEvent(250));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->ProgressBar1->value(), 100);
+    EXPECT_EQ(bar->value(), 100);
 }
 
 TEST_F(MainWindowTest, CardTypeChooserComesUpOnceAbout100msAfterTheFirstActivation)
@@ -162,28 +171,30 @@ TEST_F(MainWindowTest, CardTypeChooserComesUpOnceAbout100msAfterTheFirstActivati
         Control<QPushButton>(f, "AbbrechenBtn")->click();
         return f->result();
     });
+    auto *startTimer = Control<QTimer>(w.get(), "Timer2");
     w->show();
     clock.start();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartDone; }, 3000));
-    EXPECT_TRUE(w->Activated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAfter >= 0; }, 3000));
     EXPECT_GE(shownAfter, 90);
     EXPECT_LT(shownAfter, 2000);
-    // Later activations never bring it up again.
+    EXPECT_FALSE(startTimer->isActive());
+    // Later activations never bring it up again, nor start the timer anew.
     QWidget other;
     other.show();
     other.activateWindow();
     QTest::qWait(50);
     w->activateWindow();
+    EXPECT_FALSE(startTimer->isActive());
     QTest::qWait(300);
     EXPECT_EQ(modal.pending(), 0);
     // Cancelling keeps the built-in format.
-    EXPECT_EQ(w->doc.EttType, DefaultEttType());
+    EXPECT_EQ(w->Document().EttType, DefaultEttType());
 }
 
 TEST_F(MainWindowTest, NewCardAfterStartUpAsksTheSaveQuestionFirst)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     ScriptedModal modal;
     modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Neue Visitenkarte"),
                   QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
@@ -199,24 +210,28 @@ TEST_F(MainWindowTest, NewCardAfterStartUpAsksTheSaveQuestionFirst)
 
 TEST_F(MainWindowTest, ExitOnAnEmptyCardAsksOnceAndNoCloses)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->show();
     ScriptedModal modal;
     modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
                   QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
-    w->ExitItemClick();
+    w->action("ExitItem")->trigger();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(TSDIAppForm::ExitConfirmed);
+    // A cancelled exit confirms nothing: the close box still asks.
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, kYesNoCancel, QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
     modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
                   QMessageBox::Question, kYesNoCancel, QMessageBox::No);
     w->action("ExitItem")->trigger();
     EXPECT_FALSE(w->isVisible()); // closed without a second question
-    EXPECT_TRUE(TSDIAppForm::ExitConfirmed);
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 TEST_F(MainWindowTest, CloseBoxAsksAndCancelKeepsTheWindowOpen)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->show();
     ScriptedModal modal;
     modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
@@ -230,11 +245,15 @@ TEST_F(MainWindowTest, CloseBoxAsksAndCancelKeepsTheWindowOpen)
 
 TEST_F(MainWindowTest, WindowPlacementIsStoredAndRestored)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->show();
     w->resize(777, 555);
-    TSDIAppForm::ExitConfirmed = true;
-    w->close();
+    {
+        ScriptedModal modal;
+        modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                      QMessageBox::Question, kYesNoCancel, QMessageBox::No);
+        ASSERT_TRUE(w->close());
+    }
     TSDIAppForm again(AppOptions{ProgPath(), 96, true});
     EXPECT_EQ(again.size(), QSize(777, 555));
     QSettings(QStringLiteral("Kartensetzer"), QStringLiteral("Kartensetzer")).clear();
@@ -282,14 +301,15 @@ namespace {
 
 TEST_F(MainWindowTest, EditorViewIsCentredOnTheCardOnceTheEditorIsShown)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->resize(800, 600);
     w->show();
-    w->CenterView(); // the editor tab is hidden: centring waits for it
-    w->PageControl1->setCurrentWidget(w->EditorPage);
-    QScrollArea *box = w->ScrollBox1;
-    auto centreX = [&] { return (w->PaintBox1->width() - box->viewport()->width()) / 2; };
-    auto centreY = [&] { return (w->PaintBox1->height() - box->viewport()->height()) / 2; };
+    Editor()->CenterView(); // the editor tab is hidden: centring waits for it
+    Tabs()->setCurrentWidget(Editor());
+    auto *box = Control<QScrollArea>(w.get(), "ScrollBox1");
+    auto *surface = Control<EditorSurface>(w.get(), "PaintBox1");
+    auto centreX = [&] { return (surface->width() - box->viewport()->width()) / 2; };
+    auto centreY = [&] { return (surface->height() - box->viewport()->height()) / 2; };
     QTest::qWait(100);
     EXPECT_GT(centreX(), 0);
     EXPECT_EQ(box->horizontalScrollBar()->value(), centreX());

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -54,7 +55,7 @@ TEST_F(MainWindowTest, ProgramHasAWindowIconOfItsOwn)
 {
     EXPECT_TRUE(DrawsSomething(w->windowIcon()));
     // Dialogs of the main window and message boxes without an owner show it too.
-    EXPECT_TRUE(DrawsSomething(w->AboutBox->windowIcon()));
+    EXPECT_TRUE(DrawsSomething(Control<TAboutBox>(w.get(), "TAboutBox")->windowIcon()));
     EXPECT_TRUE(DrawsSomething(QApplication::windowIcon()));
 }
 
@@ -151,20 +152,26 @@ TEST(AboutBox, ManualButtonIsOfferedOnlyForAManualThatExists)
 
 TEST_F(MainWindowTest, ProgressBarShowsOnlyWhileWorkIsUnderWay)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->show();
-    QProgressBar *bar = w->ProgressBar1;
+    auto *bar = Control<QProgressBar>(w.get(), "ProgressBar1");
+    auto *description = FormatDescription();
+    // Progress as the image and scanner libraries report it.
+    auto progress = [&](int percent) {
+        ProgressEvent message(percent);
+        QCoreApplication::sendEvent(w.get(), &message);
+    };
     EXPECT_FALSE(bar->isVisible()); // idle: no empty box beside the description
-    const int idleLabelLeft = w->InfoLabel->x();
-    w->SetProgress(50);
+    const int idleLabelLeft = description->x();
+    progress(50);
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(bar->isTextVisible());
     EXPECT_EQ(bar->text(), QStringLiteral("50 %"));
-    EXPECT_GT(w->InfoLabel->x(), idleLabelLeft); // the bar stands left of the description
-    w->SetProgress(100);
+    EXPECT_GT(description->x(), idleLabelLeft); // the bar stands left of the description
+    progress(100);
     EXPECT_TRUE(bar->isVisible());
-    w->SetProgress(0); // work done
+    progress(0); // work done
     EXPECT_FALSE(bar->isVisible());
 }
 
@@ -180,11 +187,11 @@ QString ToolTipShownFor(QWidget *label)
 
 TEST_F(MainWindowTest, FormatDescriptionIsShortenedInANarrowWindow)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     w->resize(1200, 600);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    auto *label = qobject_cast<ElidedLabel *>(w->InfoLabel);
+    auto *label = qobject_cast<ElidedLabel *>(FormatDescription());
     ASSERT_NE(label, nullptr);
     const QString description = label->text();
     EXPECT_EQ(label->shownText(), description);
@@ -207,9 +214,10 @@ TEST_F(MainWindowTest, FormatDescriptionIsShortenedInANarrowWindow)
 TEST_F(MainWindowTest, LongHintsDoNotWidenTheWindow)
 {
     const int before = w->minimumSizeHint().width();
-    w->ShowHint(QString(400, QLatin1Char('x')));
+    QStatusTipEvent hint(QString(400, QLatin1Char('x')));
+    QCoreApplication::sendEvent(w.get(), &hint);
     EXPECT_EQ(w->minimumSizeHint().width(), before);
-    EXPECT_EQ(w->StatusLine->text(), QString(400, QLatin1Char('x')));
+    EXPECT_EQ(Control<QLabel>(w.get(), "StatusLine")->text(), QString(400, QLatin1Char('x')));
 }
 
 } // namespace

@@ -77,11 +77,11 @@ protected:
     // A card-filling picture with a filled rectangle over its middle.
     void FillCard()
     {
-        w->doc.clearall();
-        w->doc.ComputeCardSize();
-        const int32_t cardW = w->doc.CardW / 3;
-        const int32_t cardH = w->doc.CardH / 3;
-        Tobs &image = w->doc.Obj(1);
+        w->Document().clearall();
+        w->Document().ComputeCardSize();
+        const int32_t cardW = w->Document().CardW / 3;
+        const int32_t cardH = w->Document().CardH / 3;
+        Tobs &image = w->Document().Obj(1);
         image.Kind = KindImage;
         image.x1 = cardW;
         image.y1 = cardH;
@@ -90,7 +90,7 @@ protected:
         image.Data = QStringLiteral("muster.png");
         const QByteArray file = ProgFile("muster.png").toUtf8();
         ASSERT_TRUE(OpenDib(&image.Dib, file.constData(), 0, nullptr));
-        Tobs &figure = w->doc.Obj(2);
+        Tobs &figure = w->Document().Obj(2);
         figure.Kind = KindFigure;
         figure.Shape = ShapeRectangle;
         figure.FillMode = 0;
@@ -108,12 +108,12 @@ protected:
         RenderContext context;
         context.screenDpi = 96;
         context.fontDialogPpi = 96;
-        return ExpectedEditorSurface(w->doc, context);
+        return ExpectedEditorSurface(w->Document(), context);
     }
 
     void ShowAt(QSize size)
     {
-        w->StartDone = true; // no card type chooser
+        w->MarkStartupDone(); // no card type chooser
         w->resize(size);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -127,12 +127,12 @@ TEST_F(WindowPictures, EditorSurfaceShowsTheWholeCardAtEveryWindowSizeAndZoom)
     FillCard();
     for (const WindowCase &c : kCases) {
         SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " zoom " << c.zoom);
-        w->doc.Zoom = c.zoom;
-        w->SizePasteboard();
+        w->Document().Zoom = c.zoom;
+        Editor()->SizeSurface();
         ShowAt(c.window);
-        w->PageControl1->setCurrentWidget(w->EditorPage);
+        Tabs()->setCurrentWidget(Editor());
         QCoreApplication::processEvents();
-        w->CenterView();
+        Editor()->CenterView();
         QCoreApplication::processEvents();
 
         QWidget *surface = w->findChild<QWidget *>(QStringLiteral("PaintBox1"));
@@ -141,7 +141,7 @@ TEST_F(WindowPictures, EditorSurfaceShowsTheWholeCardAtEveryWindowSizeAndZoom)
         // The surface really sits at an offset inside the window, and the card shows in it.
         const QPoint origin = surface->mapTo(w.get(), QPoint(0, 0));
         ASSERT_NE(origin, QPoint(0, 0));
-        const QSize pasteboard = w->doc.PasteboardPixels();
+        const QSize pasteboard = w->Document().PasteboardPixels();
         const QRect card = QRect(pasteboard.width() / 3, pasteboard.height() / 3, pasteboard.width() / 3,
                                  pasteboard.height() / 3)
                                .translated(origin);
@@ -170,11 +170,12 @@ TEST_F(WindowPictures, LogoPreviewShowsTheWholeLogoAtEveryWindowSize)
     for (const QSize &size : {QSize(900, 680), QSize(1600, 1200)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ShowAt(size);
-        w->PageControl1->setCurrentWidget(w->AddressPage);
-        w->AddressPage->setCurrentWidget(Control<QWidget>(w->AddressPage, "TabSheet6"));
+        auto *addresses = Control<AddressTab>(w.get(), "AddressTab");
+        Tabs()->setCurrentWidget(addresses);
+        addresses->setCurrentWidget(Control<QWidget>(addresses, "TabSheet6"));
         QCoreApplication::processEvents();
-        QWidget *preview = Control<QWidget>(w->AddressPage, "PaintBox3");
-        ASSERT_EQ(Control<QLineEdit>(w->AddressPage, "FilenameEdit1")->text(), QStringLiteral("muster.png"));
+        QWidget *preview = Control<QWidget>(addresses, "PaintBox3");
+        ASSERT_EQ(Control<QLineEdit>(addresses, "FilenameEdit1")->text(), QStringLiteral("muster.png"));
         const QPoint origin = preview->mapTo(w.get(), QPoint(0, 0));
         ASSERT_NE(origin, QPoint(0, 0));
 

@@ -6,6 +6,7 @@
 
 #include "app/TSDIAppForm.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -20,20 +21,23 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        TSDIAppForm::ExitConfirmed = false;
         w = std::make_unique<TSDIAppForm>(AppOptions{dir.path() + QLatin1Char('/'), 96, false});
     }
-    void TearDown() override
-    {
-        w.reset();
-        TSDIAppForm::ExitConfirmed = false;
-    }
+    void TearDown() override { w.reset(); }
     QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
     QString Caption(const QString &name) const { return QStringLiteral("Kartensetzer - ") + name; }
+    // "&Neu..." with the card type chooser confirmed as it stands: an empty card without a name
+    // (before the start-up is done nothing is asked first).
+    void NewCard()
+    {
+        ScriptedModal m;
+        m.form(QStringLiteral("TneuForm"), [](QDialog *) { return int(QDialog::Accepted); });
+        w->action("Neu1")->trigger();
+    }
     // Puts a text object into the open card so that it is not empty.
     Tobs &AddText(int slot, int seed = 0)
     {
-        Tobs &o = w->doc.Obj(slot);
+        Tobs &o = w->Document().Obj(slot);
         FillEveryField(o, KindText, seed);
         return o;
     }

@@ -34,19 +34,21 @@ TEST_F(CardFileWindow, OpenReplacesTheCardWithEverythingTheFileHolds)
         ScriptedModal none; // an empty card is not asked about
         w->OpenItNow(file);
     }
-    EXPECT_EQ(w->doc.EttType, expected.EttType);
-    EXPECT_EQ(w->doc.CardW, 150000);
-    EXPECT_EQ(w->doc.CardH, 90000);
-    EXPECT_EQ(w->doc.Zoom, 2.0);
-    EXPECT_EQ(w->doc.ScreenDiv, 104.0);
-    EXPECT_EQ(DescribeSlot(w->doc, 3), DescribeSlot(expected, 3));
-    EXPECT_EQ(DescribeSlot(w->doc, 10000), DescribeSlot(expected, 10000));
-    EXPECT_EQ(w->doc.CurFileName, file);
+    EXPECT_EQ(w->Document().EttType, expected.EttType);
+    EXPECT_EQ(w->Document().CardW, 150000);
+    EXPECT_EQ(w->Document().CardH, 90000);
+    EXPECT_EQ(w->Document().Zoom, 2.0);
+    EXPECT_EQ(w->Document().ScreenDiv, 104.0);
+    EXPECT_EQ(DescribeSlot(w->Document(), 3), DescribeSlot(expected, 3));
+    EXPECT_EQ(DescribeSlot(w->Document(), 10000), DescribeSlot(expected, 10000));
+    EXPECT_EQ(w->Document().CurFileName, file);
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("karte.vis")));
-    EXPECT_EQ(w->InfoLabel->text(), EttDescription(expected.EttType));
+    // The format description at the bottom (the address import has an "InfoLabel" of its own).
+    const auto *description = Control<QLabel>(Control<QWidget>(w.get(), "InfoPanel"), "InfoLabel");
+    EXPECT_EQ(description->text(), EttDescription(expected.EttType));
     // Trunc(150000 * 2 / 104) by Trunc(90000 * 2 / 104)
-    EXPECT_EQ(w->PaintBox1->size(), QSize(2884, 1730));
-    EXPECT_EQ(ReadBytes(file), EncodeCard(w->doc)); // saving again writes the same bytes
+    EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->size(), QSize(2884, 1730));
+    EXPECT_EQ(ReadBytes(file), EncodeCard(w->Document())); // saving again writes the same bytes
 }
 
 TEST_F(CardFileWindow, OpenAsksTheSaveQuestionOnlyForACardWithObjects)
@@ -57,19 +59,19 @@ TEST_F(CardFileWindow, OpenAsksTheSaveQuestionOnlyForACardWithObjects)
         bool opened;
     };
     for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::No, true}}) {
-        w->clearall();
+        NewCard();
         AddText(1);
         ScriptedModal m;
         m.message(kSaveFirst, kOpenCaption, QMessageBox::Question, kYesNoCancel, c.answer);
         w->OpenItNow(file);
-        EXPECT_EQ(w->doc.Obj(3).Kind, c.opened ? KindFigure : KindFree) << c.answer;
-        EXPECT_EQ(w->doc.Obj(1).Kind, c.opened ? KindFree : KindText) << c.answer;
+        EXPECT_EQ(w->Document().Obj(3).Kind, c.opened ? KindFigure : KindFree) << c.answer;
+        EXPECT_EQ(w->Document().Obj(1).Kind, c.opened ? KindFree : KindText) << c.answer;
     }
     // A card whose objects were all deleted counts as empty.
-    w->clearall();
+    NewCard();
     ScriptedModal none;
     w->OpenItNow(file);
-    EXPECT_EQ(w->doc.CurFileName, file);
+    EXPECT_EQ(w->Document().CurFileName, file);
 }
 
 TEST_F(CardFileWindow, YesSavesTheOpenCardFirst)
@@ -81,10 +83,10 @@ TEST_F(CardFileWindow, YesSavesTheOpenCardFirst)
     AddText(2, 1);
     ScriptedModal m;
     m.message(kSaveFirst, kOpenCaption, QMessageBox::Question, kYesNoCancel, QMessageBox::Yes);
-    const QByteArray ownNow = EncodeCard(w->doc);
+    const QByteArray ownNow = EncodeCard(w->Document());
     w->OpenItNow(file);
     EXPECT_EQ(ReadBytes(own), ownNow);
-    EXPECT_EQ(w->doc.CurFileName, file);
+    EXPECT_EQ(w->Document().CurFileName, file);
 }
 
 TEST_F(CardFileWindow, OpenItemStartsInTheProgramFolder)
@@ -93,17 +95,17 @@ TEST_F(CardFileWindow, OpenItemStartsInTheProgramFolder)
     {
         ScriptedModal m;
         m.openFile([&](FileRequest &r) {
-            EXPECT_EQ(r.directory, w->ProgPath);
+            EXPECT_EQ(r.directory, Path(QString()));
             EXPECT_EQ(r.filter, QStringLiteral("Visitenkarten (*.vis)"));
             return QString(); // cancelled
         });
-        w->OpenItemClick();
+        w->action("OpenItem")->trigger();
     }
-    EXPECT_TRUE(w->doc.IsEmpty());
+    EXPECT_TRUE(w->Document().IsEmpty());
     ScriptedModal m;
     m.openFile([&](FileRequest &) { return file; });
-    w->OpenItemClick();
-    EXPECT_EQ(w->doc.CurFileName, file);
+    w->action("OpenItem")->trigger();
+    EXPECT_EQ(w->Document().CurFileName, file);
 }
 
 TEST_F(CardFileWindow, RefusedFilesLeaveTheOpenCardAsItWas)
@@ -145,8 +147,8 @@ TEST_F(CardFileWindow, RefusedFilesLeaveTheOpenCardAsItWas)
         {"ordner.vis", QByteArray(), cannotOpen, QStringLiteral("Fehler: Datei konnte nicht geöffnet werden"),
          QMessageBox::Information},
     };
-    const QByteArray before = EncodeCard(w->doc);
-    const QSize surface = w->PaintBox1->size();
+    const QByteArray before = EncodeCard(w->Document());
+    const QSize surface = Control<EditorSurface>(w.get(), "PaintBox1")->size();
     for (const Case &c : cases) {
         const QString file = Path(QString::fromLatin1(c.name));
         if (!c.bytes.isEmpty()) {
@@ -156,10 +158,10 @@ TEST_F(CardFileWindow, RefusedFilesLeaveTheOpenCardAsItWas)
         m.message(kSaveFirst, kOpenCaption, QMessageBox::Question, kYesNoCancel, QMessageBox::No)
             .message(c.text, c.caption, c.icon, QMessageBox::Ok, QMessageBox::Ok);
         w->OpenItNow(file);
-        EXPECT_EQ(EncodeCard(w->doc), before) << c.name;
-        EXPECT_EQ(w->doc.CurFileName, good) << c.name;
+        EXPECT_EQ(EncodeCard(w->Document()), before) << c.name;
+        EXPECT_EQ(w->Document().CurFileName, good) << c.name;
         EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("gut.vis"))) << c.name;
-        EXPECT_EQ(w->PaintBox1->size(), surface) << c.name;
+        EXPECT_EQ(Control<EditorSurface>(w.get(), "PaintBox1")->size(), surface) << c.name;
     }
 }
 
@@ -185,10 +187,10 @@ TEST_F(CardFileWindow, MissingPicturesAreReportedUnderTheProductTitle)
                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         w->OpenItNow(file);
     }
-    EXPECT_NE(w->doc.Obj(1).Dib.Bits, nullptr);
-    EXPECT_EQ(w->doc.Obj(2).Dib.Bits, nullptr);
-    EXPECT_EQ(w->doc.Obj(2).Kind, KindImage);
-    EXPECT_EQ(w->doc.CurFileName, file);
+    EXPECT_NE(w->Document().Obj(1).Dib.Bits, nullptr);
+    EXPECT_EQ(w->Document().Obj(2).Dib.Bits, nullptr);
+    EXPECT_EQ(w->Document().Obj(2).Kind, KindImage);
+    EXPECT_EQ(w->Document().CurFileName, file);
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("karte.vis")));
 }
 

@@ -34,7 +34,7 @@ TEST_F(CardFileWindow, SaveAsAsksBeforeOverwritingAnExistingFile)
         const QString target = Path(QStringLiteral("vorhanden.vis"));
         ASSERT_TRUE(WriteBytes(target, "alt"));
         QFile::remove(Path(QStringLiteral("anders.vis")));
-        w->clearall();
+        NewCard();
         AddText(4);
         ScriptedModal m;
         m.saveFile(Choose(target)).message(kOverwrite, kOverwriteCaption, QMessageBox::Question,
@@ -42,9 +42,9 @@ TEST_F(CardFileWindow, SaveAsAsksBeforeOverwritingAnExistingFile)
         if (c.then) m.saveFile(Choose(*c.then ? Path(QString::fromUtf8(c.then)) : QString()));
         const QString saved = c.savedAs ? Path(QString::fromUtf8(c.savedAs)) : QString();
         EXPECT_EQ(w->Speichernunter1Click(), !saved.isEmpty());
-        EXPECT_EQ(ReadBytes(target), saved == target ? EncodeCard(w->doc) : QByteArray("alt"));
-        if (!saved.isEmpty()) EXPECT_EQ(ReadBytes(saved), EncodeCard(w->doc));
-        EXPECT_EQ(w->doc.CurFileName, saved);
+        EXPECT_EQ(ReadBytes(target), saved == target ? EncodeCard(w->Document()) : QByteArray("alt"));
+        if (!saved.isEmpty()) EXPECT_EQ(ReadBytes(saved), EncodeCard(w->Document()));
+        EXPECT_EQ(w->Document().CurFileName, saved);
         EXPECT_EQ(w->windowTitle(), Caption(c.savedAs ? QString::fromUtf8(c.savedAs) : QStringLiteral("NONAME01")));
     }
 }
@@ -57,15 +57,15 @@ TEST_F(CardFileWindow, SaveAsToANewNameAsksNothingAndAddsTheExtension)
         m.saveFile(Choose(Path(QStringLiteral("neu"))));
         EXPECT_TRUE(w->Speichernunter1Click());
     }
-    EXPECT_EQ(w->doc.CurFileName, Path(QStringLiteral("neu.vis")));
-    EXPECT_EQ(ReadBytes(Path(QStringLiteral("neu.vis"))), EncodeCard(w->doc));
+    EXPECT_EQ(w->Document().CurFileName, Path(QStringLiteral("neu.vis")));
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("neu.vis"))), EncodeCard(w->Document()));
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("neu.vis")));
     {
         ScriptedModal m;
         m.saveFile([](FileRequest &) { return QString(); }); // cancelled
         EXPECT_FALSE(w->Speichernunter1Click());
     }
-    EXPECT_EQ(w->doc.CurFileName, Path(QStringLiteral("neu.vis")));
+    EXPECT_EQ(w->Document().CurFileName, Path(QStringLiteral("neu.vis")));
 }
 
 TEST_F(CardFileWindow, SaveWithoutANameIsSaveAsAndWithANameNeverAsks)
@@ -82,7 +82,7 @@ TEST_F(CardFileWindow, SaveWithoutANameIsSaveAsAndWithANameNeverAsks)
         ScriptedModal none; // the file exists now, and still nothing is asked
         EXPECT_TRUE(w->SaveItemClick());
     }
-    EXPECT_EQ(ReadBytes(target), EncodeCard(w->doc));
+    EXPECT_EQ(ReadBytes(target), EncodeCard(w->Document()));
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("karte.vis")));
 }
 
@@ -101,7 +101,7 @@ TEST_F(CardFileWindow, AFailedSaveReportsAndChangesNothing)
         ScriptedModal m;
         m.message(kCreateFailed, kCreateFailedCaption, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
         EXPECT_FALSE(w->Saveit(target)) << target.toStdString();
-        EXPECT_EQ(w->doc.CurFileName, good);
+        EXPECT_EQ(w->Document().CurFileName, good);
         EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("gut.vis")));
     }
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("ordner.vis"))).isDir());
@@ -151,7 +151,7 @@ TEST_F(CardFileWindow, ASaveThatFailsMidwayKeepsThePreviousFile)
 
 TEST_F(CardFileWindow, YesToTheSaveQuestionSavesBeforeANewCard)
 {
-    w->StartDone = true;
+    w->MarkStartupDone();
     AddText(1);
     const QString target = Path(QStringLiteral("vorher.vis"));
     {
@@ -160,19 +160,19 @@ TEST_F(CardFileWindow, YesToTheSaveQuestionSavesBeforeANewCard)
         m.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Neue Visitenkarte"),
                   QMessageBox::Question, kYesNoCancel, QMessageBox::Yes)
             .saveFile([](FileRequest &) { return QString(); });
-        w->Neu1Click();
+        w->action("Neu1")->trigger();
     }
-    EXPECT_FALSE(w->doc.IsEmpty());
+    EXPECT_FALSE(w->Document().IsEmpty());
     {
         ScriptedModal m;
         m.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Neue Visitenkarte"),
                   QMessageBox::Question, kYesNoCancel, QMessageBox::Yes)
             .saveFile(Choose(target))
             .form(QStringLiteral("TneuForm"), [](QDialog *) { return int(QDialog::Rejected); });
-        w->Neu1Click();
+        w->action("Neu1")->trigger();
     }
-    EXPECT_EQ(ReadBytes(target), EncodeCard(w->doc));
-    EXPECT_EQ(w->doc.CurFileName, target);
+    EXPECT_EQ(ReadBytes(target), EncodeCard(w->Document()));
+    EXPECT_EQ(w->Document().CurFileName, target);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "address/core/AddressFile.h"
 #include "address/ui/AddressTab.h"
 #include "app/ScanSaving.h"
+#include "app/TJPEGQForm.h"
 #include "app/TSDIAppForm.h"
 #include "batch/BatchCommands.h"
 #include "document/core/CardFormat.h"
@@ -54,6 +55,8 @@ struct ProgramFolder {
     QTemporaryDir dir;
     std::unique_ptr<TSDIAppForm> w;
     QString File(const char *name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    AddressTab *Addresses() const { return Control<AddressTab>(w.get(), "AddressTab"); }
+    PrintTab *Printing() const { return Control<PrintTab>(w.get(), "PrintPage"); }
 };
 
 struct ProgramWriter {
@@ -89,7 +92,7 @@ std::optional<bool> ExportAddresses(ProgramFolder &f, ScriptedModal &modal, cons
     modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
     modal.message(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.\n\n%2").arg(target, TooLarge()),
                   QStringLiteral("Adressen exportieren"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
-    Control<QPushButton>(f.w->AddressPage, "ExportBtn")->click();
+    Control<QPushButton>(f.Addresses(), "ExportBtn")->click();
     return std::nullopt;
 }
 
@@ -101,13 +104,13 @@ const ProgramWriter kProgramWriters[] = {
          WriteCardFile(f.File("karte.vis"), [](CardDocument &card) { FillEveryField(card.Obj(1), KindText, 1); });
      },
      [](ProgramFolder &f, ScriptedModal &modal) -> std::optional<bool> {
-         f.w->doc.CurFileName = f.File("karte.vis");
-         FillEveryField(f.w->doc.Obj(2), KindFigure, 2);
+         f.w->Document().CurFileName = f.File("karte.vis");
+         FillEveryField(f.w->Document().Obj(2), KindFigure, 2);
          modal.message(QStringLiteral("Beim Erstellen der Datei ist ein Fehler aufgetreten!"),
                        QStringLiteral("Fehler: Datei konnte nicht erstellt werden"), QMessageBox::Information,
                        QMessageBox::Ok, QMessageBox::Ok);
          const bool saved = f.w->SaveItemClick();
-         EXPECT_EQ(f.w->doc.CurFileName, f.File("karte.vis"));
+         EXPECT_EQ(f.w->Document().CurFileName, f.File("karte.vis"));
          return saved;
      }},
     {"AdrDB.dat after a new address", OneAddress,
@@ -119,8 +122,8 @@ const ProgramWriter kProgramWriters[] = {
              return form->result();
          });
          ExpectAddressFileFailure(f, modal);
-         Control<QPushButton>(f.w->AddressPage, "NewAdrBtn")->click();
-         EXPECT_EQ(f.w->AddressPage->AddressCount(), 2); // kept in memory for the next write
+         Control<QPushButton>(f.Addresses(), "NewAdrBtn")->click();
+         EXPECT_EQ(f.Addresses()->AddressCount(), 2); // kept in memory for the next write
          return std::nullopt;
      }},
     {"Derizev.dat when the card type chooser closes",
@@ -132,7 +135,7 @@ const ProgramWriter kProgramWriters[] = {
          });
          modal.message(NotSaved(f.File("Derizev.dat")), QStringLiteral("Fehler"), QMessageBox::Critical,
                        QMessageBox::Ok, QMessageBox::Ok);
-         f.w->Neu1Click();
+         f.w->action("Neu1")->trigger();
          return std::nullopt;
      }},
     {"options.dat when the calibration dialog closes",
@@ -141,7 +144,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.form(QStringLiteral("TKalForm"), [](QDialog *) { return int(QDialog::Accepted); });
          modal.message(NotSaved(f.File("options.dat")), QStringLiteral("Fehler"), QMessageBox::Critical,
                        QMessageBox::Ok, QMessageBox::Ok);
-         f.w->PrintPage->Druckerkalibrieren1Click();
+         f.Printing()->Druckerkalibrieren1Click();
          return std::nullopt;
      }},
     {"logos and AdrDB.dat of a vCard import", OneAddress,
@@ -155,7 +158,7 @@ const ProgramWriter kProgramWriters[] = {
                                       "geschrieben werden.")
                            .arg(f.File("AdrDB.dat")),
                        caption, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
-         Control<QPushButton>(f.w->AddressPage, "ImportBtn")->click();
+         Control<QPushButton>(f.Addresses(), "ImportBtn")->click();
          return std::nullopt;
      }},
     {"CSV export",
@@ -177,7 +180,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.saveFile([target](FileRequest &) { return target; }).overwriteQuestion();
          modal.message(QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(target),
                        QStringLiteral("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
-         Control<QPushButton>(f.w->PrintPage, "PdfBtn")->click();
+         Control<QPushButton>(f.Printing(), "PdfBtn")->click();
          return std::nullopt;
      }},
     {"card image export",
@@ -191,7 +194,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.overwriteQuestion();
          modal.message(kSaveFailed, QStringLiteral("Kartensetzer"), QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
-         Control<QAction>(f.w->PrintPage, "EMailBtn")->trigger();
+         Control<QAction>(f.Printing(), "EMailBtn")->trigger();
          return std::nullopt;
      }},
     {"scanned picture",
@@ -209,7 +212,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.overwriteQuestion();
          modal.message(kSaveFailed, QStringLiteral("Kartensetzer"), QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
-         SaveScannedPicture(modal, f.w.get(), *f.w->JPEGQForm, picture);
+         SaveScannedPicture(modal, f.w.get(), *Control<TJPEGQForm>(f.w.get(), "TJPEGQForm"), picture);
          return std::nullopt;
      }},
 };

@@ -93,7 +93,7 @@ TEST_F(ManualInProgramFolder, WithoutManualNeitherMenuNorAboutBoxOfferIt)
 {
     auto w = Window();
     EXPECT_FALSE(w->action("Handbuch1")->isEnabled());
-    EXPECT_FALSE(w->AboutBox->ManualBtn->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(Control<TAboutBox>(w.get(), "TAboutBox"), "ManualBtn")->isEnabled());
 }
 
 TEST_F(ManualInProgramFolder, AboutBoxButtonOpensIt)

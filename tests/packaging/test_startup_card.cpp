@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 TEST(StartupCard, TheFirstArgumentThatIsNoOptionNamesTheCard)
@@ -41,14 +43,17 @@ TEST(StartupCard, TheFirstArgumentThatIsNoOptionNamesTheCard)
 
 class StartupCardWindow : public MainWindowTest {
 protected:
-    // Shows the window as the program does and lets the start-up run its course.
-    void Start(const QString &card)
+    // Shows the window as the program does and lets the start-up run its course: until it has
+    // done what the test waits for, and then longer than the chooser's 100 ms after the first
+    // activation.
+    void Start(const QString &card, const std::function<bool()> &done)
     {
-        OpenCardAtStart(*w, card);
+        w->OpenCardAtStart(card);
         w->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartDone && !w->Timer2->isActive(); }, 3000));
-        QTest::qWait(300); // longer than the chooser's 100 ms after the first activation
+        ASSERT_TRUE(QTest::qWaitFor(done, 3000));
+        QTest::qWait(300);
+        EXPECT_FALSE(Control<QTimer>(w.get(), "Timer2")->isActive());
     }
 };
 
@@ -59,11 +64,11 @@ TEST_F(StartupCardWindow, ANamedCardIsOpenedInTheEditorAndNoChooserComesUp)
         c.Obj(1).Kind = KindFigure;
     });
     ScriptedModal nothingModal;
-    Start(card);
+    Start(card, [&] { return w->Document().CurFileName == card; });
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - Meine Karte.vis"));
-    EXPECT_EQ(w->doc.CurFileName, card);
-    EXPECT_EQ(w->doc.EttType.Br, 85.0);
-    EXPECT_EQ(w->PageControl1->currentWidget(), static_cast<QWidget *>(w->EditorPage));
+    EXPECT_EQ(w->Document().CurFileName, card);
+    EXPECT_EQ(w->Document().EttType.Br, 85.0);
+    EXPECT_EQ(Tabs()->currentWidget(), static_cast<QWidget *>(Editor()));
     EXPECT_TRUE(nothingModal.shown.empty());
 }
 
@@ -79,11 +84,11 @@ TEST_F(StartupCardWindow, ARefusedCardIsReportedAndThenTheChooserComesUpAsUsual)
             Control<QPushButton>(f, "AbbrechenBtn")->click();
             return f->result();
         });
-    Start(notACard);
+    Start(notACard, [&] { return modal.pending() == 0; });
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Kartensetzer - NONAME01"));
-    EXPECT_EQ(w->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(w->doc.EttType, DefaultEttType());
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(w->Document().EttType, DefaultEttType());
 }
 
 } // namespace

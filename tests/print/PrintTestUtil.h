@@ -163,14 +163,21 @@ protected:
         o.y2 = r.height();
     }
 
-    PrintTab &MakeTab()
+    // The tab on the fixture's printer and current address; addresses: the address list.
+    PrintTab &MakeTab(std::function<std::vector<AddressFields>()> addresses = {})
     {
-        tab = std::make_unique<PrintTab>(doc, printer.get(), dir.path() + QLatin1Char('/'), 96,
-                                         [this](AddressFields &storage) -> const AddressFields * {
-                                             if (!address) return nullptr;
-                                             storage = *address;
-                                             return &storage;
-                                         });
+        PrintContext context;
+        context.progPath = dir.path() + QLatin1Char('/');
+        context.screenDpi = 96;
+        context.currentAddress = [this](AddressFields &storage) -> const AddressFields * {
+            if (whenAddressAsked) whenAddressAsked();
+            if (!address) return nullptr;
+            storage = *address;
+            return &storage;
+        };
+        context.printer = printer.get();
+        context.addressList = std::move(addresses);
+        tab = std::make_unique<PrintTab>(doc, std::move(context));
         return *tab;
     }
 
@@ -204,5 +211,7 @@ protected:
     CardDocument doc;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<AddressFields> address;
+    // Runs whenever the tab asks for the current address.
+    std::function<void()> whenAddressAsked;
     std::unique_ptr<PrintTab> tab;
 };

@@ -150,7 +150,10 @@ TEST_F(CalibrationFormTest, EveryShowingWritesTheFileWhateverClosesIt)
     ASSERT_FALSE(QFile::exists(Options()));
     CardDocument doc;
     QPrinter printer;
-    PrintTab tab(doc, &printer, dir.path() + QLatin1Char('/'), 96, nullptr);
+    PrintContext context;
+    context.progPath = dir.path() + QLatin1Char('/');
+    context.printer = &printer;
+    PrintTab tab(doc, context);
     {
         ScriptedModal modal;
         modal.form(QStringLiteral("TKalForm"), [](QDialog *f) {

@@ -175,11 +175,18 @@ TEST_F(PreviewTest, FirstPaintAfterAPageSizeChangeOnlyResizes)
     EXPECT_EQ(a5.size(), PaperBox(QPageSize(QPageSize::A5)));
     EXPECT_EQ(tab->CardRenders(), renders + 1);
 
-    // A paint while the renderer is busy draws nothing at all.
-    tab->PreviewPainting = true;
-    EXPECT_TRUE(PaintPreview().isNull());
-    tab->PreviewPainting = false;
-    EXPECT_EQ(tab->CardRenders(), renders + 1);
+    // A paint entered while the preview draws (here from the address the run asks for) draws
+    // nothing at all and renders no card.
+    int nestedPaints = 0;
+    bool nestedDrew = false;
+    whenAddressAsked = [&] {
+        if (nestedPaints++ == 0) nestedDrew = !PaintPreview().isNull();
+    };
+    EXPECT_FALSE(PaintPreview().isNull());
+    whenAddressAsked = nullptr;
+    EXPECT_GT(nestedPaints, 0);
+    EXPECT_FALSE(nestedDrew);
+    EXPECT_EQ(tab->CardRenders(), renders + 2) << "only the outer paint rendered the card";
 }
 
 TEST_F(PreviewTest, UnequalResolutionsAreReportedOncePerPrinterAndThePreviewIsDrawn)

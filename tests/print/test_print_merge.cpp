@@ -33,9 +33,7 @@ protected:
     }
     PrintTab &MakeMergeTab()
     {
-        MakeTab();
-        tab->SetAddressList([this] { return people; });
-        return *tab;
+        return MakeTab([this] { return people; });
     }
     // Where the run's card at position `index` lies, in points from the paper's corner, for
     // a device of 600 dpi whose pixel (0, 0) is at `origin` (page pixels).

@@ -147,7 +147,7 @@ protected:
     {
         ScriptedModal modal;
         modal.form(QStringLiteral("TneuForm"), chooser);
-        w->Neu1Click();
+        w->action("Neu1")->trigger();
     }
     std::vector<TEttType> starter;
 };
@@ -164,7 +164,7 @@ TEST_F(StarterChooserTest, FreshFolderOffersTheStarterCatalogueAndKeepsTheUsersO
         Control<QPushButton>(f, "OkBtn")->click();
         return f->result();
     });
-    EXPECT_EQ(w->doc.EttType, *Named(starter, pick));
+    EXPECT_EQ(w->Document().EttType, *Named(starter, pick));
 
     // The chooser's close wrote the user's own catalogue; from now on it is the one offered.
     std::vector<TEttType> own;
@@ -189,21 +189,24 @@ TEST_F(StarterChooserTest, ChosenSheetIsThePreviewsGeometry)
         Control<QPushButton>(f, "OkBtn")->click();
         return f->result();
     });
-    const TEttType &t = w->doc.EttType;
+    const TEttType &t = w->Document().EttType;
     ASSERT_EQ(t.AnzH, 2);
     // A card that is blue all over, on a PDF printer with the sheet's paper.
-    Tobs &o = w->doc.Obj(1);
+    Tobs &o = w->Document().Obj(1);
     o.Kind = KindFigure;
     o.Shape = ShapeRectangle;
     o.FillMode = 0;
     o.Color = 0xFF0000;
-    o.x1 = w->doc.CardW / 3;
-    o.y1 = w->doc.CardH / 3;
-    o.x2 = w->doc.CardW / 3;
-    o.y2 = w->doc.CardH / 3;
+    o.x1 = w->Document().CardW / 3;
+    o.y1 = w->Document().CardH / 3;
+    o.x2 = w->Document().CardW / 3;
+    o.y2 = w->Document().CardH / 3;
     QPrinter printer(QPrinter::HighResolution);
     SetUpPreviewPrinter(printer, ProgFile("sheet.pdf"), 600, sheet.paper);
-    PrintTab tab(w->doc, &printer, ProgPath(), 96, nullptr);
+    PrintContext context;
+    context.progPath = ProgPath();
+    context.printer = &printer;
+    PrintTab tab(w->Document(), context);
     QImage image(Control<QWidget>(&tab, "VPaint")->size(), QImage::Format_RGB32);
     QPainter painter(&image);
     ASSERT_TRUE(tab.VPaintPaint(painter));

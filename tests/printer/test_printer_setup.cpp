@@ -294,7 +294,7 @@ protected:
         server->Tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), server->Queue()});
         server->ClearOutput();
         MainWindowTest::SetUp();
-        w->StartDone = true; // no card type chooser
+        w->MarkStartupDone(); // no card type chooser
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -303,7 +303,7 @@ protected:
 
 TEST_F(PrinterSetupWindow, CtrlEOpensTheProgramsOwnSetUpAndPrintsNothing)
 {
-    ASSERT_EQ(w->Printer->printerName(), server->Queue());
+    ASSERT_EQ(w->Printer().printerName(), server->Queue());
     ScriptedModal modal;
     bool printDialogSeen = true;
     modal.form(QStringLiteral("TPrinterSetupForm"), [&](QDialog *d) {
@@ -315,12 +315,13 @@ TEST_F(PrinterSetupWindow, CtrlEOpensTheProgramsOwnSetUpAndPrintsNothing)
         return int(QDialog::Accepted);
     });
     QWindow *window = w->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->StatusLine->mapTo(w.get(), w->StatusLine->rect().center()));
+    const QWidget *statusLine = Control<QWidget>(w.get(), "StatusLine");
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, statusLine->mapTo(w.get(), statusLine->rect().center()));
     QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(modal.pending(), 0) << "Ctrl+E showed the set-up";
     EXPECT_FALSE(printDialogSeen);
-    EXPECT_TRUE(w->Printer->pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
-    EXPECT_EQ(w->Printer->printerState(), QPrinter::Idle);
+    EXPECT_TRUE(w->Printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+    EXPECT_EQ(w->Printer().printerState(), QPrinter::Idle);
     EXPECT_FALSE(server->JobsQueued());
     EXPECT_TRUE(QDir(server->OutputFolder()).entryList(QDir::Files).isEmpty());
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -272,7 +273,7 @@ TEST_F(ScanSavingTest, ProgressMessageSetsTheMainWindowsProgressBar)
     TSDIAppForm window(AppOptions{dir.path() + QLatin1Char('/'), 96, false});
     PostScannerMessage(&window, SCANLET_MSG_PROGRESS, 50);
     QCoreApplication::sendPostedEvents(&window);
-    EXPECT_EQ(window.ProgressBar1->value(), 50);
+    EXPECT_EQ(Control<QProgressBar>(&window, "ProgressBar1")->value(), 50);
 }
 
 TEST_F(ScanSavingTest, ScannedPictureArrivesAsAMessageAndIsSaved)
@@ -320,6 +321,7 @@ namespace {
 TEST_F(ScanSavingTest, TheProgressBarRestsAgainHoweverAScanEnds)
 {
     TSDIAppForm window(AppOptions{dir.path() + QLatin1Char('/'), 96, false});
+    auto *bar = Control<QProgressBar>(&window, "ProgressBar1");
     QSettings().remove(QStringLiteral("Scanlet"));
     auto settle = [&] {
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(&window);
@@ -336,7 +338,7 @@ TEST_F(ScanSavingTest, TheProgressBarRestsAgainHoweverAScanEnds)
             .on(QStringLiteral("ScanDialog"),
                 [&](QWidget *dialog) {
                     QCoreApplication::sendPostedEvents(&window);
-                    highest = std::max(highest, window.ProgressBar1->value());
+                    highest = std::max(highest, bar->value());
                     if (highest == 0) return false;
                     ClickLater(dialog, "CancelBtn");
                     return true;
@@ -347,8 +349,8 @@ TEST_F(ScanSavingTest, TheProgressBarRestsAgainHoweverAScanEnds)
     }
     settle();
     EXPECT_GT(highest, 0);
-    EXPECT_EQ(window.ProgressBar1->value(), 0);
-    EXPECT_TRUE(window.ProgressBar1->isHidden());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(bar->isHidden());
 
     // Done at 100 %, and the save dialog of the picture cancelled.
     SaneTestBackend::Configure(1, {QStringLiteral("test-picture \"Color pattern\"")});
@@ -361,8 +363,8 @@ TEST_F(ScanSavingTest, TheProgressBarRestsAgainHoweverAScanEnds)
     }
     settle();
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(window.ProgressBar1->value(), 0);
-    EXPECT_TRUE(window.ProgressBar1->isHidden());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(bar->isHidden());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "document/core/CardDocument.h"
 #include "editor/core/CardHistory.h"
+#include "wizard/core/Gallery.h"
 #include "wizard/ui/WizardTab.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,13 @@ protected:
     static void Settle()
     {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    // A click into the middle of a thumbnail of the gallery, as a user selects it.
+    void ClickThumbnail(int index)
+    {
+        const CellEdges thumb = ThumbnailEdges(tab->CurrentGalleryGeometry(), index);
+        const QPoint middle((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        QTest::mouseClick(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, middle);
     }
 
     ScriptedModal modal; // first: it outlives the tab and checks that every step was used

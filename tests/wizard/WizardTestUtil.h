@@ -20,12 +20,17 @@
 // with fixed-seed numbers, so the code under test cannot loop for ever.
 class ScriptedRandom final : public RandomSource {
 public:
-    explicit ScriptedRandom(std::vector<int> draws) : draws_(std::move(draws)) {}
+    // thenSeeded: once the script is used up, draws come from a seeded generator (only the
+    // first layouts are scripted); otherwise running dry fails the test.
+    explicit ScriptedRandom(std::vector<int> draws, bool thenSeeded = false)
+        : draws_(std::move(draws)), thenSeeded_(thenSeeded)
+    {
+    }
     int Random(int n) override
     {
         EXPECT_EQ(n, 3) << "the layouts draw columns and rows of three";
         if (next_ < draws_.size()) return draws_[next_++];
-        if (!exhausted_) ADD_FAILURE() << "the script of " << draws_.size() << " draws ran dry";
+        if (!exhausted_ && !thenSeeded_) ADD_FAILURE() << "the script of " << draws_.size() << " draws ran dry";
         exhausted_ = true;
         return int(fallback_.bounded(n));
     }
@@ -33,6 +38,7 @@ public:
 
 private:
     std::vector<int> draws_;
+    bool thenSeeded_;
     size_t next_ = 0;
     bool exhausted_ = false;
     QRandomGenerator fallback_{12345};

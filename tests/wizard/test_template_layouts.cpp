@@ -182,6 +182,27 @@ TEST_F(Generation, NoElementEmptiesTheGalleryAndKeepsSelectionAndBackground)
     EXPECT_EQ(state.TplBkFile, QStringLiteral("sky.bmp"));
 }
 
+// Only a selection inside the gallery names a layout to take over.
+TEST(TemplateSelection, OnlyASelectionInsideTheGalleryNamesALayout)
+{
+    struct Case {
+        int32_t count, selected;
+        bool named;
+    };
+    const Case cases[] = {
+        {100, 0, true},       {100, 99, true},  {100, 100, false}, {100, 3000, false},
+        {100, -1, false},     {9, 8, true},     {9, 60, false},    {0, 0, false},
+        {kMaxTemplates + 5, kMaxTemplates, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << " of " << c.count);
+        TemplateState state;
+        state.TplCount = c.count;
+        state.TplSel = c.selected;
+        EXPECT_EQ(state.SelectedLayout(), c.named ? &state.TplLayout[size_t(c.selected)] : nullptr);
+    }
+}
+
 TEST_F(Generation, BackgroundIsLoadedWhenTickedAndReadable)
 {
     struct Case {

@@ -75,11 +75,11 @@ TEST_F(FreshWizard, DefaultsShowTheLogoAndTheSky)
 {
     fresh->ComputeTemplates();
     EXPECT_TRUE(modal.messages.empty());
-    ASSERT_EQ(fresh->Templates.ElemCount, 3);
-    EXPECT_EQ(fresh->Templates.TplElem[3].ElemText, ProgramFolder() + "logo.jpg");
-    ASSERT_NE(fresh->Templates.TplElem[3].ElemDib.Bits, nullptr);
-    ASSERT_TRUE(fresh->Templates.TplBkPresent);
-    EXPECT_EQ(fresh->Templates.TplBkFile, QStringLiteral("sky.jpg"));
+    ASSERT_EQ(fresh->Templates().ElemCount, 3);
+    EXPECT_EQ(fresh->Templates().TplElem[3].ElemText, ProgramFolder() + "logo.jpg");
+    ASSERT_NE(fresh->Templates().TplElem[3].ElemDib.Bits, nullptr);
+    ASSERT_TRUE(fresh->Templates().TplBkPresent);
+    EXPECT_EQ(fresh->Templates().TplBkFile, QStringLiteral("sky.jpg"));
 
     // The gallery shows both: sky blue around, the logo's deep blue in every thumbnail.
     const GalleryGeometry g = fresh->CurrentGalleryGeometry();
@@ -90,7 +90,7 @@ TEST_F(FreshWizard, DefaultsShowTheLogoAndTheSky)
     scene.geometry = g;
     scene.brMm = doc.EttType.Br;
     scene.hoMm = doc.EttType.Ho;
-    PaintGallery(painter, fresh->Templates, scene, QRect(QPoint(0, 0), QSize(g.surface.width(), 500)));
+    PaintGallery(painter, fresh->Templates(), scene, QRect(QPoint(0, 0), QSize(g.surface.width(), 500)));
     painter.end();
     for (int i = 0; i < g.columns; ++i) {
         SCOPED_TRACE(i);
@@ -111,7 +111,7 @@ TEST_F(FreshWizard, AnAddressWithoutLogoGetsNoStandIn)
 {
     hasAddress = true;
     fresh->ComputeTemplates();
-    EXPECT_EQ(fresh->Templates.ElemCount, 2);
+    EXPECT_EQ(fresh->Templates().ElemCount, 2);
 }
 
 } // namespace

@@ -63,9 +63,9 @@ TEST_F(WizardTabTest, ComputingFillsCountLineAndGallery)
     Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true);
     Control<QPushButton>(tab.get(), "RenderBtn")->click();
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 9 Karten aus 9 möglichen Karten"));
-    ASSERT_EQ(tab->Templates.ElemCount, 1);
-    EXPECT_EQ(tab->Templates.TplElem[1].ElemText, QStringLiteral("[Beruf]"));
-    EXPECT_EQ(tab->Templates.TplCount, 9);
+    ASSERT_EQ(tab->Templates().ElemCount, 1);
+    EXPECT_EQ(tab->Templates().TplElem[1].ElemText, QStringLiteral("[Beruf]"));
+    EXPECT_EQ(tab->Templates().TplCount, 9);
 
     // Name, address and company blocks with the address's logo, over the background.
     Control<QCheckBox>(tab.get(), "TitelCheck")->setChecked(true);
@@ -75,9 +75,9 @@ TEST_F(WizardTabTest, ComputingFillsCountLineAndGallery)
     Control<QCheckBox>(tab.get(), "BkGndCheck")->setChecked(true);
     tab->ComputeTemplates();
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 100 Karten aus 3024 möglichen Karten"));
-    EXPECT_EQ(tab->Templates.TplElem[4].ElemText, Prog() + "mark.bmp");
-    EXPECT_TRUE(tab->Templates.TplBkPresent);
-    EXPECT_EQ(tab->Templates.TplBkFile, QStringLiteral("sky.bmp"));
+    EXPECT_EQ(tab->Templates().TplElem[4].ElemText, Prog() + "mark.bmp");
+    EXPECT_TRUE(tab->Templates().TplBkPresent);
+    EXPECT_EQ(tab->Templates().TplBkFile, QStringLiteral("sky.bmp"));
     EXPECT_EQ(Control<QWidget>(tab.get(), "PaintBox4")->size(), tab->CurrentGalleryGeometry().surface);
 }
 
@@ -90,28 +90,28 @@ TEST_F(WizardTabTest, ScriptedRandomNumbersGiveTheExpectedGallery)
     tab->SetRandomSource(&random);
     tab->ComputeTemplates();
     tab->SetRandomSource(nullptr);
-    ASSERT_EQ(tab->Templates.TplCount, 9);
+    ASSERT_EQ(tab->Templates().TplCount, 9);
     EXPECT_EQ(random.used(), 20u);
     int i = 0;
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row) {
             TplGrid expected{};
             expected[size_t(column)][size_t(row)] = 1;
-            EXPECT_EQ(tab->Templates.TplLayout[size_t(i++)], expected) << column << "," << row;
+            EXPECT_EQ(tab->Templates().TplLayout[size_t(i++)], expected) << column << "," << row;
         }
 }
 
 TEST_F(WizardTabTest, NoElementShowsTheMessageAndEmptiesTheGallery)
 {
     tab->ComputeTemplates();
-    ASSERT_EQ(tab->Templates.TplCount, 100);
+    ASSERT_EQ(tab->Templates().TplCount, 100);
     UntickAll();
     modal.message(QStringLiteral("Bitte wählen Sie erst die Elemente aus, die auf der Karte plaziert werden sollen!"),
                   QStringLiteral("Fehler: Keine Elemente ausgesucht!"), QMessageBox::Critical, QMessageBox::Ok,
                   QMessageBox::Ok);
     tab->ComputeTemplates();
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(tab->Templates.TplCount, 0);
+    EXPECT_EQ(tab->Templates().TplCount, 0);
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 0 Karten aus 0 möglichen Karten"));
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
     Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
@@ -122,7 +122,7 @@ TEST_F(WizardTabTest, LogoThatCannotBeReadIsLeftOutWithoutAMessage)
 {
     logoFile = QStringLiteral("verschwunden.png");
     tab->ComputeTemplates(); // name block, address block, no logo
-    EXPECT_EQ(tab->Templates.ElemCount, 2);
+    EXPECT_EQ(tab->Templates().ElemCount, 2);
     EXPECT_EQ(Control<QLabel>(tab.get(), "Label3")->text(), QStringLiteral("Dies ist eine zufällige Auswahl von 72 Karten aus 72 möglichen Karten"));
     EXPECT_TRUE(modal.messages.empty());
 }
@@ -169,23 +169,27 @@ TEST_F(WizardTabTest, PressSelectsWithInclusiveEdgesAndRepaintsOnlyOnChange)
         QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, s.at);
         QTest::mouseRelease(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, s.at);
         Settle();
-        EXPECT_EQ(tab->Templates.TplSel, s.selected);
+        EXPECT_EQ(tab->Templates().TplSel, s.selected);
         EXPECT_EQ(counter.paints > 0, s.repaint);
     }
     QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::RightButton, {}, QPoint(second.left + 1, second.top + 1));
-    EXPECT_EQ(tab->Templates.TplSel, 1) << "any button selects";
+    EXPECT_EQ(tab->Templates().TplSel, 1) << "any button selects";
 }
 
-// Three elements placed by hand: the name block top left, the address block bottom centre,
-// the logo top right (visited column by column: slots 1, 2, 3).
+// Three elements placed by the first layout's draws: the name block top left, the address
+// block bottom centre, the logo top right (visited column by column: slots 1, 2, 3).
 class ApplyTemplate : public WizardTabTest {
 protected:
     void SetUp() override
     {
         WizardTabTest::SetUp();
+        // Each element's column, then its row.
+        ScriptedRandom firstLayout({0, 0, 1, 2, 2, 0}, true);
+        tab->SetRandomSource(&firstLayout);
         tab->ComputeTemplates();
-        ASSERT_EQ(tab->Templates.ElemCount, 3);
-        tab->Templates.TplLayout[0] = GridFromRows({{{1, 0, 3}, {0, 0, 0}, {0, 2, 0}}});
+        tab->SetRandomSource(nullptr);
+        ASSERT_EQ(tab->Templates().ElemCount, 3);
+        ASSERT_EQ(tab->Templates().TplLayout[0], GridFromRows({{{1, 0, 3}, {0, 0, 0}, {0, 2, 0}}}));
         doc.Zoom = 2.5; // reset by applying
         doc.ScreenDiv = 100;
     }
@@ -200,12 +204,13 @@ protected:
 
 TEST_F(ApplyTemplate, DoubleClickBuildsTheCardAndAsksNothingOnAnEmptyCard)
 {
-    tab->Templates.TplSel = 5;
+    ClickThumbnail(5);
+    ASSERT_EQ(tab->Templates().TplSel, 5);
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
     DoubleClickFirst();
     ASSERT_EQ(applied.count(), 1);
     EXPECT_TRUE(modal.messages.empty());
-    EXPECT_EQ(tab->Templates.TplSel, 0);
+    EXPECT_EQ(tab->Templates().TplSel, 0);
     EXPECT_EQ(doc.Zoom, 1.0);
     EXPECT_EQ(doc.ScreenDiv, 208);
 
@@ -329,13 +334,21 @@ TEST_F(ApplyTemplate, PicturesThatFailNowAreReportedAndLeftOut)
     EXPECT_TRUE(doc.Face().BkFile.isEmpty());
 }
 
+// The selection lies beyond the layouts while the gallery has none: before the first
+// computation, and after one without elements.
 TEST_F(ApplyTemplate, SelectionBeyondTheLayoutsAppliesNothing)
 {
+    WizardTab fresh(doc, history, WizardContext{});
+    QSignalSpy freshApplied(&fresh, &WizardTab::templateApplied);
+    fresh.UseTemplateBtnClick();
+    EXPECT_EQ(freshApplied.count(), 0);
+
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
-    for (int32_t sel : {100, 3000, -1}) {
-        tab->Templates.TplSel = sel;
-        tab->UseTemplateBtnClick();
-    }
+    UntickAll();
+    modal.anyMessage([](const MessageRequest &) { return QMessageBox::Ok; }); // no elements
+    tab->ComputeTemplates();
+    ASSERT_EQ(tab->Templates().TplCount, 0);
+    tab->UseTemplateBtnClick();
     EXPECT_EQ(applied.count(), 0);
     EXPECT_EQ(doc.Obj(1).Kind, KindFree);
     EXPECT_EQ(doc.Zoom, 2.5);
@@ -347,15 +360,16 @@ TEST_F(WizardTabTest, RecomputingKeepsVorlageUebernehmenMeaningful)
 {
     EXPECT_FALSE(Control<QPushButton>(tab.get(), "UseTemplateBtn")->isEnabled()) << "nothing computed yet";
     tab->ComputeTemplates();
-    ASSERT_EQ(tab->Templates.TplCount, 100);
+    ASSERT_EQ(tab->Templates().TplCount, 100);
     EXPECT_TRUE(Control<QPushButton>(tab.get(), "UseTemplateBtn")->isEnabled());
-    tab->Templates.TplSel = 60;
+    ClickThumbnail(60);
+    ASSERT_EQ(tab->Templates().TplSel, 60);
 
     UntickAll();
     Control<QCheckBox>(tab.get(), "BerufCheck")->setChecked(true); // one element: nine layouts
     tab->ComputeTemplates();
-    ASSERT_EQ(tab->Templates.TplCount, 9);
-    EXPECT_EQ(tab->Templates.TplSel, 0);
+    ASSERT_EQ(tab->Templates().TplCount, 9);
+    EXPECT_EQ(tab->Templates().TplSel, 0);
     QSignalSpy applied(tab.get(), &WizardTab::templateApplied);
     Control<QPushButton>(tab.get(), "UseTemplateBtn")->click();
     EXPECT_EQ(applied.count(), 1);

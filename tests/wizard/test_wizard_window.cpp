@@ -38,12 +38,12 @@ TEST_F(WizardWindow, GalleryInTheWindowEqualsTheBareDrawing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     tab->ComputeTemplates();
     Settle();
-    ASSERT_EQ(tab->Templates.ElemCount, 3);
+    ASSERT_EQ(tab->Templates().ElemCount, 3);
     const GalleryGeometry g = tab->CurrentGalleryGeometry();
     ASSERT_GE(g.columns, 2);
     const CellEdges second = ThumbnailEdges(g, 1);
     QTest::mousePress(Control<QWidget>(tab.get(), "PaintBox4"), Qt::LeftButton, {}, QPoint(second.left + 3, second.top + 3));
-    ASSERT_EQ(tab->Templates.TplSel, 1);
+    ASSERT_EQ(tab->Templates().TplSel, 1);
     ASSERT_TRUE(tab->GalleryWheel(-120)); // 20 pixels down: the first row is cut at the top
     Settle();
     QScrollBar *bar = Control<QScrollArea>(tab.get(), "ScrollBox4")->verticalScrollBar();
@@ -64,12 +64,12 @@ TEST_F(WizardWindow, GalleryInTheWindowEqualsTheBareDrawing)
         scene.brMm = doc.EttType.Br;
         scene.hoMm = doc.EttType.Ho;
         scene.address = &address;
-        PaintGallery(painter, tab->Templates, scene, QRect(QPoint(0, bar->value()), viewport.size()));
+        PaintGallery(painter, tab->Templates(), scene, QRect(QPoint(0, bar->value()), viewport.size()));
     }
 
     int compared = 0;
     int differences = 0;
-    for (int i = 0; i < tab->Templates.TplCount; ++i) {
+    for (int i = 0; i < tab->Templates().TplCount; ++i) {
         const CellEdges t = ThumbnailEdges(g, i);
         const QRect frame = QRect(QPoint(t.left - 5, t.top - 5), QPoint(t.right + 4, t.bottom + 4)).translated(origin);
         const QRect shown = frame.intersected(viewport);

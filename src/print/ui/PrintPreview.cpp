@@ -34,13 +34,13 @@ QSize VisibleCardSize(int w, int h, QSize box)
 bool PrintTab::PrinterResolution(int &dpiX, int &dpiY)
 {
     dpiX = dpiY = 0;
-    if (!printer_) return false;
-    dpiX = printer_->logicalDpiX();
-    dpiY = printer_->logicalDpiY();
-    if (dpiX != dpiY && !warnedPrinters_.contains(printer_->printerName())) {
+    if (!context_.printer) return false;
+    dpiX = context_.printer->logicalDpiX();
+    dpiY = context_.printer->logicalDpiY();
+    if (dpiX != dpiY && !warnedPrinters_.contains(context_.printer->printerName())) {
         // Once per printer, after the paint that found it: a message from every paint would
         // block every paint.
-        warnedPrinters_.insert(printer_->printerName());
+        warnedPrinters_.insert(context_.printer->printerName());
         QTimer::singleShot(0, this, [this] {
             ReportUnequalResolution(this);
         });
@@ -50,7 +50,7 @@ bool PrintTab::PrinterResolution(int &dpiX, int &dpiY)
 
 bool PrintTab::SizePaintBox(int dpiX, int dpiY)
 {
-    const QSize page = printer_ ? QSize(printer_->width(), printer_->height()) : QSize();
+    const QSize page = context_.printer ? QSize(context_.printer->width(), context_.printer->height()) : QSize();
     const QSize box = PreviewBoxSize(page, dpiX, dpiY, PreviewDPI);
     if (VPaint->size() == box) return false;
     VPaint->setFixedSize(box);
@@ -71,6 +71,9 @@ void PrintTab::RepaintPreview()
 bool PrintTab::VPaintPaint(QPainter &canvas)
 {
     if (PreviewPainting) return false;
+    // The whole sheet counts as one drawing: whatever is entered while it is drawn (the
+    // address the run asks for, a message of the renderer) finds the preview busy.
+    const QScopedValueRollback<bool> painting(PreviewPainting, true);
     CheckRunFields(true);
     int dpiX = 0;
     int dpiY = 0;
@@ -103,7 +106,6 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
         context.mapping = DeviceMapping(scale);
         context.address = run.AddressAt(card.position.index);
         {
-            const QScopedValueRollback<bool> painting(PreviewPainting, true);
             QPainter cardPainter(&image);
             DrawVCart(doc_, cardPainter, w, h, w, h, context.mapping.Scale(), false, context);
         }

@@ -74,13 +74,11 @@ QPushButton *PanelButton(const char *name, const char *caption, const char *hint
 
 } // namespace
 
-PrintTab::PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath, int screenDpi,
-                   AddressSource currentAddress, QWidget *parent)
-    : QWidget(parent), doc_(doc), printer_(printer), progPath_(progPath), screenDpi_(screenDpi),
-      currentAddress_(std::move(currentAddress))
+PrintTab::PrintTab(CardDocument &doc, PrintContext context, QWidget *parent)
+    : QWidget(parent), doc_(doc), context_(std::move(context))
 {
     setObjectName(QStringLiteral("PrintPage"));
-    KalForm = new TKalForm(progPath_, printer_, this);
+    KalForm = new TKalForm(context_.progPath, context_.printer, this);
     AdrAuswahlForm = new TAdrAuswahlForm(this);
     PrinterSetupForm = new TPrinterSetupForm(this);
 
@@ -106,13 +104,14 @@ QWidget *PrintTab::BuildToolBar()
     KalibBtn = ToolButton(PrintToolBar, "KalibBtn", "Kalibrieren", "Kalibriert den Drucker", true);
     FormatBtn = ToolButton(PrintToolBar, "FormatBtn", "Kartenformat",
                            "Verändert die Einstellungen der Größe und der Abstände", true);
-    EMailBtn = ToolButton(PrintToolBar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap", false);
+    EMailBtn = ToolButton(PrintToolBar, "EMailBtn", "eMail Export", "Speichert die Visitenkarte als Bitmap",
+                          bool(context_.exportCard));
     connect(PrintSetupBtn, &QAction::triggered, this, &PrintTab::PrintSetupClick);
     connect(PrintBtn, &QAction::triggered, this, &PrintTab::PrintClick);
     connect(KalibBtn, &QAction::triggered, this, &PrintTab::Druckerkalibrieren1Click);
     connect(FormatBtn, &QAction::triggered, this, &PrintTab::formatRequested);
     connect(EMailBtn, &QAction::triggered, this, [this] {
-        if (exportCard_) exportCard_();
+        if (context_.exportCard) context_.exportCard();
     });
     return PrintToolBar;
 }
@@ -192,12 +191,6 @@ void PrintTab::BuildPreview()
     ScrollBox2->setWidget(VPaint);
 }
 
-void PrintTab::SetCardExport(std::function<void()> exportCard)
-{
-    exportCard_ = std::move(exportCard);
-    EMailBtn->setEnabled(bool(exportCard_));
-}
-
 RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->value(), PageEd->value()}; }
 
 void PrintTab::CheckRunFields(bool correctUsed)
@@ -259,11 +252,11 @@ void PrintTab::ZoomOutBtnClick()
 
 void PrintTab::PrintSetupClick()
 {
-    if (printer_) {
-        if (!PrinterSetupForm->Load(*printer_))
+    if (context_.printer) {
+        if (!PrinterSetupForm->Load(*context_.printer))
             ReportNoPrinter(this);
         else if (Modal().execForm(PrinterSetupForm) == QDialog::Accepted)
-            ApplyPrinterSettings(*printer_, PrinterSetupForm->Settings());
+            ApplyPrinterSettings(*context_.printer, PrinterSetupForm->Settings());
     }
     RepaintPreview();
 }

@@ -11,6 +11,7 @@
 #include "print/core/Imposition.h"
 #include "print/core/PreviewScale.h"
 #include "render/core/CardRenderer.h"
+#include "widgets/TabContext.h"
 
 #include <QSet>
 #include <QWidget>
@@ -33,26 +34,24 @@ class TAdrAuswahlForm;
 class TKalForm;
 class TPrinterSetupForm;
 
+// Besides what every tab gets:
+struct PrintContext : TabContext {
+    // The program's printer: its set-up is what preview and printing use.
+    QPrinter *printer = nullptr;
+    // Every address of the list, in list order: where "Alle Adressen" and "Ausgewählte
+    // Adressen…" take the addresses from. Not set: they find none.
+    std::function<std::vector<AddressFields>()> addressList;
+    // What "eMail Export" does. Not set: the button stays disabled.
+    std::function<void()> exportCard;
+};
+
 class PrintTab : public QWidget {
     Q_OBJECT
 public:
-    // What placeholders are filled from right now (null: no current address); storage may
-    // receive the fields.
-    using AddressSource = std::function<const AddressFields *(AddressFields &storage)>;
-
-    // Every address of the list, in list order.
-    using AddressListSource = std::function<std::vector<AddressFields>()>;
-
     // Which addresses a run prints: the current one (or none), every one, or the ticked ones.
     enum class AddressMode { Current, All, Selected };
 
-    // printer: the program's printer (its set-up is what preview and printing use).
-    PrintTab(CardDocument &doc, QPrinter *printer, const QString &progPath, int screenDpi, AddressSource currentAddress,
-             QWidget *parent = nullptr);
-
-    // Where "Alle Adressen" and "Ausgewählte Adressen…" take the addresses from; without it
-    // they find none.
-    void SetAddressList(AddressListSource addresses);
+    PrintTab(CardDocument &doc, PrintContext context, QWidget *parent = nullptr);
 
     // The run fields as they stand.
     RunFields Run() const;
@@ -74,17 +73,11 @@ public:
 
     // The tab's tool bar ("Einrichten" ... "eMail Export").
     QToolBar *ToolBar() const { return PrintToolBar; }
-    // What "eMail Export" does; until it is given the button stays disabled.
-    void SetCardExport(std::function<void()> exportCard);
 
     // Preview resolution in pixels per inch.
     int PreviewResolution() const { return PreviewDPI; }
     // How often the preview has rendered the card (once per drawn sheet).
     int CardRenders() const { return PreviewCardRenders; }
-
-    // Set while the preview renders the card: a paint, print or PDF command entered meanwhile
-    // (through a message the renderer shows) returns at once.
-    bool PreviewPainting = false;
 
 public slots:
     // "Drucken": the whole run on the program's printer, calibrated, sheet after sheet. A
@@ -142,15 +135,13 @@ private:
     void StoreCuttingLinesSetting() const;
 
     CardDocument &doc_;
-    QPrinter *printer_;
-    QString progPath_;
-    int screenDpi_;
-    AddressSource currentAddress_;
-    AddressListSource addressList_;
+    PrintContext context_;
     AddressMode addressMode_ = AddressMode::Current;
     std::vector<int> selectedAddresses_;
     QSet<QString> warnedPrinters_; // printers already reported for unequal resolutions
-    std::function<void()> exportCard_;
+    // Set while the preview draws a sheet: a paint, print or PDF command entered meanwhile
+    // (through a message the renderer shows, or a source the tab asks) returns at once.
+    bool PreviewPainting = false;
 
     // The tab's widgets (tests find them by these object names).
     QToolBar *PrintToolBar = nullptr;

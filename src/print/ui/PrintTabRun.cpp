@@ -20,20 +20,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-void PrintTab::SetAddressList(AddressListSource addresses)
-{
-    addressList_ = std::move(addresses);
-    RepaintPreview();
-}
-
 const AddressFields *PrintTab::CurrentAddress(AddressFields &storage) const
 {
-    return currentAddress_ ? currentAddress_(storage) : nullptr;
+    return context_.currentAddress ? context_.currentAddress(storage) : nullptr;
 }
 
 std::vector<AddressFields> PrintTab::MergeAddresses() const
 {
-    std::vector<AddressFields> all = addressList_ ? addressList_() : std::vector<AddressFields>();
+    std::vector<AddressFields> all = context_.addressList ? context_.addressList() : std::vector<AddressFields>();
     if (addressMode_ == AddressMode::All) return all;
     std::vector<AddressFields> ticked;
     for (int i : selectedAddresses_)
@@ -57,8 +51,8 @@ CardRun PrintTab::CurrentRun() const
 RenderContext PrintTab::BaseContext() const
 {
     RenderContext context;
-    context.screenDpi = screenDpi_;
-    context.fontDialogPpi = screenDpi_;
+    context.screenDpi = context_.screenDpi;
+    context.fontDialogPpi = context_.screenDpi;
     return context;
 }
 
@@ -87,8 +81,8 @@ void PrintTab::AlleAdrBtnClick()
 void PrintTab::AuswahlAdrBtnClick()
 {
     QStringList labels;
-    if (addressList_)
-        for (const AddressFields &a : addressList_()) labels << AddressLabel(a);
+    if (context_.addressList)
+        for (const AddressFields &a : context_.addressList()) labels << AddressLabel(a);
     AdrAuswahlForm->SetAddresses(labels, selectedAddresses_);
     if (Modal().execForm(AdrAuswahlForm) == QDialog::Accepted) {
         selectedAddresses_ = AdrAuswahlForm->Ticked();
@@ -100,7 +94,7 @@ void PrintTab::AuswahlAdrBtnClick()
 
 void PrintTab::PrintClick()
 {
-    if (!printer_ || PreviewPainting) return;
+    if (!context_.printer || PreviewPainting) return;
     const Calibration calibration = KalForm->Values();
     QString failure;
     {
@@ -111,15 +105,15 @@ void PrintTab::PrintClick()
                         QMessageBox::Information);
             return;
         }
-        printer_->setDocName(SheetPdfTitle());
+        context_.printer->setDocName(SheetPdfTitle());
         // Each picture goes to the printer once, however many cards show it.
         DevicePictures pictures;
         QPainter painter;
-        if (!painter.begin(printer_)) {
-            failure = JobRefusedText(*printer_);
+        if (!painter.begin(context_.printer)) {
+            failure = JobRefusedText(*context_.printer);
         } else {
-            const int dpiX = printer_->logicalDpiX();
-            const int dpiY = printer_->logicalDpiY();
+            const int dpiX = context_.printer->logicalDpiX();
+            const int dpiY = context_.printer->logicalDpiY();
             if (dpiX != dpiY) ReportUnequalResolution(this);
             DeviceScale scale;
             scale.dpiX = dpiX;
@@ -131,11 +125,13 @@ void PrintTab::PrintClick()
             RenderContext context = BaseContext();
             context.devicePictures = &pictures;
             const bool drawn =
-                DrawRunOnDevice(doc_, painter, *printer_, run, scale, RenderEachCard(doc_, run, context, scale));
-            if (!drawn) printer_->abort();
+                DrawRunOnDevice(doc_, painter, *context_.printer, run, scale,
+                                RenderEachCard(doc_, run, context, scale));
+            if (!drawn) context_.printer->abort();
             const bool ended = painter.end();
-            if (!drawn || !ended || PrinterFailed(*printer_))
-                failure = JobAbortedText(*printer_, QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
+            if (!drawn || !ended || PrinterFailed(*context_.printer))
+                failure = JobAbortedText(*context_.printer,
+                                         QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
         }
     }
     if (!failure.isEmpty()) ReportPrintFailure(this, failure);
@@ -164,7 +160,7 @@ void PrintTab::PdfBtnClick()
     request.filterIndex = 1;
     const QString file = Modal().saveFile(this, request);
     if (file.isEmpty()) return;
-    const QPageLayout layout = printer_ ? printer_->pageLayout() : QPageLayout();
+    const QPageLayout layout = context_.printer ? context_.printer->pageLayout() : QPageLayout();
     const QPageSize paper = layout.isValid() ? layout.pageSize() : QPageSize(QPageSize::A4);
     const QPageLayout::Orientation orientation = layout.isValid() ? layout.orientation() : QPageLayout::Portrait;
     QString error;

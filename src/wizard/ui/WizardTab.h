@@ -11,6 +11,7 @@
 #include "wizard/core/FontFit.h"
 #include "wizard/core/Gallery.h"
 #include "wizard/core/TemplateState.h"
+#include "widgets/TabContext.h"
 
 #include <QWidget>
 
@@ -27,11 +28,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 
-struct WizardContext {
-    QString progPath;  // the program folder, with or without a closing "/"
-    int screenDpi = 96;
-    // The current address for placeholders (null: none), like the editor asks for it.
-    std::function<const AddressFields *(AddressFields &storage)> currentAddress;
+// Besides what every tab gets (the program folder may come with or without a closing "/"):
+struct WizardContext : TabContext {
     // The text of the address tab's logo field: the image of "Logo einbauen". While there is
     // no current address at all, "Logo einbauen" takes the picture of "Bilddatei Grafik:".
     std::function<QString()> currentLogoFile;
@@ -47,8 +45,8 @@ public:
     WizardTab(CardDocument &doc, CardHistory &history, WizardContext context, QWidget *parent = nullptr);
     ~WizardTab() override;
 
-    // ElemCount, TplElem, TplCount, TplLayout, TplSel, TplBkPresent, TplBkDib, TplBkFile.
-    TemplateState Templates;
+    // The gallery as generated: its elements, layouts, selection and background.
+    const TemplateState &Templates() const { return templates_; }
 
     // The ticks and file fields as the generation reads them.
     WizardChoices Choices() const;
@@ -119,6 +117,8 @@ private:
     CardDocument &doc_;
     CardHistory &history_;
     WizardContext context_;
+    // ElemCount, TplElem, TplCount, TplLayout, TplSel, TplBkPresent, TplBkDib, TplBkFile.
+    TemplateState templates_;
     GlobalRandomSource globalRandom_;
     RandomSource *random_ = &globalRandom_;
     FontFitCache fontSizes_;

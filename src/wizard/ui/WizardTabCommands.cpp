@@ -64,26 +64,26 @@ void WizardTab::ComputeTemplates()
 {
     int64_t possible = 0;
     const GenerateResult result =
-        GenerateTemplates(Templates, Choices(), Background(), context_.progPath, *random_, &possible);
+        GenerateTemplates(templates_, Choices(), Background(), context_.progPath, *random_, &possible);
     if (result == GenerateResult::NoElements) {
         ShowMessage(this, QStringLiteral("Bitte wählen Sie erst die Elemente aus, die auf der Karte plaziert werden sollen!"),
                     QStringLiteral("Fehler: Keine Elemente ausgesucht!"), QMessageBox::Critical);
         // The gallery was emptied: the count line says so.
         Label3->setText(CountLine(0, 0));
     } else {
-        Label3->setText(CountLine(Templates.TplCount, possible));
+        Label3->setText(CountLine(templates_.TplCount, possible));
     }
     // A selection the new gallery no longer has falls back to its first layout; an empty
     // gallery has nothing to take over.
-    if (Templates.TplSel < 0 || Templates.TplSel >= Templates.TplCount) Templates.TplSel = 0;
-    UseTemplateBtn->setEnabled(Templates.TplCount > 0);
+    if (templates_.TplSel < 0 || templates_.TplSel >= templates_.TplCount) templates_.TplSel = 0;
+    UseTemplateBtn->setEnabled(templates_.TplCount > 0);
     SyncGallerySize();
     PaintBox4->update();
 }
 
 GalleryGeometry WizardTab::CurrentGalleryGeometry() const
 {
-    return GalleryLayout(doc_.EttType.Br, doc_.EttType.Ho, ScrollBox4->viewport()->width(), Templates.TplCount);
+    return GalleryLayout(doc_.EttType.Br, doc_.EttType.Ho, ScrollBox4->viewport()->width(), templates_.TplCount);
 }
 
 bool WizardTab::SyncGallerySize()
@@ -106,21 +106,21 @@ void WizardTab::PaintBox4Paint(QPainter &painter)
     scene.fontSizes = &fontSizes_;
     const QRect visible(QPoint(ScrollBox4->horizontalScrollBar()->value(), ScrollBox4->verticalScrollBar()->value()),
                         ScrollBox4->viewport()->size());
-    PaintGallery(painter, Templates, scene, visible);
+    PaintGallery(painter, templates_, scene, visible);
 }
 
 void WizardTab::PaintBox4MouseDown(QPoint point)
 {
     SyncGallerySize();
-    const int hit = GalleryHit(CurrentGalleryGeometry(), Templates.TplCount, point);
-    if (hit < 0 || hit == Templates.TplSel) return;
-    Templates.TplSel = hit;
+    const int hit = GalleryHit(CurrentGalleryGeometry(), templates_.TplCount, point);
+    if (hit < 0 || hit == templates_.TplSel) return;
+    templates_.TplSel = hit;
     PaintBox4->update();
 }
 
 void WizardTab::UseTemplateBtnClick()
 {
-    if (!Templates.SelectedLayout()) return; // nothing generated, or the selection lies beyond it
+    if (!templates_.SelectedLayout()) return; // nothing generated, or the selection lies beyond it
     if (!doc_.IsEmpty() && context_.askSaveFirst
         && !context_.askSaveFirst(QStringLiteral("Vorlage in den Editor übernehmen")))
         return;
@@ -137,7 +137,7 @@ void WizardTab::UseTemplateBtnClick()
     target.pictureFailed = [this](const QString &fileName) {
         ShowMessage(this, PictureFailedMessage(fileName), QString(), QMessageBox::Critical);
     };
-    RenderTemplate(*built, Templates, target);
+    RenderTemplate(*built, templates_, target);
     // The card that comes from a template is a new one: it has no file name yet.
     doc_.CurFileName.clear();
     history_.ReplaceCard(*built, QStringLiteral("Vorlage übernehmen"));
