@@ -81,6 +81,7 @@ qint64 PrintRun(const QString &card, int copies, bool allAddresses)
     if (ReadCardFile(files.Path(card), content) != CardReadStatus::Ok) return -1;
     CardDocument doc;
     ApplyCard(doc, content);
+    doc.CurFileName = files.Path(card);
     LoadCardPictures(doc, files.Path(card), files.dir.path() + QLatin1Char('/'));
     const RunFields fields = CheckRun(RunFields{0, copies, 1}, PositionsPerSheet(doc.EttType), true);
     CardRun run = SingleAddressRun(fields, nullptr);
