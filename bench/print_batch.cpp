@@ -2,8 +2,8 @@
 // transparent picture) done in-process as the tool does it: the card file and its pictures read,
 // the run laid out on A4 sheets, the PDF written whole. 1000, 10000 and 100000 cards of one
 // card, and 10000 cards each with its own address out of 10000 (name and street from the
-// address). The counter "kB_per_1000" is the PDF's size per 1000 cards. Peak memory is the
-// real tool's: /usr/bin/time -v kartensetzer-batch print ... --kopien 1000 | 100000.
+// address). The counter "kB_per_1000" is the PDF's size per 1000 cards, "PDF_kB" the whole
+// file's. Peak memory is the real tool's: /usr/bin/time -v kartensetzer-batch print ... --kopien 1000 | 100000.
 #include "address/core/AddressFile.h"
 #include "document/core/CardFile.h"
 #include "print/core/CardRun.h"
@@ -81,6 +81,7 @@ qint64 PrintRun(const QString &card, int copies, bool allAddresses)
     if (ReadCardFile(files.Path(card), content) != CardReadStatus::Ok) return -1;
     CardDocument doc;
     ApplyCard(doc, content);
+    doc.CurFileName = files.Path(card);
     LoadCardPictures(doc, files.Path(card), files.dir.path() + QLatin1Char('/'));
     const RunFields fields = CheckRun(RunFields{0, copies, 1}, PositionsPerSheet(doc.EttType), true);
     CardRun run = SingleAddressRun(fields, nullptr);
@@ -104,6 +105,7 @@ void Report(benchmark::State &state, qint64 bytes, int cards)
 {
     if (bytes < 0) state.SkipWithError("the PDF could not be written");
     state.counters["kB_per_1000"] = double(bytes) / 1024.0 * 1000.0 / cards;
+    state.counters["PDF_kB"] = double(bytes) / 1024.0; // the whole file of one run
     state.counters["cards"] = cards;
 }
 

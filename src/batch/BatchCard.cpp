@@ -32,6 +32,7 @@ bool LoadBatchCard(const QString &fileName, const QString &progPath, CardDocumen
         return false;
     }
     ApplyCard(doc, content);
+    doc.CurFileName = fileName; // pictures stored by bare name are also looked for beside it
     for (const QString &message : LoadCardPictures(doc, fileName, progPath)) PrintWarning(message);
     return true;
 }

@@ -96,21 +96,24 @@ QByteArray RepackImageObject(int number, QByteArrayView object, const QtPdfObjec
     packed.append(data.data(), data.size());
     const QByteArray pixels = qUncompress(packed);
     if (pixels.size() != size) return {};
-    const QByteArray deflated = qCompress(FilterRows(reinterpret_cast<const uchar *>(pixels.constData()), int(w), int(h),
-                                                     components),
-                                          6)
-                                    .sliced(4);
-    if (deflated.size() >= data.size()) return {};
+    const QByteArray stream = PackedPixelStream(reinterpret_cast<const uchar *>(pixels.constData()), int(w), int(h),
+                                                components);
+    if (stream.size() >= data.size()) return {};
 
     QByteArray out = QByteArray::number(number) + " 0 obj\n<<\n";
     for (const auto &[key, value] : entries) {
         if (key == QByteArrayView("/Length") || key == QByteArrayView("/Filter")) continue;
         out += QByteArray(key.data(), key.size()) + ' ' + QByteArray(value.data(), value.size()) + '\n';
     }
-    out += "/Filter /FlateDecode\n/DecodeParms << /Predictor 15 /Colors " + QByteArray::number(components)
-        + " /BitsPerComponent 8 /Columns " + QByteArray::number(w) + " >>\n/Length " + QByteArray::number(deflated.size())
-        + "\n>>\nstream\n";
-    out += deflated;
-    out += "\nendstream\nendobj\n";
+    out += stream;
+    out += "endobj\n";
     return out;
+}
+
+QByteArray PackedPixelStream(const uchar *pixels, int width, int height, int components)
+{
+    const QByteArray deflated = qCompress(FilterRows(pixels, width, height, components), 6).sliced(4);
+    return "/Filter /FlateDecode\n/DecodeParms << /Predictor 15 /Colors " + QByteArray::number(components)
+        + " /BitsPerComponent 8 /Columns " + QByteArray::number(width) + " >>\n/Length "
+        + QByteArray::number(deflated.size()) + "\n>>\nstream\n" + deflated + "\nendstream\n";
 }

@@ -16,3 +16,8 @@ inline constexpr qint64 kMaxRepackedImageBytes = qint64(1) << 28;
 // before deflating and its stream length written directly. Empty when the object is not such a
 // picture or its data do not inflate to its size; `file` resolves an indirect length.
 QByteArray RepackImageObject(int number, QByteArrayView object, const QtPdfObjects &file);
+
+// The stream of 8-bit pixels (rows of width x components bytes, no gaps), each row filtered
+// before deflating, with the entries that say so ("/Filter ... /Length N\n>>\nstream\n" up to
+// "endstream\n"); what opens the dictionary is the caller's.
+QByteArray PackedPixelStream(const uchar *pixels, int width, int height, int components);

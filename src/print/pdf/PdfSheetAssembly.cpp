@@ -2,11 +2,13 @@
 #include "print/pdf/PdfSheetAssembly.h"
 
 #include "print/pdf/PdfImagePacking.h"
+#include "print/pdf/PdfPictures.h"
 
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -24,7 +26,8 @@ QByteArray FormName(int object) { return "/Fo" + QByteArray::number(object); }
 
 } // namespace
 
-PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source) : out_(out), source_(source)
+PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, const PdfPictures *pictures)
+    : out_(out), source_(source), pictures_(pictures)
 {
     offsets_.assign(size_t(source.Size()), -1);
 }
@@ -49,25 +52,79 @@ void PdfSheetAssembly::Write(QByteArrayView bytes)
     position_ += bytes.size();
 }
 
+int PdfSheetAssembly::WriteSharedResources(std::vector<bool> &dropped)
+{
+    // Kind of resource ("/Font") -> name ("/F7") -> value ("7 0 R"); kinds whose value is no
+    // dictionary (a procedure set) must be the same on every page.
+    std::map<QByteArray, std::map<QByteArray, QByteArray>> joined;
+    std::map<QByteArray, QByteArray> plain;
+    std::set<int> seen;
+    for (const QtPdfObjects::Page &p : source_.Pages()) {
+        if (dropped[size_t(p.resources)]) return 0;
+        if (!seen.insert(p.resources).second) continue;
+        for (const auto &[kind, names] : PdfDictionaryEntries(source_.Object(p.resources))) {
+            const QByteArray kindKey(kind.data(), kind.size());
+            const QByteArray namesText = QByteArray(names.data(), names.size()).trimmed();
+            if (!namesText.startsWith("<<")) {
+                const auto found = plain.find(kindKey);
+                if (joined.count(kindKey) || (found != plain.end() && found->second != namesText)) return 0;
+                plain.emplace(kindKey, namesText);
+                continue;
+            }
+            if (plain.count(kindKey)) return 0;
+            auto &kindNames = joined[kindKey];
+            const QByteArray asObject = "0 0 obj " + namesText; // read as if it opened an object
+            for (const auto &[name, value] : PdfDictionaryEntries(asObject)) {
+                const QByteArray key(name.data(), name.size());
+                const QByteArray text = QByteArray(value.data(), value.size()).trimmed();
+                const auto found = kindNames.find(key);
+                if (found != kindNames.end() && found->second != text) return 0;
+                kindNames.emplace(key, text);
+            }
+        }
+    }
+    for (const QtPdfObjects::Page &p : source_.Pages())
+        if (seen.count(p.contents)) return 0;
+    for (int n : seen) dropped[size_t(n)] = true;
+    const int shared = NewObject();
+    StartObject(shared);
+    QByteArray text = "<<\n";
+    for (const auto &[kind, value] : plain) text += kind + ' ' + value + '\n';
+    for (const auto &[kind, names] : joined) {
+        text += kind + " <<";
+        for (const auto &[name, value] : names) text += ' ' + name + ' ' + value;
+        text += " >>\n";
+        if (text.size() > 65536) {
+            Write(text);
+            text.clear();
+        }
+    }
+    Write(text + ">>\nendobj\n");
+    return shared;
+}
+
 bool PdfSheetAssembly::Begin()
 {
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     // The source's own page tree and pages are replaced by the sheets.
-    std::set<int> dropped{source_.Catalog(), source_.PageTree()};
+    std::vector<bool> dropped(size_t(source_.Size()), false);
+    dropped[size_t(source_.Catalog())] = dropped[size_t(source_.PageTree())] = true;
     std::vector<const QtPdfObjects::Page *> formOf(size_t(source_.Size()), nullptr);
     for (const QtPdfObjects::Page &p : source_.Pages()) {
-        dropped.insert(p.object);
-        if (p.annots) dropped.insert(p.annots);
+        dropped[size_t(p.object)] = true;
+        if (p.annots) dropped[size_t(p.annots)] = true;
         formOf[size_t(p.contents)] = &p;
     }
+    const int sharedResources = WriteSharedResources(dropped);
     for (int n = 1; n < source_.Size(); ++n) {
         const QByteArrayView object = source_.Object(n);
-        if (object.isEmpty() || dropped.count(n)) continue;
+        if (object.isEmpty() || dropped[size_t(n)]) continue;
         const QtPdfObjects::Page *page = formOf[size_t(n)];
         if (!page) {
             offsets_[size_t(n)] = position_;
-            const QByteArray repacked = RepackImageObject(n, object, source_);
-            Write(repacked.isEmpty() ? object : QByteArrayView(repacked));
+            QByteArray replaced = pictures_ ? pictures_->Replacement(n, object, source_) : QByteArray();
+            if (replaced.isEmpty()) replaced = RepackImageObject(n, object, source_);
+            Write(replaced.isEmpty() ? object : QByteArrayView(replaced));
             continue;
         }
         // A content stream becomes a form: its dictionary gains type, box and resources.
@@ -81,7 +138,7 @@ bool PdfSheetAssembly::Begin()
         const QRectF box = page->mediaBox;
         Write("\n/Type /XObject\n/Subtype /Form\n/BBox [" + Number(box.left()) + ' ' + Number(box.top()) + ' '
               + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
-              + QByteArray::number(page->resources) + " 0 R");
+              + QByteArray::number(sharedResources ? sharedResources : page->resources) + " 0 R");
         Write(object.sliced(open + 2));
     }
     pageTree_ = NewObject();

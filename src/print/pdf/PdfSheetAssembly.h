@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class PdfPictures;
 class QIODevice;
 
 class PdfSheetAssembly {
@@ -23,8 +24,9 @@ public:
         std::vector<int> forms;
     };
 
-    // source: the file whose pages become the forms; it must outlive the assembly.
-    PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source);
+    // source: the file whose pages become the forms; pictures: what takes the place of the
+    // stand-ins drawn into it (null: none). Both must outlive the assembly.
+    PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, const PdfPictures *pictures = nullptr);
 
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
@@ -38,11 +40,15 @@ public:
 
 private:
     int NewObject();
+    // One resource dictionary for every form, made of what the pages name (their names are
+    // unique in the file); 0 when the pages' dictionaries cannot be joined.
+    int WriteSharedResources(std::vector<bool> &dropped);
     void StartObject(int number);
     void Write(QByteArrayView bytes);
 
     QIODevice &out_;
     const QtPdfObjects &source_;
+    const PdfPictures *pictures_;
     std::vector<qint64> offsets_; // by object number; -1: free
     std::vector<int> sheetObjects_;
     int pageTree_ = 0;

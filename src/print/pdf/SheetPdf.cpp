@@ -7,6 +7,8 @@
 #include "document/core/Mapping.h"
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
+#include "base/ProgramPaths.h"
+#include "print/pdf/PdfPictures.h"
 #include "print/pdf/PdfSheetAssembly.h"
 #include "render/core/DibDraw.h"
 
@@ -112,9 +114,9 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
 
 // The sheets placing the forms; false when the output could not be written.
 bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan, const QtPdfObjects &forms,
-                    const QPageLayout &paper, QIODevice &out)
+                    const PdfPictures &pictures, const QPageLayout &paper, QIODevice &out)
 {
-    PdfSheetAssembly assembly(out, forms);
+    PdfSheetAssembly assembly(out, forms, &pictures);
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
@@ -154,16 +156,26 @@ QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
 bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
                  const RenderContext &baseContext, QIODevice &out)
 {
-    // Uncalibrated, each picture into the file once however many cards show it.
+    // Uncalibrated, each picture into the file once however many cards show it; the cards'
+    // pages get stand-ins that the assembly replaces by the pictures.
     DevicePictures pictures;
+    PdfPictures standIns(doc, DefaultProgPath());
+    pictures.SetStandIns(&standIns);
     RenderContext context = baseContext;
     context.mapping = DeviceMapping(PdfScale());
     context.devicePictures = &pictures;
+    // Drawn directly, pictures go to the writer as they are.
+    auto direct = [&] {
+        DevicePictures plain;
+        RenderContext plainContext = context;
+        plainContext.devicePictures = &plain;
+        return WriteRunDirectly(doc, run, paper, plainContext, out);
+    };
     const QSize card(LengthPixels(doc.EttType.Br, kDefaultMmPerInch, kPdfDpi),
                      LengthPixels(doc.EttType.Ho, kDefaultMmPerInch, kPdfDpi));
     if (card.width() < 1 || card.height() < 1 || card.width() > kMaxSheetCoordinate / 2
         || card.height() > kMaxSheetCoordinate / 2)
-        return WriteRunDirectly(doc, run, paper, context, out);
+        return direct();
 
     const FormPlan plan = PlanForms(doc, run);
     QBuffer memory;
@@ -180,9 +192,8 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         bytes = memory.data();
     }
     QtPdfObjects forms;
-    if (bytes.isEmpty() || !forms.Read(bytes) || int(forms.Pages().size()) != plan.pages)
-        return WriteRunDirectly(doc, run, paper, context, out);
-    return AssembleSheets(doc, run, plan, forms, paper, out);
+    if (bytes.isEmpty() || !forms.Read(bytes) || int(forms.Pages().size()) != plan.pages) return direct();
+    return AssembleSheets(doc, run, plan, forms, standIns, paper, out);
 }
 
 bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,

@@ -126,14 +126,24 @@ struct DevicePictures::Store {
 
 namespace {
 
-// The image for key: the kept one, or a new one from make (kept while there is room).
-template <typename Make> QImage DeviceImage(DevicePictures *reuse, const DeviceImageKey &key, Make make)
+// The image for key: the kept one, or a new one from make (kept while there is room), or the
+// stand-in the run's stand-ins give for it.
+QImage DeviceImage(DevicePictures *reuse, const DeviceImageKey &key, const DibRecord &dib,
+                   const std::function<QImage()> &make)
 {
     if (!reuse) return make();
     DevicePictures::Store &kept = reuse->Kept();
     const auto found = kept.images.find(key);
     if (found != kept.images.end()) return found->second;
-    QImage image = make();
+    QImage image;
+    if (PictureStandIns *standIns = reuse->StandIns()) {
+        int width = 0;
+        int height = 0;
+        const bool asStored = DibHeaderSize(dib, width, height) && key.srcX == 0 && key.srcY == 0
+            && key.srcWidth == width && key.srcHeight == height && key.width == 0 && key.height == 0 && !key.keyed;
+        image = standIns->StandIn(dib, asStored, make);
+    }
+    if (image.isNull()) image = make();
     if (!image.isNull() && kept.bytes + image.sizeInBytes() <= kMaxReusedBytes) {
         kept.bytes += image.sizeInBytes();
         kept.images.emplace(key, image);
@@ -151,7 +161,7 @@ void DeviceStretch(QPainter &painter, const DibRecord &dib, const Blit &blit, De
     }
     const DeviceImageKey key{dib.Bits, dib.Info, blit.src.x(), blit.src.y(), blit.src.width(), blit.src.height(),
                              0, 0, false, 0};
-    const QImage image = DeviceImage(reuse, key, [&] { return DibRectToImage(view, blit.src); });
+    const QImage image = DeviceImage(reuse, key, dib, [&] { return DibRectToImage(view, blit.src); });
     if (image.isNull()) {
         Report(kNoBitmap);
         return;
@@ -276,7 +286,7 @@ void DrawDibTransparent(QPainter &painter, int x, int y, int width, int height, 
         // One picture for the page: bands could show seams where a viewer smooths their edges.
         const DeviceImageKey reuseKey{dib.Bits, dib.Info, 0, 0, view.width, view.height,
                                       width, height, dibKey.active, dibKey.value};
-        const QImage image = DeviceImage(reuse, reuseKey, [&] {
+        const QImage image = DeviceImage(reuse, reuseKey, dib, [&] {
             return SampleStretched(view, src, dst.size(), QRect(QPoint(0, 0), dst.size()), dibKey);
         });
         if (!image.isNull()) painter.drawImage(dst.topLeft(), image);

@@ -10,7 +10,19 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QPainter;
+
+// Where a PDF file is written in two steps (a device draws, a second step writes the file), the
+// pictures may go to the device as stand-ins that the second step replaces by the picture.
+class PictureStandIns {
+public:
+    virtual ~PictureStandIns() = default;
+    // The image handed to the device in place of a picture of `dib`, or a null image to hand
+    // the picture itself. `asStored`: the whole picture at its own size, nothing left out;
+    // `picture` makes the image the device would get.
+    virtual QImage StandIn(const DibRecord &dib, bool asStored, const std::function<QImage()> &picture) = 0;
+};
 
 // The pictures of one print run or PDF file: while one is handed to DrawDib, a picture drawn on
 // a printer or PDF painter goes to the device as one and the same QImage each time the same
@@ -28,8 +40,14 @@ public:
     struct Store;
     Store &Kept() { return *store_; }
 
+    // Pictures go to the device as the stand-ins `standIns` gives (null: as they are); it must
+    // outlive the drawing.
+    void SetStandIns(PictureStandIns *standIns) { standIns_ = standIns; }
+    PictureStandIns *StandIns() const { return standIns_; }
+
 private:
     std::unique_ptr<Store> store_;
+    PictureStandIns *standIns_ = nullptr;
 };
 
 // Screens and bitmaps: the picture is scaled here, column by column and row by row

@@ -1,0 +1,208 @@
+// Pictures in PDF sheets: a JPEG shown as it is stored goes into the file with the file's own
+// data and looks as the printer shows it; a transparent, turned or changed one, or one a PDF
+// reader would show otherwise, does not; the forms of a merge share one resource dictionary.
+#include "PrintedRuns.h"
+
+#include "picture/Pictures.h"
+#include "print/core/DeviceRun.h"
+#include "print/pdf/JpegHeader.h"
+#include "print/pdf/QtPdfObjects.h"
+#include "print/pdf/SheetPdf.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cctype>
+#include <set>
+
+namespace {
+
+QString ImageFile(const char *name) { return QStringLiteral(KS_TESTDATA_DIR "/images/") + QString::fromUtf8(name); }
+
+QByteArray FileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every object of a PDF file, from its "N 0 obj" to the end of the file (enough to read its
+// dictionary and its stream).
+std::vector<QByteArrayView> PdfObjects(const QByteArray &pdf)
+{
+    std::vector<QByteArrayView> objects;
+    for (qsizetype at = pdf.indexOf(" 0 obj\n"); at >= 0; at = pdf.indexOf(" 0 obj\n", at + 1)) {
+        qsizetype start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(pdf[start - 1]))) --start;
+        if (start < at && (start == 0 || pdf[start - 1] == '\n')) objects.push_back(QByteArrayView(pdf).sliced(start));
+    }
+    return objects;
+}
+
+// The data of every stream of the PDF whose filter is `filter`.
+std::vector<QByteArray> StreamsFiltered(const QByteArray &pdf, QByteArrayView filter)
+{
+    std::vector<QByteArray> streams;
+    for (QByteArrayView object : PdfObjects(pdf)) {
+        if (PdfDictionaryValue(object, "/Filter").trimmed() != filter) continue;
+        const QByteArrayView data = PdfStreamData(object, PdfInteger(PdfDictionaryValue(object, "/Length")));
+        streams.emplace_back(data.data(), data.size());
+    }
+    return streams;
+}
+
+// The resource dictionaries the forms of the PDF name.
+std::set<int> FormResources(const QByteArray &pdf)
+{
+    std::set<int> resources;
+    for (QByteArrayView object : PdfObjects(pdf))
+        if (PdfDictionaryValue(object, "/Subtype").trimmed() == QByteArrayView("/Form"))
+            resources.insert(PdfReference(PdfDictionaryValue(object, "/Resources")));
+    return resources;
+}
+
+class PdfPicturesTest : public PrintTabTest {
+protected:
+    // An image object showing the file, loaded as the card's loading does.
+    Tobs &PlacePicture(const QString &file)
+    {
+        Tobs &o = doc.Obj(5);
+        o.Kind = KindImage;
+        o.x1 = doc.CardW / 3 + doc.CardW / 3;
+        o.y1 = doc.CardH / 3 + doc.CardH / 12;
+        o.x2 = doc.CardW / 4;
+        o.y2 = doc.CardH / 4;
+        o.Data = file;
+        EXPECT_TRUE(LoadDIBit(o.Dib, file, QString()));
+        return o;
+    }
+    QString SavePdf(const QString &name)
+    {
+        const QString file = dir.filePath(QString::number(++files) + name);
+        ScriptedModal modal;
+        modal.saveFile([&](FileRequest &) { return file; });
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
+        return file;
+    }
+    QString PrintPdf(const QString &name)
+    {
+        const QString printed = dir.filePath(QString::number(++files) + name);
+        printer->setOutputFileName(printed);
+        ScriptedModal nothingModal;
+        tab->PrintClick();
+        return printed;
+    }
+    // Page 1 of both files: pixels further apart than `tolerance` grey levels, as a share.
+    double DifferingShare(const QString &a, const QString &b, int tolerance)
+    {
+        const QImage pa = PdfPageGrey(a, 1, 300);
+        const QImage pb = PdfPageGrey(b, 1, 300);
+        return double(DifferingPixels(pa, pb, tolerance)) / (double(pa.width()) * pa.height());
+    }
+    int files = 0;
+};
+
+TEST_F(PdfPicturesTest, AJpegShownAsStoredKeepsItsBytesAndLooksAsPrinted)
+{
+    struct Case {
+        const char *file;
+        int tolerance; // grey levels between the reader's decoding and the program's
+    };
+    const Case cases[] = {
+        {"jpg/pillow-hopper.jpg", 6},              // colour (YCbCr), baseline
+        {"jpg/pillow-hopper_gray.jpg", 6},         // grey
+        {"jpg/imagers-progressive-cat.jpg", 6},    // progressive
+        {"jpg/pillow-pil_sample_cmyk.jpg", 40},    // Adobe's inverted CMYK: the inks as the reader mixes them
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        UseFormat(DefaultEttType());
+        PlacePicture(ImageFile(c.file));
+        MakeTab();
+        Control<QSpinBox>(tab.get(), "KopiesED")->setValue(3);
+        const QString pdf = SavePdf(QStringLiteral("bogen.pdf"));
+        const std::vector<QByteArray> jpegs = StreamsFiltered(FileBytes(pdf), "/DCTDecode");
+        ASSERT_EQ(jpegs.size(), 1u) << "the picture once, as its file";
+        EXPECT_TRUE(jpegs.front() == FileBytes(ImageFile(c.file)));
+        EXPECT_EQ(PdfImageCount(pdf), 1);
+        EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), c.tolerance), 0.002);
+    }
+}
+
+TEST_F(PdfPicturesTest, AJpegNotShownAsStoredIsNotPassedThrough)
+{
+    const QString colour = ImageFile("jpg/pillow-hopper.jpg");
+    struct Case {
+        const char *what;
+        QString file;
+        std::function<void(Tobs &)> change;
+    };
+    const Case cases[] = {
+        {"transparent colour", colour, [](Tobs &o) { o.Transparent = true; o.LineWidth = 0xFFFFFF; }},
+        {"turned a quarter", colour, [](Tobs &o) { o.Rotation = 1; RotRight(o.Dib); }},
+        {"changed pixels", colour, [](Tobs &o) { setpixel(&o.Dib, 3, 3, 0x00FF00); }},
+        {"turned by its EXIF orientation", ImageFile("jpg/pillow-hopper_orientation_6.jpg"), [](Tobs &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFormat(DefaultEttType());
+        c.change(PlacePicture(c.file));
+        MakeTab();
+        const QString pdf = SavePdf(QStringLiteral("bogen.pdf"));
+        EXPECT_TRUE(StreamsFiltered(FileBytes(pdf), "/DCTDecode").empty());
+        EXPECT_EQ(PdfImageCount(pdf), 1);
+        EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), 0), 0.0005);
+    }
+}
+
+TEST(JpegHeaderTest, OnlyFilesAReaderShowsAsTheProgramDoesPass)
+{
+    const struct {
+        const char *file;
+        bool passes;
+    } cases[] = {
+        {"jpg/pillow-hopper.jpg", true},
+        {"jpg/imagers-progressive-test.jpg", true},
+        {"jpg/serenity-ycck-2111.jpg", true},
+        {"jpg/ljt-testimgari.jpg", false},        // arithmetic coding
+        {"jpg/serenity-12-bit.jpg", false},       // twelve bits
+        {"jpg/pillow-truncated_jpeg.jpg", false}, // no end
+        {"jpg/pillow-hopper_orientation_6.jpg", false},
+    };
+    for (const auto &c : cases) {
+        JpegHeader header;
+        EXPECT_EQ(ReadJpegHeader(FileBytes(ImageFile(c.file)), header), c.passes) << c.file;
+    }
+}
+
+TEST_F(PdfPicturesTest, AMergeWithAPhotoLooksAsPrintedAndItsFormsShareTheirResources)
+{
+    PlaceFirstNameText(doc, 14);
+    Tobs &street = doc.Obj(7);
+    street.Kind = KindText;
+    street.x1 = doc.CardW / 3 + doc.CardW / 12;
+    street.y1 = doc.CardH / 3 + doc.CardH / 2;
+    street.x2 = doc.CardW / 4;
+    street.y2 = doc.CardH / 8;
+    street.FontName = QStringLiteral("Arial");
+    street.FontSize = 9;
+    street.Shadow = true;
+    street.Data = QStringLiteral("[Name]");
+    PlacePicture(ImageFile("jpg/pillow-hopper.jpg"));
+    MakeTab();
+    std::vector<AddressFields> people(7);
+    for (size_t i = 0; i < people.size(); ++i) {
+        people[i].values[1] = QStringLiteral("Vorname%1").arg(i);
+        people[i].values[2] = QStringLiteral("Name%1").arg(i);
+    }
+    tab->SetAddressList([&] { return people; });
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(1);
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
+    const QString pdf = SavePdf(QStringLiteral("serie.pdf"));
+    const QByteArray bytes = FileBytes(pdf);
+    EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u);
+    EXPECT_EQ(FormResources(bytes).size(), 1u) << "one resource dictionary for every form";
+    EXPECT_GE(PdfWords(pdf, 1).size(), 7u);
+    EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), 6), 0.002);
+}
+
+} // namespace
