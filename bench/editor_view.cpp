@@ -23,6 +23,7 @@ namespace {
 
 struct ShownEditor {
     CardDocument doc;
+    std::unique_ptr<CardHistory> history;
     std::unique_ptr<EditorTab> tab;
 
     ShownEditor(void (*build)(CardDocument &), double screenDiv)
@@ -30,7 +31,8 @@ struct ShownEditor {
         doc.Zoom = 1.0;
         doc.ScreenDiv = screenDiv;
         build(doc);
-        tab = std::make_unique<EditorTab>(doc, EditorContext{QString(), 96, {}});
+        history = std::make_unique<CardHistory>(doc);
+        tab = std::make_unique<EditorTab>(doc, *history, EditorContext{QString(), 96, {}});
         tab->resize(1280, 1024);
         tab->show();
         tab->SizeSurface();
@@ -45,9 +47,9 @@ void Repaint(benchmark::State &state, void (*build)(CardDocument &), double scre
     ShownEditor editor(build, screenDiv);
     for (auto _ : state) {
         editor.tab->Repaint();
-        editor.tab->PaintBox1->repaint();
+        editor.tab->Surface()->repaint();
     }
-    const QSize view = editor.tab->ScrollBox1->viewport()->size();
+    const QSize view = editor.tab->ScrollView()->viewport()->size();
     state.counters["pixels"] = double(view.width()) * view.height();
 }
 
@@ -64,21 +66,22 @@ void BM_DragStepTenThousandFigures(benchmark::State &state)
     ShownEditor editor(ManyFigures, 208);
     EditorTab &tab = *editor.tab;
     Tobs &o = editor.doc.Obj(kMaxObjects);
-    o.SetX1(tab.PaintBox1->width() / 2);
-    o.SetY1(tab.PaintBox1->height() / 2);
+    EditorSurface *surface = tab.Surface();
+    o.SetX1(surface->width() / 2);
+    o.SetY1(surface->height() / 2);
     o.SetX2(60);
     o.SetY2(40);
     editor.doc.SelObj = kMaxObjects;
-    const QPointF start(tab.PaintBox1->width() / 2 + 10, tab.PaintBox1->height() / 2 + 10);
+    const QPointF start(surface->width() / 2 + 10, surface->height() / 2 + 10);
     QMouseEvent press(QEvent::MouseButtonPress, start, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    tab.PaintBox1MouseDown(&press);
-    tab.PaintBox1->repaint();
+    QApplication::sendEvent(surface, &press);
+    surface->repaint();
     int step = 0;
     for (auto _ : state) {
         const QPointF at = start + QPointF(step % 40, step % 30);
         ++step;
         QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        tab.PaintBox1MouseMove(&move);
+        QApplication::sendEvent(surface, &move);
         // The surface repaints what the frame covered before and after, as the event loop does.
         QApplication::processEvents();
     }
@@ -91,8 +94,9 @@ void BM_UndoRedoDragTenThousandFigures(benchmark::State &state)
     ManyFigures(doc);
     CardHistory history(doc);
     const CardObject before = StoredFields(doc.Obj(5000), 5000);
-    doc.Obj(5000).x1 += 20000;
-    history.Changed(5000, before, QStringLiteral("Objekt verschieben"));
+    CardObject after = before;
+    after.x1 += 20000;
+    history.Change(5000, before, after, QStringLiteral("Objekt verschieben"));
     for (auto _ : state) {
         history.Stack().undo();
         history.Stack().redo();
@@ -109,7 +113,7 @@ void BM_CopyPasteImage(benchmark::State &state)
     CardDocument doc;
     TypicalCard(doc);
     CardHistory history(doc);
-    EditorTab tab(doc, EditorContext{dir.path() + QLatin1Char('/'), 96, {}, &history});
+    EditorTab tab(doc, history, EditorContext{dir.path() + QLatin1Char('/'), 96, {}});
     Tobs &image = doc.Obj(20);
     image.Kind = KindImage;
     image.Data = QStringLiteral("foto.png");
@@ -139,8 +143,9 @@ void BM_HundredUndoStepsMemory(benchmark::State &state)
         for (int i = 0; i < 100; ++i) {
             const int slot = 1 + i * 97;
             const CardObject before = StoredFields(doc.Obj(slot), slot);
-            doc.Obj(slot).x1 += 1000;
-            history.Changed(slot, before, QStringLiteral("Objekt verschieben"));
+            CardObject after = before;
+            after.x1 += 1000;
+            history.Change(slot, before, after, QStringLiteral("Objekt verschieben"));
         }
         state.counters["bytes"] = double(mallinfo2().uordblks - start);
         while (history.Stack().canUndo()) history.Stack().undo();
@@ -151,8 +156,8 @@ void BM_Rulers(benchmark::State &state)
 {
     ShownEditor editor(TypicalCard, 208);
     for (auto _ : state) {
-        editor.tab->TRuler->repaint();
-        editor.tab->LRuler->repaint();
+        editor.tab->findChild<QWidget *>(QStringLiteral("TRuler"))->repaint();
+        editor.tab->findChild<QWidget *>(QStringLiteral("LRuler"))->repaint();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "print/pdf/SheetPdf.h"
 #include "picture/ImageFiles.h"
 
-#include "BenchCards.h"
+#include "BenchCardFiles.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,24 +45,7 @@ struct BatchFiles {
     }
     QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 
-    // The typical card; for a merge its name and street come from the address.
-    void WriteCard(const QString &name, bool placeholders)
-    {
-        CardDocument doc;
-        TypicalCard(doc);
-        doc.Face().BkFile = QStringLiteral("hintergrund.bmp");
-        SaveDib(&doc.Face().BkDib, Path(doc.Face().BkFile).toLocal8Bit().constData(), SaveFormatForFile(doc.Face().BkFile), nullptr);
-        Tobs &logo = doc.Obj(9);
-        logo.Data = QStringLiteral("logo.bmp");
-        SaveDib(&logo.Dib, Path(logo.Data).toLocal8Bit().constData(), SaveFormatForFile(logo.Data), nullptr);
-        if (placeholders) {
-            doc.Obj(4).Data = QStringLiteral("[Titel] [Vorname] [Name]");
-            doc.Obj(6).Data = QStringLiteral("[Straße]\r[Postleitzahl] [Ort]");
-        }
-        QFile f(Path(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(EncodeCard(doc));
-    }
+    void WriteCard(const QString &name, bool placeholders) { WriteTypicalCardFile(dir.path(), name, placeholders); }
 
     QTemporaryDir dir;
 };

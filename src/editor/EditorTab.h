@@ -8,6 +8,7 @@
 
 #include "address/core/Placeholders.h"
 #include "document/core/CardFile.h"
+#include "editor/core/BackgroundLayer.h"
 #include "editor/core/EditorDrag.h"
 #include "widgets/TabContext.h"
 
@@ -212,6 +213,8 @@ private:
     // The last rendered view of the card (without marks), and where it lies on the surface.
     QImage cache_;
     QRect cacheRect_;
+    // The background picture at the view's scale, kept across repaints.
+    BackgroundLayer background_;
     // Set while the card is rendered into cache_: a paint entered meanwhile (through a message
     // the renderer shows) returns at once.
     bool rendering_ = false;

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 // Pixels of the window grab inside shown (window coordinates) that differ from expected,
@@ -154,6 +156,68 @@ TEST_F(EditorView, TheTopRulerShowsItsScaleAtTwoZooms)
                     for (int x = 1; x < 8; ++x) dark += qGray(grab.pixel(at.x() + x, at.y() + y)) < 128;
                 EXPECT_GT(dark, 3);
             }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// At the deepest zoom the view shows a small part of the card: objects beyond it are left out
+// and the background comes from the layer kept at the view's scale. What shows must be what a
+// drawing of the whole surface shows there.
+TEST_F(EditorView, TheDeepestZoomShowsWhatTheWholeDrawingShows)
+{
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) photo.setPixel(x, y, qRgb(x & 255, (y * 3) & 255, (x ^ y) & 255));
+    ASSERT_TRUE(photo.save(ProgPath() + QStringLiteral("hinten.png")));
+    doc.ScreenDiv = 208 / std::pow(1.5, 4);
+    doc.clearall();
+    ASSERT_TRUE(OpenDib(&doc.Face().BkDib, (ProgPath() + QStringLiteral("hinten.png")).toUtf8().constData(), 0, nullptr));
+    tab->SizeSurface();
+    tab->CenterView();
+    QCoreApplication::processEvents();
+    // Figures all over the card, most of them out of view; wide pens reach into it.
+    int slot = 1;
+    for (double fy = 0.02; fy < 1; fy += 0.09)
+        for (double fx = 0.02; fx < 1; fx += 0.07) {
+            Tobs &f = Figure(slot, CardPoint(fx, fy), 90, 60);
+            f.Shape = slot % 10;
+            f.FillMode = slot % 3;
+            f.Color = uint32_t(0x102030 * slot) & 0xFFFFFF;
+            f.Color2 = 0x00804020;
+            f.LineWidth = slot % 4;
+            ++slot;
+        }
+    // Large texts with outline and shadow: left, centred and right aligned, one rotated, one
+    // whose lines run on below its rectangle into the view.
+    const char *texts[] = {"Dr. Max Mustermann", "Geschäftsführer und Gründer", "Musterstraße 12\r12345 Musterstadt",
+                           "Seit 1999", "ein sehr langer Text, der weit über sein Rechteck hinaus in die Ansicht läuft"};
+    for (int i = 0; i < 5; ++i) {
+        Tobs &t = Figure(slot + i, CardPoint(0.1 + 0.15 * i, 0.3 + 0.1 * i), 400, i == 4 ? 10 : 120);
+        t.Kind = KindText;
+        t.Data = QString::fromUtf8(texts[i]);
+        t.FontName = QStringLiteral("Liberation Sans");
+        t.FontSize = 14 + 4 * i;
+        t.Color = 0x202020;
+        t.Color2 = 0x00C0FF;
+        t.FillMode = 0x808080;
+        t.Outline = i % 2 == 0;
+        t.Shadow = i % 2 == 1;
+        t.ShadowDX = 3;
+        t.ShadowDY = 3;
+        t.Align = i % 3;
+        t.Rotation = i == 3 ? 1 : 0;
+    }
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        doc.Face().BkMode = mode;
+        tab->Repaint();
+        QCoreApplication::processEvents();
+        const QImage grab = tab->grab().toImage();
+        const QPoint origin = Surface()->mapTo(tab.get(), QPoint(0, 0));
+        EXPECT_EQ(Differences(grab, ExpectedSurface(), Shown(Surface()), origin), 0);
     }
 }
 

@@ -73,13 +73,14 @@ int CountColour(const QImage &image, QRgb colour)
     return n;
 }
 
-QImage RasterisePdf(const QString &pdfFile, int dpi)
+QImage RasterisePdf(const QString &pdfFile, int dpi, bool smooth)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
+    QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (!smooth) args << QStringLiteral("-aa") << QStringLiteral("no") << QStringLiteral("-aaVector") << QStringLiteral("no");
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), pdfFile, prefix});
+    process.start(QStringLiteral("pdftoppm"), args << pdfFile << prefix);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return QImage();
     QImage image(prefix + QStringLiteral(".png"));
     return image.convertToFormat(QImage::Format_RGB32);

@@ -45,8 +45,9 @@ QRect InkBounds(const QImage &image, const QRect &area, QRgb background);
 // Number of pixels of exactly this colour.
 int CountColour(const QImage &image, QRgb colour);
 
-// Renders a PDF page with pdftoppm at the given resolution; null image when that fails.
-QImage RasterisePdf(const QString &pdfFile, int dpi);
+// Renders a PDF page with pdftoppm at the given resolution (not smooth: without anti-aliasing,
+// each pixel inked by whether its centre is covered); null image when that fails.
+QImage RasterisePdf(const QString &pdfFile, int dpi, bool smooth = true);
 
 // Writes a 24-bit bottom-up BMP file of width x height pixels with the colours of colour(x, y).
 bool WriteBmp24(const QString &fileName, int width, int height, const std::function<uint32_t(int x, int y)> &colour);

@@ -143,6 +143,7 @@ void DrawVCart(const CardDocument &doc, QPainter &canvas, int W, int H, int XOff
     // Pen white and solid; the brush colour is what the caller's canvas holds, white on a
     // canvas that has none yet (as on a fresh bitmap).
     RenderPass pass(doc, canvas, XOff, YOff, Scale, context);
+    pass.visible = VisibleArea(canvas);
     pass.penColor = QColor(Qt::white);
     pass.brushColor = canvas.brush().style() == Qt::NoBrush ? QColor(Qt::white) : canvas.brush().color();
     pass.brushHollow = false;

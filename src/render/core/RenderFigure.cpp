@@ -70,19 +70,25 @@ void DrawFigure(RenderPass &pass, const Tobs &obj)
     const int64_t x = int64_t(pass.Pixels(obj.x1)) - pass.xOff;
     const int64_t y = int64_t(pass.Pixels(obj.y1)) - pass.yOff;
     const int64_t d = std::min(wd, ht);
+    // The pen reaches half its width beyond the outline, a round end as far; a pixel more for
+    // the rounding of the edges.
+    const int reach = pass.penWidth / 2 + 2;
     auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        painter.drawLine(QPoint(BoundedPixels(x1), BoundedPixels(y1)), QPoint(BoundedPixels(x2), BoundedPixels(y2)));
+        const QPoint from(BoundedPixels(x1), BoundedPixels(y1));
+        const QPoint to(BoundedPixels(x2), BoundedPixels(y2));
+        if (pass.Shows(QRect(from, to).normalized(), reach)) painter.drawLine(from, to);
     };
     auto ellipse = [&](const std::optional<QRect> &box) {
-        if (box) painter.drawEllipse(*box);
+        if (box && pass.Shows(*box, reach)) painter.drawEllipse(*box);
     };
     auto rectangle = [&](const std::optional<QRect> &box) {
-        if (box) painter.drawRect(*box);
+        if (box && pass.Shows(*box, reach)) painter.drawRect(*box);
     };
     auto rounded = [&](const std::optional<QRect> &box) {
         // The corner ellipse is a third of the object's full width and height, also for the
         // rounded square.
-        if (box) painter.drawRoundedRect(QRectF(*box), double(std::abs(wd / 3)) / 2.0, double(std::abs(ht / 3)) / 2.0);
+        if (box && pass.Shows(*box, reach))
+            painter.drawRoundedRect(QRectF(*box), double(std::abs(wd / 3)) / 2.0, double(std::abs(ht / 3)) / 2.0);
     };
     switch (shape) {
     case ShapeCircle: ellipse(FigureBox(x, y, x + d, y + d)); break;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -33,6 +34,15 @@ struct RenderPass {
     int yOff;
     double scale;
     const RenderContext &context;
+    // What of the target can still show, in painter coordinates (none: all of it may); an
+    // object wholly outside it need not be drawn.
+    std::optional<QRect> visible;
+
+    // Whether a drawing within `box`, grown by `reach` pixels each way, can show.
+    bool Shows(const QRect &box, int reach) const
+    {
+        return !visible || box.adjusted(-reach, -reach, reach, reach).intersects(*visible);
+    }
 
     // An object's position and extent in target pixels.
     int32_t Pixels(int32_t units) const { return context.mapping.Pixels(units); }

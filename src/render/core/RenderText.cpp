@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,6 +110,23 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
     const int g = fx.g;
 
     if (obj.Rotation == 0) {
+        // A word-wrapped block starts at its rectangle's top and runs down as far as its lines
+        // go; left-aligned lines start at its left edge, right-aligned ones end at its right.
+        // Beyond those edges (and the effects' and glyphs' overhang) nothing of it shows.
+        if (pass.visible && wd > 0 && ht > 0) {
+            const QRect rect(BoundedPixels(x - pass.xOff), BoundedPixels(y - pass.yOff), BoundedPixels(wd),
+                             BoundedPixels(ht));
+            const int overhang = painter.font().pixelSize() + 2 * g + 2
+                                 + int(std::min<long double>(kFarPixels, std::abs(fx.sdx) + std::abs(fx.sdy)));
+            const QRect &v = *pass.visible;
+            const int align = obj.Align;
+            if (v.bottom() < rect.top() - overhang || (align != 1 && align != 2 && v.right() < rect.left() - overhang)
+                || (align == 2 && v.left() > rect.right() + overhang)) {
+                painter.setPen(previousPen);
+                painter.setFont(previousFont);
+                return;
+            }
+        }
         const QString shown = WithLineBreaks(text);
         const int flags = AlignmentFlags(obj.Align);
         auto draw = [&](const QColor &color, const QRect &rect) {
