@@ -188,13 +188,12 @@ TEST_F(PdfPicturesTest, AMergeWithAPhotoLooksAsPrintedAndItsFormsShareTheirResou
     street.Shadow = true;
     street.Data = QStringLiteral("[Name]");
     PlacePicture(ImageFile("jpg/pillow-hopper.jpg"));
-    MakeTab();
     std::vector<AddressFields> people(7);
     for (size_t i = 0; i < people.size(); ++i) {
         people[i].values[1] = QStringLiteral("Vorname%1").arg(i);
         people[i].values[2] = QStringLiteral("Name%1").arg(i);
     }
-    tab->SetAddressList([&] { return people; });
+    MakeTab([&] { return people; });
     Control<QSpinBox>(tab.get(), "KopiesED")->setValue(1);
     Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
     const QString pdf = SavePdf(QStringLiteral("serie.pdf"));
