@@ -20,7 +20,7 @@ bool TSDIAppForm::MayReplaceDocument(const QString &caption)
     return doc.IsEmpty() || AskSaveFirst(caption);
 }
 
-void TSDIAppForm::Neu1Click()
+void TSDIAppForm::NewItemClick()
 {
     // Before the start-up chooser has run once there is nothing to save.
     if (StartDone && !AskSaveFirst(QStringLiteral("Neue Visitenkarte"))) return;
@@ -33,7 +33,7 @@ void TSDIAppForm::Neu1Click()
     CenterView();
 }
 
-void TSDIAppForm::Etikettenformat1Click()
+void TSDIAppForm::FormatItemClick()
 {
     NewETypForm->Fill(FieldsFromEtt(doc.EttType));
     if (Modal().execForm(NewETypForm) != QDialog::Accepted) return;
@@ -45,4 +45,4 @@ void TSDIAppForm::Etikettenformat1Click()
     RepaintPreview();
 }
 
-void TSDIAppForm::About1Click() { Modal().execForm(AboutBox); }
+void TSDIAppForm::AboutItemClick() { Modal().execForm(AboutBox); }

@@ -41,11 +41,11 @@ bool TSDIAppForm::Saveit(const QString &fileName)
 
 bool TSDIAppForm::SaveItemClick()
 {
-    if (doc.CurFileName.isEmpty()) return Speichernunter1Click();
+    if (doc.CurFileName.isEmpty()) return SaveAsItemClick();
     return Saveit(doc.CurFileName);
 }
 
-bool TSDIAppForm::Speichernunter1Click()
+bool TSDIAppForm::SaveAsItemClick()
 {
     FileRequest request = CardFileRequest(doc.CurFileName.isEmpty() ? ProgPath : doc.CurFileName);
     request.finalName = [](const QString &chosen, int) {

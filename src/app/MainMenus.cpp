@@ -94,21 +94,21 @@ void TSDIAppForm::BuildMenus()
     addMenu("Einstellungen1", "&Einstellungen", settingsItems, std::size(settingsItems));
     addMenu("Hilfe1", "&Hilfe", helpItems, std::size(helpItems));
 
-    connect(action("Neu1"), &QAction::triggered, this, &TSDIAppForm::Neu1Click);
+    connect(action("Neu1"), &QAction::triggered, this, &TSDIAppForm::NewItemClick);
     connect(action("OpenItem"), &QAction::triggered, this, &TSDIAppForm::OpenItemClick);
     connect(action("SaveItem"), &QAction::triggered, this, [this] { SaveItemClick(); });
-    connect(action("Speichernunter1"), &QAction::triggered, this, [this] { Speichernunter1Click(); });
+    connect(action("Speichernunter1"), &QAction::triggered, this, [this] { SaveAsItemClick(); });
     connect(action("ExitItem"), &QAction::triggered, this, &TSDIAppForm::ExitItemClick);
-    connect(action("Etikettenformat1"), &QAction::triggered, this, &TSDIAppForm::Etikettenformat1Click);
-    connect(action("About1"), &QAction::triggered, this, &TSDIAppForm::About1Click);
+    connect(action("Etikettenformat1"), &QAction::triggered, this, &TSDIAppForm::FormatItemClick);
+    connect(action("About1"), &QAction::triggered, this, &TSDIAppForm::AboutItemClick);
     const QString manual = ManualFile(ProgPath);
     action("Handbuch1")->setEnabled(!manual.isEmpty());
     connect(action("Handbuch1"), &QAction::triggered, this, [manual] { QDesktopServices::openUrl(QUrl::fromLocalFile(manual)); });
     connect(action("Druckereinrichten1"), &QAction::triggered, PrintPage, &PrintTab::PrintSetupClick);
     connect(action("Drucken1"), &QAction::triggered, PrintPage, &PrintTab::PrintClick);
     connect(action("Scannerauswhlen1"), &QAction::triggered, this, [this] { TWAIN_SelectScanner(static_cast<QWidget *>(this)); });
-    connect(action("Bildeinscanne1"), &QAction::triggered, this, &TSDIAppForm::Bildeinscanne1Click);
-    connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::Druckerkalibrieren1Click);
+    connect(action("Bildeinscanne1"), &QAction::triggered, this, &TSDIAppForm::ScanItemClick);
+    connect(action("Druckerkalibrieren1"), &QAction::triggered, PrintPage, &PrintTab::KalibBtnClick);
     connect(action("Hintergrundbild1"), &QAction::triggered, EditorPage, &EditorTab::ChooseBackgroundPicture);
 }
 
@@ -127,7 +127,7 @@ void TSDIAppForm::BuildEditorPage()
     for (QToolBar *bar : EditorPage->ToolBars()) ShowIconsWithCaptions(bar);
     connect(EditorPage, &EditorTab::openRequested, this, &TSDIAppForm::OpenItemClick);
     connect(EditorPage, &EditorTab::saveRequested, this, [this] { SaveItemClick(); });
-    connect(EditorPage, &EditorTab::newRequested, this, &TSDIAppForm::Neu1Click);
+    connect(EditorPage, &EditorTab::newRequested, this, &TSDIAppForm::NewItemClick);
     connect(EditorPage, &EditorTab::cardChanged, this, &TSDIAppForm::RepaintPreview);
 }
 
@@ -146,7 +146,7 @@ void TSDIAppForm::BuildPrintPage()
     };
     PrintPage = new PrintTab(doc, std::move(context), this);
     ShowIconsWithCaptions(PrintPage->ToolBar());
-    connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::Etikettenformat1Click);
+    connect(PrintPage, &PrintTab::formatRequested, this, &TSDIAppForm::FormatItemClick);
     connect(PrintPage, &PrintTab::runPrinted, this, &TSDIAppForm::RepaintEditor);
 }
 
@@ -161,7 +161,7 @@ void TSDIAppForm::BuildWizardPage()
         EditorPage->DocumentReplaced();
         CenterView();
         RepaintPreview();
-        PageControl1->setCurrentWidget(EditorPage);
+        Tabs->setCurrentWidget(EditorPage);
     });
     connect(AddressPage, &AddressTab::addressChanged, WizardPage, &WizardTab::AddressChanged);
 }

@@ -51,7 +51,7 @@ void Save(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, const DibR
             return;
         }
         qualityForm.StoreSettings();
-        SetJPEGQual(qualityForm.QualED1->value());
+        SetJPEGQual(qualityForm.QualitySlider->value());
     }
     const QFileDevice::Permissions before = MakeWritable(fileName);
     const QByteArray path = QFile::encodeName(fileName);
@@ -77,7 +77,7 @@ void PostScannerMessage(void *window, int message, intptr_t value)
         QCoreApplication::postEvent(receiver, new ScannedEvent(value));
 }
 
-void TSDIAppForm::Bildeinscanne1Click()
+void TSDIAppForm::ScanItemClick()
 {
     TWAIN_ScanImage(static_cast<QWidget *>(this));
     // Cancelled, failed or done: once the progress messages the scan posted have been shown,
@@ -85,7 +85,7 @@ void TSDIAppForm::Bildeinscanne1Click()
     QCoreApplication::postEvent(this, new ProgressEvent(0));
 }
 
-void WMUser2(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value)
+void FetchScannedPicture(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value)
 {
     DibRecord picture{};
     GetScanedDib(&picture, value);

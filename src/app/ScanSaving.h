@@ -29,7 +29,7 @@ void PostScannerMessage(void *window, int message, intptr_t value);
 
 // WMUser2: fetches picture `value` from the scanner library and saves it (below). A value
 // that names no picture does nothing.
-void WMUser2(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value);
+void FetchScannedPicture(ModalSeam &modal, QWidget *parent, TJPEGQForm &qualityForm, intptr_t value);
 
 // Asks for a file name (save filter of the image library; a name without extension gets the
 // upper-case one of its format), asks before replacing an existing file, asks for the JPEG

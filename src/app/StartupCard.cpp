@@ -30,10 +30,10 @@ void TSDIAppForm::OpenCardAtStart(const QString &fileName)
     QTimer::singleShot(0, this, [this, fileName] {
         OpenItNow(fileName);
         if (doc.CurFileName == fileName) {
-            PageControl1->setCurrentWidget(EditorPage);
+            Tabs->setCurrentWidget(EditorPage);
             return;
         }
         StartDone = false;
-        Timer2Timer();
+        StartFirstCard();
     });
 }

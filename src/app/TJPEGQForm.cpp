@@ -41,31 +41,31 @@ TJPEGQForm::TJPEGQForm(QWidget *parent) : QDialog(parent)
 
     auto *group = new QGroupBox(QStringLiteral("Qualität"), this);
     group->setObjectName(QStringLiteral("QualityGroup"));
-    QualED1 = new QSlider(Qt::Horizontal, group);
-    QualED1->setObjectName(QStringLiteral("QualED1"));
-    QualED1->setRange(1, 99);
-    QualED1->setValue(kPresetQuality);
-    QualED1->setTickPosition(QSlider::TicksBelow);
-    QualED1->setTickInterval(10);
-    QualED2 = new QSpinBox(group);
-    QualED2->setObjectName(QStringLiteral("QualED2"));
-    QualED2->setRange(1, 99);
-    QualED2->setValue(kPresetQuality);
+    QualitySlider = new QSlider(Qt::Horizontal, group);
+    QualitySlider->setObjectName(QStringLiteral("QualED1"));
+    QualitySlider->setRange(1, 99);
+    QualitySlider->setValue(kPresetQuality);
+    QualitySlider->setTickPosition(QSlider::TicksBelow);
+    QualitySlider->setTickInterval(10);
+    QualityNumber = new QSpinBox(group);
+    QualityNumber->setObjectName(QStringLiteral("QualED2"));
+    QualityNumber->setRange(1, 99);
+    QualityNumber->setValue(kPresetQuality);
     auto *low = new QLabel(QStringLiteral("Niedrige Qualität"), group);
     auto *high = new QLabel(QStringLiteral("Hohe Qualität"), group);
     auto *preset = new QLabel(QStringLiteral("Voreinstellung: 75"), group);
     preset->setObjectName(QStringLiteral("PresetLabel"));
     auto *asNumber = new QLabel(QStringLiteral("Als Zahl:"), group);
-    asNumber->setBuddy(QualED2);
+    asNumber->setBuddy(QualityNumber);
     auto *grid = new QGridLayout(group);
     grid->addWidget(low, 0, 0);
-    grid->addWidget(QualED1, 0, 1);
+    grid->addWidget(QualitySlider, 0, 1);
     grid->addWidget(high, 0, 2);
     grid->addWidget(preset, 1, 1, Qt::AlignHCenter);
     auto *numberRow = new QHBoxLayout;
     numberRow->addStretch(1);
     numberRow->addWidget(asNumber);
-    numberRow->addWidget(QualED2);
+    numberRow->addWidget(QualityNumber);
     grid->addLayout(numberRow, 2, 0, 1, 3);
 
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -73,8 +73,8 @@ TJPEGQForm::TJPEGQForm(QWidget *parent) : QDialog(parent)
     OkBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("A&bbrechen"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(QualED1, &QSlider::valueChanged, this, &TJPEGQForm::QualED1Change);
-    connect(QualED2, &QSpinBox::valueChanged, this, &TJPEGQForm::QualED2Change);
+    connect(QualitySlider, &QSlider::valueChanged, this, &TJPEGQForm::QualitySliderChange);
+    connect(QualityNumber, &QSpinBox::valueChanged, this, &TJPEGQForm::QualityNumberChange);
 
     auto *buttons = ClosingButtonRow(this, OkBtn, CancelBtn);
     auto *layout = new QVBoxLayout(this);
@@ -87,23 +87,23 @@ TJPEGQForm::TJPEGQForm(QWidget *parent) : QDialog(parent)
     LoadSettings();
 }
 
-void TJPEGQForm::QualED1Change() { QualED2->setValue(QualED1->value()); }
+void TJPEGQForm::QualitySliderChange() { QualityNumber->setValue(QualitySlider->value()); }
 
-void TJPEGQForm::QualED2Change() { QualED1->setValue(QualED2->value()); }
+void TJPEGQForm::QualityNumberChange() { QualitySlider->setValue(QualityNumber->value()); }
 
 void TJPEGQForm::LoadSettings()
 {
     const QSettings settings = ProgramSettings();
     // The spin edit first: its change moves the slider, then the slider's own value holds.
-    QualED2->setValue(settings.value(kSpinKey, kPresetQuality).toInt());
-    QualED1->setValue(settings.value(kSliderKey, kPresetQuality).toInt());
+    QualityNumber->setValue(settings.value(kSpinKey, kPresetQuality).toInt());
+    QualitySlider->setValue(settings.value(kSliderKey, kPresetQuality).toInt());
 }
 
 void TJPEGQForm::StoreSettings() const
 {
     QSettings settings = ProgramSettings();
-    settings.setValue(kSliderKey, QualED1->value());
-    settings.setValue(kSpinKey, QualED2->value());
+    settings.setValue(kSliderKey, QualitySlider->value());
+    settings.setValue(kSpinKey, QualityNumber->value());
 }
 
 void TJPEGQForm::showEvent(QShowEvent *event)

@@ -13,13 +13,13 @@ class TJPEGQForm : public QDialog {
 public:
     explicit TJPEGQForm(QWidget *parent = nullptr);
 
-    QSlider *QualED1;
-    QSpinBox *QualED2;
+    QSlider *QualitySlider;
+    QSpinBox *QualityNumber;
     QPushButton *OkBtn;
     QPushButton *CancelBtn;
 
-    void QualED1Change();
-    void QualED2Change();
+    void QualitySliderChange();
+    void QualityNumberChange();
     // The values as stored in the settings ("QualED1.Value", "QualED2.Value"); the preset
     // where none are stored yet.
     void LoadSettings();

@@ -85,30 +85,30 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     doc.ScreenDiv = ScreenDivFor(ScreenDpi);
     doc.Face().BkMode = -1;
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    Tabs = new QTabWidget(this);
+    Tabs->setObjectName(QStringLiteral("PageControl1"));
     AddressPage = new AddressTab(ProgPath, this);
-    PageControl1->addTab(AddressPage, QStringLiteral("Adressen"));
+    Tabs->addTab(AddressPage, QStringLiteral("Adressen"));
     history_ = std::make_unique<CardHistory>(doc);
     BuildWizardPage();
-    PageControl1->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
+    Tabs->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
     connect(history_.get(), &CardHistory::cardChanged, this, [this] {
         UpdateFormatDescription();
         EditorPage->SizeSurface();
         RepaintPreview();
     });
     BuildEditorPage();
-    PageControl1->addTab(EditorPage, QStringLiteral("Editor"));
+    Tabs->addTab(EditorPage, QStringLiteral("Editor"));
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     BuildPrintPage();
-    PageControl1->addTab(PrintPage, QStringLiteral("Drucken"));
-    PageControl1->setCurrentIndex(0);
-    connect(AddressPage, &AddressTab::switchToWizard, this, [this] { PageControl1->setCurrentWidget(WizardPage); });
+    Tabs->addTab(PrintPage, QStringLiteral("Drucken"));
+    Tabs->setCurrentIndex(0);
+    connect(AddressPage, &AddressTab::switchToWizard, this, [this] { Tabs->setCurrentWidget(WizardPage); });
     connect(AddressPage, &AddressTab::addressChanged, this, [this] {
         RepaintEditor();
         RepaintPreview();
     });
-    setCentralWidget(PageControl1);
+    setCentralWidget(Tabs);
 
     BuildMenus();
     BuildInfoPanel();
@@ -120,11 +120,11 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     CenterView(); // once the editor is first shown
     ConnectProgress();
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setSingleShot(true);
-    Timer2->setInterval(100);
-    connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
+    FirstCardTimer = new QTimer(this);
+    FirstCardTimer->setObjectName(QStringLiteral("Timer2"));
+    FirstCardTimer->setSingleShot(true);
+    FirstCardTimer->setInterval(100);
+    connect(FirstCardTimer, &QTimer::timeout, this, &TSDIAppForm::StartFirstCard);
     resize(900, 680);
 }
 
@@ -151,29 +151,29 @@ void TSDIAppForm::ConnectProgress()
 
 void TSDIAppForm::SetProgress(int percent)
 {
-    if (!ProgressBar1) return;
-    ProgressBar1->setValue(qBound(0, percent, 100));
+    if (!ProgressBar) return;
+    ProgressBar->setValue(qBound(0, percent, 100));
     // Idle at 0 (every long operation ends by reporting 0): no empty box beside the description.
-    ProgressBar1->setVisible(ProgressBar1->value() > 0);
+    ProgressBar->setVisible(ProgressBar->value() > 0);
 }
 
 void TSDIAppForm::BuildInfoPanel()
 {
     InfoPanel = new QWidget(this);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    ProgressBar1 = new QProgressBar(InfoPanel);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setFixedWidth(160);
-    ProgressBar1->setFormat(QStringLiteral("%p %"));
-    ProgressBar1->setTextVisible(true);
-    ProgressBar1->setVisible(false);
+    ProgressBar = new QProgressBar(InfoPanel);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setFixedWidth(160);
+    ProgressBar->setFormat(QStringLiteral("%p %"));
+    ProgressBar->setTextVisible(true);
+    ProgressBar->setVisible(false);
     InfoLabel = new ElidedLabel(InfoPanel);
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     auto *row = new QHBoxLayout(InfoPanel);
     row->setContentsMargins(4, 0, 4, 0);
-    row->addWidget(ProgressBar1);
+    row->addWidget(ProgressBar);
     row->addWidget(InfoLabel, 1);
 
     StatusLine = new ElidedLabel(this);
@@ -245,7 +245,7 @@ bool TSDIAppForm::event(QEvent *e)
         SetProgress(static_cast<ProgressEvent *>(e)->value);
         return true;
     case WM_SCANNED:
-        WMUser2(Modal(), this, *JPEGQForm, static_cast<ScannedEvent *>(e)->value);
+        FetchScannedPicture(Modal(), this, *JPEGQForm, static_cast<ScannedEvent *>(e)->value);
         SetProgress(0); // saved, failed or cancelled: the work has ended
         return true;
     case QEvent::WindowActivate:
@@ -276,7 +276,7 @@ void TSDIAppForm::FormShow()
 void TSDIAppForm::wheelEvent(QWheelEvent *e)
 {
     // Turns of the wheel outside the gallery scroll it while the wizard is shown.
-    if (PageControl1->currentWidget() == WizardPage && WizardPage->GalleryWheel(e->angleDelta().y())) {
+    if (Tabs->currentWidget() == WizardPage && WizardPage->GalleryWheel(e->angleDelta().y())) {
         e->accept();
         return;
     }
@@ -287,13 +287,13 @@ void TSDIAppForm::FormActivate()
 {
     if (StartDone || Activated) return;
     Activated = true;
-    Timer2->start();
+    FirstCardTimer->start();
 }
 
-void TSDIAppForm::Timer2Timer()
+void TSDIAppForm::StartFirstCard()
 {
-    Timer2->stop();
-    Neu1Click();
+    FirstCardTimer->stop();
+    NewItemClick();
     StartDone = true;
 }
 

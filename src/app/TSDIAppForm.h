@@ -71,7 +71,7 @@ public:
     void OpenItNow(const QString &fileName);
     bool Saveit(const QString &fileName);
     bool SaveItemClick();
-    bool Speichernunter1Click();
+    bool SaveAsItemClick();
 
     // A command of the menus or tool bars by its object name.
     QAction *action(const char *objectName) const;
@@ -100,18 +100,18 @@ private:
     void ConnectProgress();
 
     // Document commands.
-    void Neu1Click();
-    void Etikettenformat1Click();
+    void NewItemClick();
+    void FormatItemClick();
     void OpenItemClick();
     void ExitItemClick();
     // "Bild einscannen...": the scan dialog; the progress bar rests again however the scan ends.
-    void Bildeinscanne1Click();
-    void About1Click();
+    void ScanItemClick();
+    void AboutItemClick();
     void clearall();
 
     // Shell.
     void ShowHint(const QString &hint);
-    void Timer2Timer();
+    void StartFirstCard();
     void UpdateCaption();
     void UpdateFormatDescription();
     void SizePasteboard();
@@ -141,16 +141,16 @@ private:
     std::unique_ptr<CardHistory> history_;
 
     // The window's widgets (tests find them by these object names) and its tabs.
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *Tabs = nullptr;
     AddressTab *AddressPage = nullptr;
     WizardTab *WizardPage = nullptr;
     EditorTab *EditorPage = nullptr;
     PrintTab *PrintPage = nullptr;
     QWidget *InfoPanel = nullptr;
     QLabel *InfoLabel = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *ProgressBar = nullptr;
     QLabel *StatusLine = nullptr;
-    QTimer *Timer2 = nullptr;
+    QTimer *FirstCardTimer = nullptr;
 
     // Dialogs, created at start and living until the end.
     TneuForm *neuForm = nullptr;

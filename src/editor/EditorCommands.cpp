@@ -48,29 +48,29 @@ const Tobs *EditorTab::Selected() const { return InUse(doc_, doc_.SelObj) ? &doc
 
 void EditorTab::BuildCommands()
 {
-    PopupMenu1 = new ObjectMenu(this);
-    connect(PopupMenu1->DeleteItem, &QAction::triggered, this, &EditorTab::DeleteSelected);
-    connect(PopupMenu1->CutItem, &QAction::triggered, this, &EditorTab::CutSelected);
-    connect(PopupMenu1->CopyItem, &QAction::triggered, this, &EditorTab::CopySelected);
-    connect(PopupMenu1->PasteItem, &QAction::triggered, this, &EditorTab::PasteObject);
-    connect(PopupMenu1->DuplicateItem, &QAction::triggered, this, &EditorTab::DuplicateSelected);
-    connect(PopupMenu1->FrontItem, &QAction::triggered, this, &EditorTab::ToFront);
-    connect(PopupMenu1->BackItem, &QAction::triggered, this, &EditorTab::ToBack);
-    connect(PopupMenu1->FarbeM, &QAction::triggered, this, [this] { ChooseColor(false); });
-    connect(PopupMenu1->SchriftartM, &QAction::triggered, this, &EditorTab::ChooseFont);
-    connect(PopupMenu1->Texteffekte1, &QAction::triggered, this, &EditorTab::EditEffects);
+    ObjectPopup = new ObjectMenu(this);
+    connect(ObjectPopup->DeleteItem, &QAction::triggered, this, &EditorTab::DeleteSelected);
+    connect(ObjectPopup->CutItem, &QAction::triggered, this, &EditorTab::CutSelected);
+    connect(ObjectPopup->CopyItem, &QAction::triggered, this, &EditorTab::CopySelected);
+    connect(ObjectPopup->PasteItem, &QAction::triggered, this, &EditorTab::PasteObject);
+    connect(ObjectPopup->DuplicateItem, &QAction::triggered, this, &EditorTab::DuplicateSelected);
+    connect(ObjectPopup->FrontItem, &QAction::triggered, this, &EditorTab::ToFront);
+    connect(ObjectPopup->BackItem, &QAction::triggered, this, &EditorTab::ToBack);
+    connect(ObjectPopup->FarbeM, &QAction::triggered, this, [this] { ChooseColor(false); });
+    connect(ObjectPopup->SchriftartM, &QAction::triggered, this, &EditorTab::ChooseFont);
+    connect(ObjectPopup->EffectsItem, &QAction::triggered, this, &EditorTab::EditEffects);
     for (int i = 0; i < 3; ++i)
-        connect(PopupMenu1->AlignItems[size_t(i)], &QAction::triggered, this, [this, i] { SetAlign(i); });
-    connect(PopupMenu1->Transparenz1, &QAction::triggered, this, &EditorTab::EditTransparencyOfSelected);
-    connect(PopupMenu1->KeepAspectItem, &QAction::triggered, this, [this] {
+        connect(ObjectPopup->AlignItems[size_t(i)], &QAction::triggered, this, [this, i] { SetAlign(i); });
+    connect(ObjectPopup->TransparencyItem, &QAction::triggered, this, &EditorTab::EditTransparencyOfSelected);
+    connect(ObjectPopup->KeepAspectItem, &QAction::triggered, this, [this] {
         if (const Tobs *o = Selected()) SetKeepAspect(!o->KeepAspect);
     });
-    connect(PopupMenu1->RotLeftItem, &QAction::triggered, this, [this] { Rotate(true); });
-    connect(PopupMenu1->RotRightItem, &QAction::triggered, this, [this] { Rotate(false); });
+    connect(ObjectPopup->RotLeftItem, &QAction::triggered, this, [this] { Rotate(true); });
+    connect(ObjectPopup->RotRightItem, &QAction::triggered, this, [this] { Rotate(false); });
     for (int i = 0; i < 10; ++i)
-        connect(PopupMenu1->ShapeItems[size_t(i)], &QAction::triggered, this, [this, i] { SetShape(i); });
+        connect(ObjectPopup->ShapeItems[size_t(i)], &QAction::triggered, this, [this, i] { SetShape(i); });
 
-    PropertyPanel *p = PageControl3;
+    PropertyPanel *p = Panel;
     connect(p, &PropertyPanel::shapeChosen, this, &EditorTab::SetShape);
     connect(p, &PropertyPanel::fillModeChosen, this, &EditorTab::SetFillMode);
     connect(p, &PropertyPanel::lineWidthChosen, this, &EditorTab::SetLineWidth);
@@ -128,15 +128,15 @@ void EditorTab::BuildCommands()
     });
 }
 
-void EditorTab::CheckAllPanelOptions() { PageControl3->CheckAllPanelOptions(Selected()); }
+void EditorTab::CheckAllPanelOptions() { Panel->CheckAllPanelOptions(Selected()); }
 
 void EditorTab::PopItUp(int x, int y)
 {
     const Tobs *o = Selected();
     if (!o) return;
-    PopupMenu1->PrepareFor(*o);
-    PopupMenu1->PasteItem->setEnabled(CanPaste());
-    PopupMenu(PopupMenu1, PaintBox1->mapToGlobal(QPoint(x, y)));
+    ObjectPopup->PrepareFor(*o);
+    ObjectPopup->PasteItem->setEnabled(CanPaste());
+    PopupMenu(ObjectPopup, surface_->mapToGlobal(QPoint(x, y)));
 }
 
 void EditorTab::PopupMenu(QMenu *menu, const QPoint &globalPos) { Modal().popupMenu(menu, globalPos); }

@@ -42,7 +42,7 @@ void EditorTab::setdragmod(int px, int py)
     DragMode = DragNone;
     DragX = 0;
     DragY = 0;
-    if (!SpeedItem3->isChecked()) {
+    if (!SpeedZeiger->isChecked()) {
         if (SpeedInhalt->isChecked()) SetSurfaceCursor(0);
         else if (SpeedZoom->isChecked()) SetSurfaceCursor(CursorMagnifier);
         else if (SpeedHand->isChecked()) SetSurfaceCursor(CursorGrab);
@@ -63,14 +63,14 @@ void EditorTab::setdragmod(int px, int py)
 void EditorTab::dragit(int px, int py)
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
-    DragIt(dragGeometry_, DragMode, px, py, DragX, DragY, View(), PaintBox1->size());
+    DragIt(dragGeometry_, DragMode, px, py, DragX, DragY, View(), surface_->size());
 }
 
 void EditorTab::Drag2Hand(int px, int py)
 {
-    QScrollBar *h = ScrollBox1->horizontalScrollBar();
-    QScrollBar *v = ScrollBox1->verticalScrollBar();
-    const QPoint to = HandScroll({h->value(), v->value()}, {HandX, HandY}, {px, py}, PaintBox1->size());
+    QScrollBar *h = scrollView_->horizontalScrollBar();
+    QScrollBar *v = scrollView_->verticalScrollBar();
+    const QPoint to = HandScroll({h->value(), v->value()}, {HandX, HandY}, {px, py}, surface_->size());
     h->setValue(to.x());
     v->setValue(to.y());
 }
@@ -84,14 +84,14 @@ void EditorTab::ZoomAround(int px, int py, double screenDiv)
     doc_.ScreenDiv = screenDiv;
     NoPaint = true;
     SizeSurface();
-    const QPoint to = RecentredScroll({px, py}, before, View(), ScrollBox1->size(), PaintBox1->size());
-    ScrollBox1->horizontalScrollBar()->setValue(to.x());
-    ScrollBox1->verticalScrollBar()->setValue(to.y());
+    const QPoint to = RecentredScroll({px, py}, before, View(), scrollView_->size(), surface_->size());
+    scrollView_->horizontalScrollBar()->setValue(to.x());
+    scrollView_->verticalScrollBar()->setValue(to.y());
     NoPaint = false;
     Repaint();
 }
 
-void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
+void EditorTab::SurfacePress(QMouseEvent *event)
 {
     KeyEdit->setFocus(Qt::MouseFocusReason);
     const QPoint p = At(event);
@@ -102,7 +102,7 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
             MouseMode = 2;
         } else if (SpeedZoom->isChecked()) {
             ZoomIn(p.x(), p.y());
-        } else if (SpeedItem3->isChecked()) {
+        } else if (SpeedZeiger->isChecked()) {
             if (DblClicked) {
                 DblClicked = false; // the press that belongs to a double-click
                 return;
@@ -113,7 +113,7 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
                 const Tobs &o = doc_.Obj(doc_.SelObj);
                 dragGeometry_ = {o.x1, o.y1, o.x2, o.y2};
                 dragStartMode_ = DragMode;
-                PaintBox1->update(DragFrame());
+                surface_->update(DragFrame());
                 return;
             }
             Select(TopmostObjectAt(doc_, p.x(), p.y()));
@@ -137,13 +137,13 @@ void EditorTab::PaintBox1MouseDown(QMouseEvent *event)
         } else {
             Select(0);
             Repaint();
-            PopupMenu(PBoxPopup, PaintBox1->mapToGlobal(p));
+            PopupMenu(PBoxPopup, surface_->mapToGlobal(p));
         }
         DragMode = remembered;
     }
 }
 
-void EditorTab::PaintBox1MouseMove(QMouseEvent *event)
+void EditorTab::SurfaceMove(QMouseEvent *event)
 {
     const QPoint p = At(event);
     if (MouseMode == 2) {
@@ -151,13 +151,13 @@ void EditorTab::PaintBox1MouseMove(QMouseEvent *event)
     } else if (MouseMode == 1) {
         const QRect before = DragFrame();
         dragit(p.x(), p.y());
-        PaintBox1->update(before | DragFrame());
+        surface_->update(before | DragFrame());
     } else {
         setdragmod(p.x(), p.y());
     }
 }
 
-void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
+void EditorTab::SurfaceRelease(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = At(event);
@@ -185,21 +185,21 @@ void EditorTab::PaintBox1MouseUp(QMouseEvent *event)
     }
 }
 
-void EditorTab::PaintBox1DblClick(QMouseEvent *event)
+void EditorTab::SurfaceDoubleClick(QMouseEvent *event)
 {
     // Only the left button double-clicks; a quick pair of middle or right presses is two presses.
     if (event->button() != Qt::LeftButton) return;
     const Tobs *o = Selected();
-    if (!SpeedItem3->isChecked() || !o || o->Kind != KindText) return;
+    if (!SpeedZeiger->isChecked() || !o || o->Kind != KindText) return;
     DblClicked = true;
     EnterText();
 }
 
 void EditorTab::InsertAt(int px, int py)
 {
-    const TobsKind kind = SpeedItem1->isChecked()    ? KindFigure
-                          : SpeedItem2->isChecked()  ? KindText
-                          : SpeedItem10->isChecked() ? KindImage
+    const TobsKind kind = SpeedFigur->isChecked()    ? KindFigure
+                          : SpeedText->isChecked()  ? KindText
+                          : SpeedBild->isChecked() ? KindImage
                                                      : KindFree;
     if (kind == KindFree) return;
     const ObjectKindInfo &info = *KindInfo(kind);
@@ -246,5 +246,5 @@ void EditorTab::InsertAt(int px, int py)
     o.FontStyle = StyleBits(FontDialogFont);
     o.FontSize = int32_t(FontDialogFont.pointSize());
     InsertObject(o, dib, QStringLiteral("Objekt einfügen"));
-    SpeedItem3->setChecked(true);
+    SpeedZeiger->setChecked(true);
 }

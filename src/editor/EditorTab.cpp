@@ -83,11 +83,11 @@ void EditorTab::BuildToolBars()
         ToolGroup->addAction(a);
         return a;
     };
-    SpeedItem1 = tool("SpeedItem1", "Figur", "Fügt eine geometrische Figur ein");
-    SpeedItem2 = tool("SpeedItem2", "Text",
+    SpeedFigur = tool("SpeedItem1", "Figur", "Fügt eine geometrische Figur ein");
+    SpeedText = tool("SpeedItem2", "Text",
                       "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben");
-    SpeedItem3 = tool("SpeedItem3", "Zeiger", "Verändert Objekte");
-    SpeedItem10 = tool("SpeedItem10", "Bild", "Fügt ein Bild ein");
+    SpeedZeiger = tool("SpeedItem3", "Zeiger", "Verändert Objekte");
+    SpeedBild = tool("SpeedItem10", "Bild", "Fügt ein Bild ein");
     SpeedZoom = tool("SpeedZoom", "Lupe", "Vergrößert oder Verkleinert");
     SpeedHand = tool("SpeedHand", "Hand", "Verschiebt den sichtbaren Ausschnitt");
     // "Inhalt" belongs to the group but is not shown on the bar.
@@ -96,7 +96,7 @@ void EditorTab::BuildToolBars()
     SpeedInhalt->setStatusTip(QStringLiteral("Inhalt eines Textobjektes editieren"));
     SpeedInhalt->setCheckable(true);
     ToolGroup->addAction(SpeedInhalt);
-    SpeedItem3->setChecked(true);
+    SpeedZeiger->setChecked(true);
 }
 
 void EditorTab::BuildView()
@@ -117,19 +117,19 @@ void EditorTab::BuildView()
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->addWidget(LRuler);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    scrollView_ = new QScrollArea(this);
+    scrollView_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollView_->setFrameShape(QFrame::NoFrame);
     // Where the view is larger than the pasteboard, the pasteboard's white goes on to its edges.
-    QPalette pasteboard = ScrollBox1->palette();
+    QPalette pasteboard = scrollView_->palette();
     pasteboard.setColor(QPalette::Base, Qt::white);
-    ScrollBox1->setPalette(pasteboard);
-    ScrollBox1->setBackgroundRole(QPalette::Base);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBox1->setWidgetResizable(false);
-    PaintBox1 = new EditorSurface;
-    ScrollBox1->setWidget(PaintBox1);
-    ScrollBox1->viewport()->installEventFilter(this);
+    scrollView_->setPalette(pasteboard);
+    scrollView_->setBackgroundRole(QPalette::Base);
+    scrollView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollView_->setWidgetResizable(false);
+    surface_ = new EditorSurface;
+    scrollView_->setWidget(surface_);
+    scrollView_->viewport()->installEventFilter(this);
 
     // The keyboard sink: takes the focus on every press on the surface or around it. It is no
     // text field, so the menu shortcuts (Ctrl+Z, Ctrl+C, Ctrl+V ...) reach their commands.
@@ -146,21 +146,21 @@ void EditorTab::BuildView()
     background->setStatusTip(QStringLiteral("Ändert die Einstellungen des Hintergrundbildes"));
     connect(background, &QAction::triggered, this, &EditorTab::ChooseBackgroundPicture);
 
-    PaintBox1->paintRoutine = [this](QPainter &p, const QRect &dirty) { PaintBox1Paint(p, dirty); };
-    PaintBox1->onPress = [this](QMouseEvent *e) { PaintBox1MouseDown(e); };
-    PaintBox1->onMove = [this](QMouseEvent *e) { PaintBox1MouseMove(e); };
-    PaintBox1->onRelease = [this](QMouseEvent *e) { PaintBox1MouseUp(e); };
-    PaintBox1->onDoubleClick = [this](QMouseEvent *e) { PaintBox1DblClick(e); };
+    surface_->paintRoutine = [this](QPainter &p, const QRect &dirty) { PaintSurface(p, dirty); };
+    surface_->onPress = [this](QMouseEvent *e) { SurfacePress(e); };
+    surface_->onMove = [this](QMouseEvent *e) { SurfaceMove(e); };
+    surface_->onRelease = [this](QMouseEvent *e) { SurfaceRelease(e); };
+    surface_->onDoubleClick = [this](QMouseEvent *e) { SurfaceDoubleClick(e); };
     TRuler->paintRoutine = [this](QPainter &p) { PaintTopRuler(p); };
     LRuler->paintRoutine = [this](QPainter &p) { PaintLeftRuler(p); };
-    connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, TRuler, qOverload<>(&QWidget::update));
-    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, LRuler, qOverload<>(&QWidget::update));
+    connect(scrollView_->horizontalScrollBar(), &QScrollBar::valueChanged, TRuler, qOverload<>(&QWidget::update));
+    connect(scrollView_->verticalScrollBar(), &QScrollBar::valueChanged, LRuler, qOverload<>(&QWidget::update));
 
     auto *view = new QGridLayout;
     view->setSpacing(0);
     view->addWidget(TRulerPanel, 0, 0, 1, 2);
     view->addWidget(LRulerPanel, 1, 0);
-    view->addWidget(ScrollBox1, 1, 1);
+    view->addWidget(scrollView_, 1, 1);
     view->addWidget(KeyEdit, 2, 0);
     // The panel scrolls rather than hold the window tall.
     auto *panelScroll = new QScrollArea(this);
@@ -168,14 +168,14 @@ void EditorTab::BuildView()
     panelScroll->setFrameShape(QFrame::NoFrame);
     panelScroll->setWidgetResizable(true);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PageControl3 = new PropertyPanel(panelScroll);
-    panelScroll->setWidget(PageControl3);
-    for (QAbstractSpinBox *field : PageControl3->findChildren<QAbstractSpinBox *>()) field->installEventFilter(this);
+    Panel = new PropertyPanel(panelScroll);
+    panelScroll->setWidget(Panel);
+    for (QAbstractSpinBox *field : Panel->findChildren<QAbstractSpinBox *>()) field->installEventFilter(this);
     // As wide as the widest sheet: with nothing selected the panel itself shows no sheet.
     int panelWidth = 0;
-    for (int i = 0; i < PageControl3->count(); ++i)
-        panelWidth = std::max(panelWidth, PageControl3->widget(i)->sizeHint().width());
-    panelScroll->setFixedWidth(panelWidth + 2 * PageControl3->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+    for (int i = 0; i < Panel->count(); ++i)
+        panelWidth = std::max(panelWidth, Panel->widget(i)->sizeHint().width());
+    panelScroll->setFixedWidth(panelWidth + 2 * Panel->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
                                panelScroll->verticalScrollBar()->sizeHint().width());
     auto *row = new QHBoxLayout;
     row->addWidget(Toolbar);
@@ -188,7 +188,7 @@ void EditorTab::BuildView()
 
 bool EditorTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == scrollView_->viewport() && event->type() == QEvent::MouseButtonPress) {
         KeyEdit->setFocus(Qt::MouseFocusReason);
     } else if (watched == KeyEdit && event->type() == QEvent::KeyPress) {
         return EditorKeyPress(static_cast<QKeyEvent *>(event));
@@ -205,24 +205,24 @@ ViewScale EditorTab::View() const { return {doc_.Zoom, doc_.ScreenDiv}; }
 
 void EditorTab::SizeSurface()
 {
-    PaintBox1->setFixedSize(doc_.PasteboardPixels());
+    surface_->setFixedSize(doc_.PasteboardPixels());
     cache_ = QImage();
 }
 
 void EditorTab::CenterView()
 {
     // A hidden editor has no client size yet: centre when it is first painted.
-    centerPending_ = !ScrollBox1->isVisible();
+    centerPending_ = !scrollView_->isVisible();
     if (centerPending_) return;
-    const QSize viewport = ScrollBox1->viewport()->size();
-    ScrollBox1->horizontalScrollBar()->setValue((PaintBox1->width() - viewport.width()) / 2);
-    ScrollBox1->verticalScrollBar()->setValue((PaintBox1->height() - viewport.height()) / 2);
+    const QSize viewport = scrollView_->viewport()->size();
+    scrollView_->horizontalScrollBar()->setValue((surface_->width() - viewport.width()) / 2);
+    scrollView_->verticalScrollBar()->setValue((surface_->height() - viewport.height()) / 2);
 }
 
 void EditorTab::Repaint()
 {
     cache_ = QImage();
-    PaintBox1->update();
+    surface_->update();
     TRuler->update();
     LRuler->update();
 }
@@ -232,7 +232,7 @@ void EditorTab::DocumentReplaced()
     MouseMode = 0;
     DragMode = 0;
     DblClicked = false;
-    SpeedItem3->setChecked(true);
+    SpeedZeiger->setChecked(true);
     SizeSurface();
     Repaint();
     emit selectionChanged();
@@ -242,7 +242,7 @@ void EditorTab::SetSurfaceCursor(int number)
 {
     if (number == surfaceCursor_) return;
     surfaceCursor_ = number;
-    PaintBox1->setCursor(number == 0 ? QCursor(Qt::IBeamCursor) : CursorFor(number));
+    surface_->setCursor(number == 0 ? QCursor(Qt::IBeamCursor) : CursorFor(number));
 }
 
 void EditorTab::Select(int slot)

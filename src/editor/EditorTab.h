@@ -55,8 +55,8 @@ public:
     int32_t GrabUnderPointer() const { return DragMode; }
 
     // The view the main window keeps beside the tab: the scroll box and the surface in it.
-    QScrollArea *ScrollView() const { return ScrollBox1; }
-    EditorSurface *Surface() const { return PaintBox1; }
+    QScrollArea *ScrollView() const { return scrollView_; }
+    EditorSurface *Surface() const { return surface_; }
 
     // The surface follows the document's zoom and pasteboard size (CardW, CardH as they stand).
     void SizeSurface();
@@ -116,7 +116,7 @@ protected:
 
 private:
     // The surface paint handler: the visible part of the pasteboard with the card and marks.
-    void PaintBox1Paint(QPainter &painter, const QRect &dirty);
+    void PaintSurface(QPainter &painter, const QRect &dirty);
     // Draws the selection marks of SelObj shifted by (-dx, -dy).
     void markrec(QPainter &canvas, int dx, int dy) const;
     // Classifies a surface point: DragMode, DragX, DragY and the cursor.
@@ -126,10 +126,10 @@ private:
     void ZoomIn(int px, int py);
     void ZoomOut(int px, int py);
     // Surface mouse events, as the surface delivers them.
-    void PaintBox1MouseDown(QMouseEvent *event);
-    void PaintBox1MouseMove(QMouseEvent *event);
-    void PaintBox1MouseUp(QMouseEvent *event);
-    void PaintBox1DblClick(QMouseEvent *event);
+    void SurfacePress(QMouseEvent *event);
+    void SurfaceMove(QMouseEvent *event);
+    void SurfaceRelease(QMouseEvent *event);
+    void SurfaceDoubleClick(QMouseEvent *event);
     void PopItUp(int x, int y);
 
     void BuildToolBars();
@@ -185,10 +185,10 @@ private:
     QToolBar *DocToolBar = nullptr;
     QToolBar *Toolbar = nullptr;
     QActionGroup *ToolGroup = nullptr;
-    QAction *SpeedItem1 = nullptr;  // "Figur"
-    QAction *SpeedItem2 = nullptr;  // "Text"
-    QAction *SpeedItem3 = nullptr;  // "Zeiger"
-    QAction *SpeedItem10 = nullptr; // "Bild"
+    QAction *SpeedFigur = nullptr;  // "Figur"
+    QAction *SpeedText = nullptr;  // "Text"
+    QAction *SpeedZeiger = nullptr;  // "Zeiger"
+    QAction *SpeedBild = nullptr; // "Bild"
     QAction *SpeedZoom = nullptr;   // "Lupe"
     QAction *SpeedHand = nullptr;   // "Hand"
     QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)
@@ -196,12 +196,12 @@ private:
     QWidget *LRulerPanel = nullptr;
     EditorRuler *TRuler = nullptr;
     EditorRuler *LRuler = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
-    EditorSurface *PaintBox1 = nullptr;
+    QScrollArea *scrollView_ = nullptr;
+    EditorSurface *surface_ = nullptr;
     QWidget *KeyEdit = nullptr; // the keyboard sink of the surface
     QMenu *PBoxPopup = nullptr;
-    ObjectMenu *PopupMenu1 = nullptr;
-    PropertyPanel *PageControl3 = nullptr;
+    ObjectMenu *ObjectPopup = nullptr;
+    PropertyPanel *Panel = nullptr;
     // "&Bearbeiten": undo, redo and the clipboard (the main window puts them in its menu).
     QAction *UndoItem = nullptr;
     QAction *RedoItem = nullptr;

@@ -38,17 +38,17 @@ QFont RulerFont()
 
 QRect EditorTab::VisibleSurface() const
 {
-    const QRect viewport(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value(),
-                         ScrollBox1->viewport()->width(), ScrollBox1->viewport()->height());
-    return viewport & PaintBox1->rect();
+    const QRect viewport(scrollView_->horizontalScrollBar()->value(), scrollView_->verticalScrollBar()->value(),
+                         scrollView_->viewport()->width(), scrollView_->viewport()->height());
+    return viewport & surface_->rect();
 }
 
 void EditorTab::RenderVisible(const QRect &visible)
 {
     const int h = visible.x();
     const int v = visible.y();
-    const int pw = PaintBox1->width();
-    const int ph = PaintBox1->height();
+    const int pw = surface_->width();
+    const int ph = surface_->height();
     if (cache_.size() != visible.size()) cache_ = QImage(visible.size(), QImage::Format_RGB32);
     cacheRect_ = visible;
     QPainter buffer(&cache_);
@@ -70,7 +70,7 @@ void EditorTab::RenderVisible(const QRect &visible)
     DrawVCart(doc_, buffer, pw, ph, h, v, context.mapping.Scale(), true, context);
 }
 
-void EditorTab::PaintBox1Paint(QPainter &painter, const QRect &dirty)
+void EditorTab::PaintSurface(QPainter &painter, const QRect &dirty)
 {
     if (rendering_) return;
     CheckAllPanelOptions();
@@ -143,7 +143,7 @@ void EditorTab::PaintTopRuler(QPainter &painter)
     p.drawLine(19, h - 1, 19, 0);
     p.setFont(RulerFont());
     const RulerGeometry ruler =
-        TopRuler(w, PaintBox1->width(), ScrollBox1->horizontalScrollBar()->value(), doc_.EttType.Br);
+        TopRuler(w, surface_->width(), scrollView_->horizontalScrollBar()->value(), doc_.EttType.Br);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(t.position, 0, t.position, h - 1);
@@ -167,7 +167,7 @@ void EditorTab::PaintLeftRuler(QPainter &painter)
     p.drawPolyline(QPolygon({QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, -1)}));
     p.setFont(RulerFont());
     const RulerGeometry ruler =
-        LeftRuler(h, PaintBox1->height(), ScrollBox1->verticalScrollBar()->value(), doc_.EttType.Ho);
+        LeftRuler(h, surface_->height(), scrollView_->verticalScrollBar()->value(), doc_.EttType.Ho);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(0, t.position, w - 1, t.position);

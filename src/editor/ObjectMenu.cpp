@@ -52,7 +52,7 @@ ObjectMenu::ObjectMenu(QWidget *parent) : QMenu(parent)
     addSeparator();
     FarbeM = add({"FarbeM", "&Farbe...", "Ändert die Farbe das Objekts", ForFigure | ForText});
     SchriftartM = add({"SchriftartM", "&Schriftart...", "Ändert die Schriftart", ForText});
-    Texteffekte1 = add({"Texteffekte1", "&Texteffekte...", "", ForText});
+    EffectsItem = add({"Texteffekte1", "&Texteffekte...", "", ForText});
     addSeparator();
     alignGroup_ = new QActionGroup(this);
     const Entry aligns[] = {{"Linksbndig1", "Linksbündig", "", ForText},
@@ -64,7 +64,7 @@ ObjectMenu::ObjectMenu(QWidget *parent) : QMenu(parent)
         alignGroup_->addAction(AlignItems[i]);
     }
     addSeparator();
-    Transparenz1 = add({"Transparenz1", "Transparen&z...", "", ForImage});
+    TransparencyItem = add({"Transparenz1", "Transparen&z...", "", ForImage});
     KeepAspectItem = add({"Seitenverhltnisbeibehalten1", "Se&itenverhältnis beibehalten",
                           "Hiermit wird das Bild nicht verzerrt, sollte immer an sein", ForImage});
     KeepAspectItem->setCheckable(true);

@@ -27,9 +27,9 @@ public:
     QAction *BackItem;
     QAction *FarbeM;
     QAction *SchriftartM;
-    QAction *Texteffekte1;
+    QAction *EffectsItem;
     std::array<QAction *, 3> AlignItems{}; // "Linksbündig", "Zentriert", "Rechtsbündig"
-    QAction *Transparenz1;
+    QAction *TransparencyItem;
     QAction *KeepAspectItem;
     QAction *RotLeftItem;
     QAction *RotRightItem;

@@ -112,10 +112,10 @@ QWidget *PropertyPanel::BuildTextSheet()
     auto *sheet = Named(new QWidget(this), "TabSheet9");
     auto *column = new QVBoxLayout(sheet);
     EnterTextBtn = Button(sheet, "EnterTextBtn", "Text eingeben...");
-    Color2Btn = Button(sheet, "Color2Btn", "Farbe...");
+    TextColorBtn = Button(sheet, "Color2Btn", "Farbe...");
     FontBtn = Button(sheet, "FontBtn", "Schriftart...");
     TextFXBtn = Button(sheet, "TextFXBtn", "Texteffekte...");
-    for (QPushButton *b : {EnterTextBtn, Color2Btn, FontBtn, TextFXBtn}) column->addWidget(b);
+    for (QPushButton *b : {EnterTextBtn, TextColorBtn, FontBtn, TextFXBtn}) column->addWidget(b);
     alignGroup_ = new QButtonGroup(this);
     Leftalign = Named(new QRadioButton(QStringLiteral("Linksbündig"), sheet), "Leftalign");
     CenterAlign = Named(new QRadioButton(QStringLiteral("Zentriert"), sheet), "CenterAlign");
@@ -131,7 +131,7 @@ QWidget *PropertyPanel::BuildTextSheet()
     column->addWidget(TextRotRightBtn);
     column->addStretch(1);
     connect(alignGroup_, &QButtonGroup::idClicked, this, &PropertyPanel::alignChosen);
-    connect(Color2Btn, &QPushButton::clicked, this, [this] { emit colorRequested(false); });
+    connect(TextColorBtn, &QPushButton::clicked, this, [this] { emit colorRequested(false); });
     connect(EnterTextBtn, &QPushButton::clicked, this, &PropertyPanel::textRequested);
     connect(FontBtn, &QPushButton::clicked, this, &PropertyPanel::fontRequested);
     connect(TextFXBtn, &QPushButton::clicked, this, &PropertyPanel::effectsRequested);
@@ -165,13 +165,13 @@ QWidget *PropertyPanel::BuildGeneralSheet()
 {
     auto *sheet = Named(new QWidget(this), "TabSheet11");
     auto *column = new QVBoxLayout(sheet);
-    Del1Btn = Button(sheet, "Del1Btn", "Löschen...");
-    Front1Btn = Button(sheet, "Front1Btn", "Nach vorne");
-    Back1Btn = Button(sheet, "Back1Btn", "Nach hinten");
-    for (QPushButton *b : {Del1Btn, Front1Btn, Back1Btn}) column->addWidget(b);
-    connect(Del1Btn, &QPushButton::clicked, this, &PropertyPanel::deleteRequested);
-    connect(Front1Btn, &QPushButton::clicked, this, &PropertyPanel::toFrontRequested);
-    connect(Back1Btn, &QPushButton::clicked, this, &PropertyPanel::toBackRequested);
+    DeleteBtn = Button(sheet, "Del1Btn", "Löschen...");
+    FrontBtn = Button(sheet, "Front1Btn", "Nach vorne");
+    BackBtn = Button(sheet, "Back1Btn", "Nach hinten");
+    for (QPushButton *b : {DeleteBtn, FrontBtn, BackBtn}) column->addWidget(b);
+    connect(DeleteBtn, &QPushButton::clicked, this, &PropertyPanel::deleteRequested);
+    connect(FrontBtn, &QPushButton::clicked, this, &PropertyPanel::toFrontRequested);
+    connect(BackBtn, &QPushButton::clicked, this, &PropertyPanel::toBackRequested);
     column->addStretch(1);
     return sheet;
 }

@@ -80,7 +80,7 @@ private:
     QSpinBox *LinieEd;
     // "Text".
     QPushButton *EnterTextBtn;
-    QPushButton *Color2Btn;
+    QPushButton *TextColorBtn;
     QPushButton *FontBtn;
     QPushButton *TextFXBtn;
     QRadioButton *Leftalign;
@@ -94,9 +94,9 @@ private:
     QPushButton *RotRightBtn;
     QPushButton *TranspBtn;
     // "Allgemein".
-    QPushButton *Del1Btn;
-    QPushButton *Front1Btn;
-    QPushButton *Back1Btn;
+    QPushButton *DeleteBtn;
+    QPushButton *FrontBtn;
+    QPushButton *BackBtn;
     // Shown instead of the sheets while nothing is selected.
     QLabel *NoSelectionHint;
     QButtonGroup *shapeGroup_;

@@ -41,7 +41,7 @@ TEST_F(CardFileWindow, SaveAsAsksBeforeOverwritingAnExistingFile)
                                            QMessageBox::Yes | QMessageBox::No, c.answer);
         if (c.then) m.saveFile(Choose(*c.then ? Path(QString::fromUtf8(c.then)) : QString()));
         const QString saved = c.savedAs ? Path(QString::fromUtf8(c.savedAs)) : QString();
-        EXPECT_EQ(w->Speichernunter1Click(), !saved.isEmpty());
+        EXPECT_EQ(w->SaveAsItemClick(), !saved.isEmpty());
         EXPECT_EQ(ReadBytes(target), saved == target ? EncodeCard(w->Document()) : QByteArray("alt"));
         if (!saved.isEmpty()) EXPECT_EQ(ReadBytes(saved), EncodeCard(w->Document()));
         EXPECT_EQ(w->Document().CurFileName, saved);
@@ -55,7 +55,7 @@ TEST_F(CardFileWindow, SaveAsToANewNameAsksNothingAndAddsTheExtension)
     {
         ScriptedModal m;
         m.saveFile(Choose(Path(QStringLiteral("neu"))));
-        EXPECT_TRUE(w->Speichernunter1Click());
+        EXPECT_TRUE(w->SaveAsItemClick());
     }
     EXPECT_EQ(w->Document().CurFileName, Path(QStringLiteral("neu.vis")));
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("neu.vis"))), EncodeCard(w->Document()));
@@ -63,7 +63,7 @@ TEST_F(CardFileWindow, SaveAsToANewNameAsksNothingAndAddsTheExtension)
     {
         ScriptedModal m;
         m.saveFile([](FileRequest &) { return QString(); }); // cancelled
-        EXPECT_FALSE(w->Speichernunter1Click());
+        EXPECT_FALSE(w->SaveAsItemClick());
     }
     EXPECT_EQ(w->Document().CurFileName, Path(QStringLiteral("neu.vis")));
 }

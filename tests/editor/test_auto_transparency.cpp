@@ -35,7 +35,7 @@ protected:
     void ChooseAutomaticTransparency(QPoint p)
     {
         modal.popup(QStringLiteral("PopupMenu1"),
-                    [](QMenu *menu) -> QAction * { return static_cast<ObjectMenu *>(menu)->Transparenz1; });
+                    [](QMenu *menu) -> QAction * { return static_cast<ObjectMenu *>(menu)->TransparencyItem; });
         modal.form(QStringLiteral("TTransForm"), [](QDialog *d) {
             auto *form = static_cast<TTransForm *>(d);
             form->TransCheck->setChecked(true);

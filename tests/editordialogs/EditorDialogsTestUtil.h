@@ -57,7 +57,7 @@ protected:
         file.write(bytes);
     }
 
-    QFileSystemModel *Model() const { return qobject_cast<QFileSystemModel *>(form->JamShellList1->model()); }
+    QFileSystemModel *Model() const { return qobject_cast<QFileSystemModel *>(form->FileList->model()); }
 
     // The list's entry of this name, once the folder is read; invalid when it never shows.
     QModelIndex Entry(const QString &name, int patience = kPatience) const
@@ -65,7 +65,7 @@ protected:
         QModelIndex found;
         QTest::qWaitFor(
             [&] {
-                const QModelIndex root = form->JamShellList1->rootIndex();
+                const QModelIndex root = form->FileList->rootIndex();
                 for (int row = 0; row < Model()->rowCount(root); ++row) {
                     const QModelIndex index = Model()->index(row, 0, root);
                     if (Model()->fileName(index) == name) found = index;
@@ -81,7 +81,7 @@ protected:
     {
         const QModelIndex index = Entry(name);
         ASSERT_TRUE(index.isValid()) << qPrintable(name);
-        form->JamShellList1->setCurrentIndex(index);
+        form->FileList->setCurrentIndex(index);
     }
 
     void WaitForPreview() { ASSERT_TRUE(QTest::qWaitFor([&] { return !form->PreviewLoading(); }, kPatience)); }

@@ -75,7 +75,7 @@ TEST_F(ChooserWindow, PreviewShowsThePictureFittedFromTheTopLeftAtEveryWindowSiz
             ASSERT_FALSE(form->Preview.isNull());
             QCoreApplication::processEvents();
 
-            const QWidget *box = form->PaintBox1;
+            const QWidget *box = form->PreviewPane;
             const QPoint origin = box->mapTo(form.get(), QPoint(0, 0));
             ASSERT_NE(origin, QPoint(0, 0));
             // The box fills its scroll box: nothing of it is scrolled away.
@@ -89,9 +89,9 @@ TEST_F(ChooserWindow, PreviewShowsThePictureFittedFromTheTopLeftAtEveryWindowSiz
         form->OpenFileNow(QStringLiteral("kaputt.png"));
         WaitForPreview();
         QCoreApplication::processEvents();
-        QImage empty(form->PaintBox1->size(), QImage::Format_RGB32);
+        QImage empty(form->PreviewPane->size(), QImage::Format_RGB32);
         empty.fill(WorkspaceColour());
-        EXPECT_EQ(BoxDifferences(form.get(), form->PaintBox1, empty), 0);
+        EXPECT_EQ(BoxDifferences(form.get(), form->PreviewPane, empty), 0);
         form->hide();
     }
 }

@@ -25,9 +25,9 @@ TEST_F(ChooserTest, PreparedChooserShowsTheProgramFolderWithHiddenFilesAndTheLib
     EXPECT_EQ(form->Folder(), ProgPath());
     EXPECT_TRUE(form->FileNameEdit->text().isEmpty());
     EXPECT_EQ(Control<QToolButton>(form.get(), "SpeedButton1")->toolTip(), QStringLiteral("Übergeordneter Ordner"));
-    EXPECT_EQ(form->BitBtn1->text(), QStringLiteral("&Öffnen"));
-    EXPECT_TRUE(form->BitBtn1->isDefault());
-    EXPECT_EQ(form->BitBtn2->text(), QStringLiteral("A&bbrechen"));
+    EXPECT_EQ(form->OeffnenBtn->text(), QStringLiteral("&Öffnen"));
+    EXPECT_TRUE(form->OeffnenBtn->isDefault());
+    EXPECT_EQ(form->AbbrechenBtn->text(), QStringLiteral("A&bbrechen"));
     EXPECT_EQ(form->VSchauCheck->text(), QStringLiteral("Vorschau"));
     EXPECT_TRUE(form->VSchauCheck->isChecked());
     QStringList labels;
@@ -36,11 +36,11 @@ TEST_F(ChooserTest, PreparedChooserShowsTheProgramFolderWithHiddenFilesAndTheLib
         EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label;
 
     const QStringList types = QtFilterFromPairs(QString::fromUtf8(GetDIBOpenFilter())).split(QStringLiteral(";;"));
-    ASSERT_EQ(form->FilterComboBox1->count(), types.size());
-    for (int i = 0; i < types.size(); ++i) EXPECT_EQ(form->FilterComboBox1->itemText(i), types.at(i));
-    EXPECT_EQ(form->FilterComboBox1->currentIndex(), 0);
+    ASSERT_EQ(form->FilterCombo->count(), types.size());
+    for (int i = 0; i < types.size(); ++i) EXPECT_EQ(form->FilterCombo->itemText(i), types.at(i));
+    EXPECT_EQ(form->FilterCombo->currentIndex(), 0);
     // The folder selector ends at the program folder.
-    EXPECT_EQ(form->JamShellCombo1->currentData().toString() + QLatin1Char('/'), ProgPath());
+    EXPECT_EQ(form->FolderCombo->currentData().toString() + QLatin1Char('/'), ProgPath());
 
     // Pictures, hidden ones too, and folders; no other files.
     for (const char *name : {"muster.png", "kaputt.png", ".versteckt.png", "klein.bmp", "bilder"})
@@ -58,14 +58,14 @@ TEST_F(ChooserTest, TheChosenFileTypeSetsTheMaskButFoldersStay)
     };
     EXPECT_TRUE(gone("liesmich.txt"));
 
-    const int bitmaps = form->FilterComboBox1->findText(QStringLiteral("Windows-Bitmap"), Qt::MatchStartsWith);
+    const int bitmaps = form->FilterCombo->findText(QStringLiteral("Windows-Bitmap"), Qt::MatchStartsWith);
     ASSERT_GE(bitmaps, 0);
-    form->FilterComboBox1->setCurrentIndex(bitmaps);
+    form->FilterCombo->setCurrentIndex(bitmaps);
     EXPECT_TRUE(gone("muster.png"));
     EXPECT_TRUE(Entry(QStringLiteral("klein.bmp")).isValid());
     EXPECT_TRUE(Entry(QStringLiteral("bilder")).isValid());
 
-    form->FilterComboBox1->setCurrentIndex(form->FilterComboBox1->count() - 1); // "Alle Dateien"
+    form->FilterCombo->setCurrentIndex(form->FilterCombo->count() - 1); // "Alle Dateien"
     EXPECT_TRUE(Entry(QStringLiteral("liesmich.txt")).isValid());
     EXPECT_TRUE(Entry(QStringLiteral("muster.png")).isValid());
 }
@@ -76,11 +76,11 @@ TEST_F(ChooserTest, ParentFolderButtonAndFolderSelectorNavigate)
     form->SetFolder(ProgFile("bilder"));
     EXPECT_EQ(form->Folder(), ProgFile("bilder/"));
     EXPECT_TRUE(Entry(QStringLiteral("hoch.png")).isValid());
-    form->SpeedButton1->click();
+    form->ParentFolderBtn->click();
     EXPECT_EQ(form->Folder(), ProgPath());
     EXPECT_TRUE(Entry(QStringLiteral("muster.png")).isValid());
     // Choosing the root in the folder selector.
-    emit form->JamShellCombo1->activated(0);
+    emit form->FolderCombo->activated(0);
     EXPECT_EQ(form->Folder(), QStringLiteral("/"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(ChooserTest, AFileInTheProgramFolderComesBackBareAnyOtherWhole)
             if (*c.subfolder) {
                 const QModelIndex folder = Entry(QString::fromUtf8(c.subfolder));
                 EXPECT_TRUE(folder.isValid());
-                DoubleClick(form->JamShellList1, folder);
+                DoubleClick(form->FileList, folder);
                 EXPECT_EQ(form->Folder(), ProgPath() + QString::fromUtf8(c.subfolder) + QLatin1Char('/'));
             }
             switch (c.pick) {
@@ -131,9 +131,9 @@ TEST_F(ChooserTest, AFileInTheProgramFolderComesBackBareAnyOtherWhole)
                 Select(file);
                 EXPECT_EQ(form->FileNameEdit->text(), file);
                 WaitForPreview();
-                QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+                QTest::mouseClick(form->OeffnenBtn, Qt::LeftButton);
                 break;
-            case Pick::DoubleClick: DoubleClick(form->JamShellList1, Entry(file)); break;
+            case Pick::DoubleClick: DoubleClick(form->FileList, Entry(file)); break;
             case Pick::TypeAndOpen:
                 QTest::keyClicks(form->FileNameEdit, file);
                 QTest::keyClick(form->FileNameEdit, Qt::Key_Return); // the default button
@@ -152,7 +152,7 @@ TEST_F(ChooserTest, CancelGivesNoFile)
     ScriptedModal modal;
     modal.form(QStringLiteral("TBMPOpenForm"), [&](QDialog *) {
         Select(QStringLiteral("muster.png"));
-        form->BitBtn2->click();
+        form->AbbrechenBtn->click();
         return form->result();
     });
     EXPECT_TRUE(ChoosePicture(modal, *form).isEmpty());
@@ -190,7 +190,7 @@ TEST_F(ChooserTest, VorschauOffEmptiesThePreviewAndFilesAreStillChosen)
     ASSERT_FALSE(form->Preview.isNull());
 
     auto allWorkspace = [&] {
-        const QImage shown = form->PaintBox1->grab().toImage();
+        const QImage shown = form->PreviewPane->grab().toImage();
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
                 if ((shown.pixel(x, y) & 0xffffff) != (WorkspaceColour().rgb() & 0xffffff)) return false;
@@ -204,7 +204,7 @@ TEST_F(ChooserTest, VorschauOffEmptiesThePreviewAndFilesAreStillChosen)
     EXPECT_FALSE(form->PreviewLoading());
     EXPECT_TRUE(form->Preview.isNull());
     EXPECT_TRUE(allWorkspace());
-    form->BitBtn1->click();
+    form->OeffnenBtn->click();
     EXPECT_EQ(form->ChosenFile, QStringLiteral("klein.bmp"));
     EXPECT_EQ(form->result(), int(QDialog::Accepted));
 }

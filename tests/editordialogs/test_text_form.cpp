@@ -20,7 +20,7 @@ TEST(TextForm, EveryShowingListsTheAddressFieldsAndSelectsTheFirst)
     TTxtForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Text eingeben..."));
     EXPECT_EQ(form.AdddBtn->text(), QStringLiteral("Einfügen"));
-    EXPECT_EQ(form.AddBtn2->text(), QStringLiteral("Beschriftung einfügen"));
+    EXPECT_EQ(form.AddLabelBtn->text(), QStringLiteral("Beschriftung einfügen"));
     EXPECT_EQ(form.AbbrechenBtn->text(), QStringLiteral("A&bbrechen"));
     for (int showing = 0; showing < 2; ++showing) {
         form.show();
@@ -28,7 +28,7 @@ TEST(TextForm, EveryShowingListsTheAddressFieldsAndSelectsTheFirst)
         ASSERT_EQ(combo->count(), kAddressFieldCount);
         for (int i = 0; i < kAddressFieldCount; ++i) EXPECT_EQ(combo->itemText(i), AdrFieldNames[size_t(i)]);
         EXPECT_EQ(combo->currentIndex(), 0);
-        EXPECT_EQ(form.focusWidget(), form.Memo1);
+        EXPECT_EQ(form.focusWidget(), form.TextMemo);
         combo->setCurrentIndex(5); // forgotten by the next showing
         form.hide();
     }
@@ -61,18 +61,18 @@ TEST(TextForm, PlaceholdersGoInAtTheCaretAndTheCaretFollowsThem)
     form.show();
     for (const InsertCase &c : kInsertCases) {
         SCOPED_TRACE(c.what);
-        form.Memo1->setPlainText(QString::fromUtf16(c.memo));
-        QTextCursor cursor = form.Memo1->textCursor();
+        form.TextMemo->setPlainText(QString::fromUtf16(c.memo));
+        QTextCursor cursor = form.TextMemo->textCursor();
         cursor.setPosition(c.anchor);
         cursor.setPosition(c.position, QTextCursor::KeepAnchor);
-        form.Memo1->setTextCursor(cursor);
-        form.ComboBox1->setCurrentIndex(c.field);
-        form.ComboBox1->setFocus(); // as after choosing the field
-        (c.label ? form.AddBtn2 : form.AdddBtn)->click();
-        EXPECT_EQ(form.Memo1->toPlainText(), QString::fromUtf16(c.expected));
-        EXPECT_EQ(form.Memo1->textCursor().position(), c.caret);
-        EXPECT_FALSE(form.Memo1->textCursor().hasSelection());
-        EXPECT_EQ(form.focusWidget(), form.Memo1);
+        form.TextMemo->setTextCursor(cursor);
+        form.FieldCombo->setCurrentIndex(c.field);
+        form.FieldCombo->setFocus(); // as after choosing the field
+        (c.label ? form.AddLabelBtn : form.AdddBtn)->click();
+        EXPECT_EQ(form.TextMemo->toPlainText(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(form.TextMemo->textCursor().position(), c.caret);
+        EXPECT_FALSE(form.TextMemo->textCursor().hasSelection());
+        EXPECT_EQ(form.focusWidget(), form.TextMemo);
     }
 }
 
@@ -84,25 +84,25 @@ TEST(TextForm, ShownWindowTakesTypingAndClicksAndShowsTheText)
     modal.form(QStringLiteral("TTxtForm"), [](QDialog *dialog) {
         auto *form = static_cast<TTxtForm *>(dialog);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        QTest::keyClicks(form->Memo1, QStringLiteral("Muster"));
-        QTest::keyClick(form->Memo1, Qt::Key_Home);
-        form->ComboBox1->setCurrentIndex(1);
+        QTest::keyClicks(form->TextMemo, QStringLiteral("Muster"));
+        QTest::keyClick(form->TextMemo, Qt::Key_Home);
+        form->FieldCombo->setCurrentIndex(1);
         QTest::mouseClick(form->AdddBtn, Qt::LeftButton);
-        QTest::keyClicks(form->Memo1, QStringLiteral(" ")); // lands right after the placeholder
-        QTest::keyClick(form->Memo1, Qt::Key_End);
-        QTest::keyClick(form->Memo1, Qt::Key_Return);
-        QTest::keyClicks(form->Memo1, QStringLiteral("Berlin"));
+        QTest::keyClicks(form->TextMemo, QStringLiteral(" ")); // lands right after the placeholder
+        QTest::keyClick(form->TextMemo, Qt::Key_End);
+        QTest::keyClick(form->TextMemo, Qt::Key_Return);
+        QTest::keyClicks(form->TextMemo, QStringLiteral("Berlin"));
         QCoreApplication::processEvents();
 
         // Every control lies wholly inside the window.
-        ExpectWhollyInside(form, {form->Memo1, form->ComboBox1, form->AdddBtn, form->AddBtn2, form->OkBtn,
+        ExpectWhollyInside(form, {form->TextMemo, form->FieldCombo, form->AdddBtn, form->AddLabelBtn, form->OkBtn,
                                   form->AbbrechenBtn});
         // The memo shows two lines of dark text on its base colour and nothing below them.
         const QImage grab = form->grab().toImage();
-        const QWidget *viewport = form->Memo1->viewport();
+        const QWidget *viewport = form->TextMemo->viewport();
         const QRect area(viewport->mapTo(form, QPoint(0, 0)), viewport->size());
-        const int lineHeight = form->Memo1->fontMetrics().lineSpacing();
-        const QRgb base = form->Memo1->palette().color(QPalette::Base).rgb() & 0xffffff;
+        const int lineHeight = form->TextMemo->fontMetrics().lineSpacing();
+        const QRgb base = form->TextMemo->palette().color(QPalette::Base).rgb() & 0xffffff;
         auto darkPixelsIn = [&](int top, int bottom) {
             int dark = 0;
             for (int y = top; y < bottom; ++y)

@@ -82,7 +82,7 @@ TEST(TextLines, MemoLinesBreakAtLineFeedsAndLineSeparatorsAndIgnoreOneTrailingEm
         {u"\n", u""},
     };
     for (const auto &c : cases) {
-        form.Memo1->setPlainText(Text(c.memo));
+        form.TextMemo->setPlainText(Text(c.memo));
         EXPECT_EQ(LinesToText(form.MemoLines()), Text(c.stored));
     }
 }
@@ -92,7 +92,7 @@ TEST(TextLines, AnythingButOkLeavesTheTextAlone)
     ScriptedModal modal;
     modal.form(QStringLiteral("TTxtForm"), [](QDialog *dialog) {
         auto *form = static_cast<TTxtForm *>(dialog);
-        form->Memo1->setPlainText(QStringLiteral("geändert"));
+        form->TextMemo->setPlainText(QStringLiteral("geändert"));
         form->AbbrechenBtn->click();
         return form->result();
     });

@@ -83,10 +83,10 @@ protected:
         modal.form(QStringLiteral("TBMPOpenForm"), [name](QDialog *d) {
             auto *chooser = static_cast<TBMPOpenForm *>(d);
             if (name.isEmpty()) {
-                chooser->BitBtn2->click();
+                chooser->AbbrechenBtn->click();
             } else {
                 chooser->FileNameEdit->setText(name);
-                chooser->BitBtn1->click();
+                chooser->OeffnenBtn->click();
             }
             return d->result();
         });

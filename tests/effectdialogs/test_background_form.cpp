@@ -16,7 +16,7 @@ enum class Closing { Zurueck, CloseBox, Escape };
 void Close(Tbkgndform *form, Closing closing)
 {
     switch (closing) {
-    case Closing::Zurueck: form->OkBitBtn1->click(); break;
+    case Closing::Zurueck: form->ZurueckBtn->click(); break;
     case Closing::CloseBox: form->close(); break;
     case Closing::Escape: QTest::keyClick(form, Qt::Key_Escape); break;
     }
@@ -29,8 +29,8 @@ TEST_F(BackgroundTest, CaptionsHintsAndTheLayoutCheckedAtCreation)
     EXPECT_EQ(form->OpenBtn->toolTip(), QStringLiteral("Öffnet ein Hintergrundbild"));
     EXPECT_EQ(form->NoBkGndBtn->text(), QStringLiteral("&Keins"));
     EXPECT_EQ(form->NoBkGndBtn->toolTip(), QStringLiteral("Kein Hintergrundbild auswählen..."));
-    EXPECT_EQ(form->OkBitBtn1->text(), QStringLiteral("&Zurück"));
-    EXPECT_EQ(form->OkBitBtn1->toolTip(), QStringLiteral("Zurück zum Hauptprogramm..."));
+    EXPECT_EQ(form->ZurueckBtn->text(), QStringLiteral("&Zurück"));
+    EXPECT_EQ(form->ZurueckBtn->toolTip(), QStringLiteral("Zurück zum Hauptprogramm..."));
     EXPECT_EQ(form->Einstellungen->title(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(form->Einstellungen->toolTip(), QStringLiteral("Wählen Sie die gewünschte Anordnung des Hintergrundbildes"));
     const char *const captions[] = {"Angepasst an Karte", "Zentriert kleiner", "Zentriert größer",
@@ -168,7 +168,7 @@ TEST_F(BackgroundTest, ChoiceOwningAPictureShownAgain)
         ScriptedModal modal;
         modal.form(QStringLiteral("Tbkgndform"), [](QDialog *d) {
             static_cast<Tbkgndform *>(d)->OpenBtn->click();
-            static_cast<Tbkgndform *>(d)->OkBitBtn1->click();
+            static_cast<Tbkgndform *>(d)->ZurueckBtn->click();
             return d->result();
         });
         ChooserAnswers(modal, QStringLiteral("wiese.png"));

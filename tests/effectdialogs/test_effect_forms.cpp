@@ -53,8 +53,8 @@ TEST(EffektForm, CaptionsAndPresetsFromTheObject)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Effekte"));
     EXPECT_EQ(form.UmrCheck->text(), QStringLiteral("Umrandung"));
     EXPECT_EQ(form.SchattCheck->text(), QStringLiteral("Schatten"));
-    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("Farbe"));
-    EXPECT_EQ(form.BitBtn2->text(), QStringLiteral("Farbe"));
+    EXPECT_EQ(form.OutlineColorBtn->text(), QStringLiteral("Farbe"));
+    EXPECT_EQ(form.ShadowColorBtn->text(), QStringLiteral("Farbe"));
     EXPECT_EQ(form.AbbrechenBtn->text(), QStringLiteral("A&bbrechen"));
     QStringList groups;
     for (const QGroupBox *group : form.findChildren<QGroupBox *>()) groups << group->title();
@@ -63,8 +63,8 @@ TEST(EffektForm, CaptionsAndPresetsFromTheObject)
     for (const QLabel *label : form.findChildren<QLabel *>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("Entfernung Horizontal:")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Entfernung Vertikal:")));
-    EXPECT_EQ(form.SchattED1->value(), 5);
-    EXPECT_EQ(form.SchattEd2->value(), 5);
+    EXPECT_EQ(form.ShadowDXField->value(), 5);
+    EXPECT_EQ(form.ShadowDYField->value(), 5);
 
     const CardObject o = TextObject();
     form.Preset(o);
@@ -72,8 +72,8 @@ TEST(EffektForm, CaptionsAndPresetsFromTheObject)
     EXPECT_FALSE(form.SchattCheck->isChecked());
     EXPECT_EQ(form.OutlineColor(), 0x00123456u);
     EXPECT_EQ(form.ShadowColor(), 0x00654321u);
-    EXPECT_EQ(form.SchattED1->value(), 7);
-    EXPECT_EQ(form.SchattEd2->value(), -3);
+    EXPECT_EQ(form.ShadowDXField->value(), 7);
+    EXPECT_EQ(form.ShadowDYField->value(), -3);
 }
 
 // OK without touching anything gives back exactly what went in, also for stored values the
@@ -114,7 +114,7 @@ TEST(EffektForm, TypedDistancesAreStoredTruncated)
         ScriptedModal modal;
         modal.form(QStringLiteral("TEffektForm"), [&](QDialog *d) {
             auto *form = static_cast<TEffektForm *>(d);
-            for (DecimalSpinBox *field : {form->SchattED1, form->SchattEd2}) {
+            for (DecimalSpinBox *field : {form->ShadowDXField, form->ShadowDYField}) {
                 field->setFocus();
                 field->selectAll();
                 QTest::keyClicks(field, QString::fromLatin1(c.typed));
@@ -159,7 +159,7 @@ TEST(EffektForm, ColourButtonsWorkOnTheirOwnWorkingColour)
         ScriptedModal modal;
         modal.form(QStringLiteral("TEffektForm"), [&](QDialog *d) {
             auto *form = static_cast<TEffektForm *>(d);
-            (c.shadowButton ? form->BitBtn2 : form->BitBtn1)->click();
+            (c.shadowButton ? form->ShadowColorBtn : form->OutlineColorBtn)->click();
             (c.formOk ? form->OkBtn : form->AbbrechenBtn)->click();
             return d->result();
         });
@@ -190,10 +190,10 @@ TEST(EffektForm, CancelAfterEveryKindOfChangeKeepsTheObject)
             auto *form = static_cast<TEffektForm *>(d);
             form->UmrCheck->setChecked(false);
             form->SchattCheck->setChecked(true);
-            form->SchattED1->setValue(42.7);
-            form->SchattEd2->setValue(-8);
-            form->BitBtn1->click();
-            form->BitBtn2->click();
+            form->ShadowDXField->setValue(42.7);
+            form->ShadowDYField->setValue(-8);
+            form->OutlineColorBtn->click();
+            form->ShadowColorBtn->click();
             if (closeBox)
                 form->close();
             else
@@ -214,7 +214,7 @@ TEST(TransForm, CaptionsAndPresetsFromTheObject)
     TTransForm form(modal);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Transparenz"));
     EXPECT_EQ(form.TransCheck->text(), QStringLiteral("Transparente Farbe"));
-    EXPECT_EQ(form.BitBtn2->text(), QStringLiteral("Farbe"));
+    EXPECT_EQ(form.KeyColorBtn->text(), QStringLiteral("Farbe"));
     EXPECT_EQ(form.AutoCheck->text(), QStringLiteral("Benutze Farbe des linken unteren Pixels"));
     EXPECT_EQ(form.AbbrechenBtn->text(), QStringLiteral("A&bbrechen"));
     CardObject o = ImageObject();
@@ -249,7 +249,7 @@ TEST(TransForm, KeyColourAndCheckBoxesAreStoredOnlyOnOk)
             auto *form = static_cast<TTransForm *>(d);
             form->TransCheck->setChecked(false);
             form->AutoCheck->setChecked(true);
-            form->BitBtn2->click();
+            form->KeyColorBtn->click();
             if (c.formOk)
                 form->OkBtn->click();
             else if (c.closeBox)

@@ -39,21 +39,21 @@ TEST(EffectWindows, EffektFormTakesClicksAndTypingAndShowsItsColours)
     modal.form(QStringLiteral("TEffektForm"), [&](QDialog *d) {
         auto *form = static_cast<TEffektForm *>(d);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        ExpectWhollyInside(form, {form->UmrCheck, form->BitBtn1, form->SchattCheck, form->BitBtn2, form->SchattED1,
-                                  form->SchattEd2, form->OkBtn, form->AbbrechenBtn});
+        ExpectWhollyInside(form, {form->UmrCheck, form->OutlineColorBtn, form->SchattCheck, form->ShadowColorBtn, form->ShadowDXField,
+                                  form->ShadowDYField, form->OkBtn, form->AbbrechenBtn});
         QTest::mouseClick(form->SchattCheck, Qt::LeftButton, {}, QPoint(8, form->SchattCheck->height() / 2));
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-        QTest::mouseClick(form->SchattED1, Qt::LeftButton);
-        form->SchattED1->selectAll();
-        QTest::keyClicks(form->SchattED1, QStringLiteral("2,9"));
-        QTest::keyClick(form->SchattED1, Qt::Key_Tab);
+        QTest::mouseClick(form->ShadowColorBtn, Qt::LeftButton);
+        QTest::mouseClick(form->ShadowDXField, Qt::LeftButton);
+        form->ShadowDXField->selectAll();
+        QTest::keyClicks(form->ShadowDXField, QStringLiteral("2,9"));
+        QTest::keyClick(form->ShadowDXField, Qt::Key_Tab);
         QCoreApplication::processEvents();
 
         const QImage grab = form->grab().toImage();
-        EXPECT_GT(PixelsOfColour(grab, form, form->BitBtn1, outline), 20);
-        EXPECT_EQ(PixelsOfColour(grab, form, form->BitBtn1, chosenShadow), 0);
-        EXPECT_GT(PixelsOfColour(grab, form, form->BitBtn2, chosenShadow), 20);
-        EXPECT_EQ(PixelsOfColour(grab, form, form->BitBtn2, outline), 0);
+        EXPECT_GT(PixelsOfColour(grab, form, form->OutlineColorBtn, outline), 20);
+        EXPECT_EQ(PixelsOfColour(grab, form, form->OutlineColorBtn, chosenShadow), 0);
+        EXPECT_GT(PixelsOfColour(grab, form, form->ShadowColorBtn, chosenShadow), 20);
+        EXPECT_EQ(PixelsOfColour(grab, form, form->ShadowColorBtn, outline), 0);
         QTest::mouseClick(form->OkBtn, Qt::LeftButton);
         return form->result();
     });
@@ -83,12 +83,12 @@ TEST(EffectWindows, TransFormTakesClicksAndShowsTheKeyColour)
     modal.form(QStringLiteral("TTransForm"), [&](QDialog *d) {
         auto *form = static_cast<TTransForm *>(d);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        ExpectWhollyInside(form, {form->TransCheck, form->BitBtn2, form->AutoCheck, form->OkBtn, form->AbbrechenBtn});
-        EXPECT_EQ(PixelsOfColour(form->grab().toImage(), form, form->BitBtn2, key), 0);
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        ExpectWhollyInside(form, {form->TransCheck, form->KeyColorBtn, form->AutoCheck, form->OkBtn, form->AbbrechenBtn});
+        EXPECT_EQ(PixelsOfColour(form->grab().toImage(), form, form->KeyColorBtn, key), 0);
+        QTest::mouseClick(form->KeyColorBtn, Qt::LeftButton);
         QTest::mouseClick(form->TransCheck, Qt::LeftButton, {}, QPoint(8, form->TransCheck->height() / 2));
         QCoreApplication::processEvents();
-        EXPECT_GT(PixelsOfColour(form->grab().toImage(), form, form->BitBtn2, key), 20);
+        EXPECT_GT(PixelsOfColour(form->grab().toImage(), form, form->KeyColorBtn, key), 20);
         QTest::mouseClick(form->OkBtn, Qt::LeftButton);
         return form->result();
     });
@@ -144,17 +144,17 @@ TEST_F(BackgroundWindow, PreviewShowsThePictureFittedAndCentredAtEveryWindowSize
                 f->resize(size);
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
                 QCoreApplication::processEvents();
-                const QWidget *box = f->PaintBox1;
+                const QWidget *box = f->PreviewPane;
                 EXPECT_NE(box->mapTo(f, QPoint(0, 0)), QPoint(0, 0)); // the box sits at an offset
                 EXPECT_EQ(box->size(), f->PreviewScroll->viewport()->size());
                 EXPECT_TRUE(f->rect().contains(QRect(box->mapTo(f, QPoint(0, 0)), box->size())));
-                EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(picture.rec, box->size())), 0);
+                EXPECT_EQ(BoxDifferences(f, f->PreviewPane, ExpectedPreview(picture.rec, box->size())), 0);
 
                 // "Keins" empties the preview at once.
                 QTest::mouseClick(f->NoBkGndBtn, Qt::LeftButton);
                 QCoreApplication::processEvents();
-                EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(DibRecord{}, box->size())), 0);
-                QTest::mouseClick(f->OkBitBtn1, Qt::LeftButton);
+                EXPECT_EQ(BoxDifferences(f, f->PreviewPane, ExpectedPreview(DibRecord{}, box->size())), 0);
+                QTest::mouseClick(f->ZurueckBtn, Qt::LeftButton);
                 return f->result();
             });
             CardBackgroundChoice choice(0, QString::fromUtf8(file), picture.rec);
@@ -174,15 +174,15 @@ TEST_F(BackgroundWindow, OpenedPictureShowsInThePreviewAndTheStatusBar)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_EQ(BoxDifferences(f, f->PaintBox1, ExpectedPreview(f->WorkingPicture(), f->PaintBox1->size())), 0);
+        EXPECT_EQ(BoxDifferences(f, f->PreviewPane, ExpectedPreview(f->WorkingPicture(), f->PreviewPane->size())), 0);
         EXPECT_EQ(PictureSize(f->WorkingPicture()), QSize(40, 90));
-        EXPECT_TRUE(f->StatusBar1->currentMessage().isEmpty());
-        auto *name = f->StatusBar1->findChild<QLabel *>(QStringLiteral("NameLabel"));
+        EXPECT_TRUE(f->StatusBar->currentMessage().isEmpty());
+        auto *name = f->StatusBar->findChild<QLabel *>(QStringLiteral("NameLabel"));
         EXPECT_TRUE(name && name->isVisible() && name->text() == QStringLiteral("turm.png"));
 
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QCoreApplication::sendEvent(f->NoBkGndBtn, &enter);
-        EXPECT_EQ(f->StatusBar1->currentMessage(), QStringLiteral("Kein Hintergrundbild auswählen..."));
+        EXPECT_EQ(f->StatusBar->currentMessage(), QStringLiteral("Kein Hintergrundbild auswählen..."));
         QTest::mouseClick(f->LayoutButtons[3], Qt::LeftButton, {}, QPoint(8, f->LayoutButtons[3]->height() / 2));
         f->close(); // the close box
         return f->result();

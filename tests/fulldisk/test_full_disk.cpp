@@ -144,7 +144,7 @@ const ProgramWriter kProgramWriters[] = {
          modal.form(QStringLiteral("TKalForm"), [](QDialog *) { return int(QDialog::Accepted); });
          modal.message(NotSaved(f.File("options.dat")), QStringLiteral("Fehler"), QMessageBox::Critical,
                        QMessageBox::Ok, QMessageBox::Ok);
-         f.Printing()->Druckerkalibrieren1Click();
+         f.Printing()->KalibBtnClick();
          return std::nullopt;
      }},
     {"logos and AdrDB.dat of a vCard import", OneAddress,

@@ -171,7 +171,7 @@ TEST_F(CalibrationFormTest, EveryShowingWritesTheFileWhateverClosesIt)
             Control<QPushButton>(f, "BackBtn")->click();
             return int(QDialog::Rejected);
         });
-        tab.Druckerkalibrieren1Click();
+        tab.KalibBtnClick();
     }
     const QByteArray written = ReadFile(Options());
     EXPECT_EQ(written.size(), 32);

@@ -99,16 +99,16 @@ TEST_F(ScanSavingTest, QualityFormShowsItsTextsAndKeepsSliderAndSpinEditEqual)
     EXPECT_EQ(form->findChild<QGroupBox *>()->title(), QStringLiteral("Qualität"));
     EXPECT_EQ(form->OkBtn->text(), QStringLiteral("OK"));
     EXPECT_EQ(form->CancelBtn->text(), QStringLiteral("A&bbrechen"));
-    EXPECT_EQ(form->QualED1->minimum(), 1);
-    EXPECT_EQ(form->QualED1->maximum(), 99);
-    EXPECT_EQ(form->QualED2->minimum(), 1);
-    EXPECT_EQ(form->QualED2->maximum(), 99);
-    EXPECT_EQ(form->QualED1->value(), 75);
-    EXPECT_EQ(form->QualED2->value(), 75);
-    form->QualED1->setValue(20);
-    EXPECT_EQ(form->QualED2->value(), 20);
-    form->QualED2->setValue(90);
-    EXPECT_EQ(form->QualED1->value(), 90);
+    EXPECT_EQ(form->QualitySlider->minimum(), 1);
+    EXPECT_EQ(form->QualitySlider->maximum(), 99);
+    EXPECT_EQ(form->QualityNumber->minimum(), 1);
+    EXPECT_EQ(form->QualityNumber->maximum(), 99);
+    EXPECT_EQ(form->QualitySlider->value(), 75);
+    EXPECT_EQ(form->QualityNumber->value(), 75);
+    form->QualitySlider->setValue(20);
+    EXPECT_EQ(form->QualityNumber->value(), 20);
+    form->QualityNumber->setValue(90);
+    EXPECT_EQ(form->QualitySlider->value(), 90);
 }
 
 TEST_F(ScanSavingTest, JpegWithoutExtensionGetsItAndIsSavedInTheChosenQuality)
@@ -147,7 +147,7 @@ TEST_F(ScanSavingTest, CancellingTheQualityDialogSavesNothingAndKeepsTheStoredQu
         SaveScripted(modal);
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(form->QualED1->value(), 75);
+    EXPECT_EQ(form->QualitySlider->value(), 75);
     EXPECT_FALSE(ProgramSettings().contains(QStringLiteral("QualED1.Value")));
 }
 
@@ -159,8 +159,8 @@ TEST_F(ScanSavingTest, QualitySurvivesARestart)
     EXPECT_TRUE(QFileInfo::exists(Path("scan.jif")));
     form.reset();
     TJPEGQForm restarted;
-    EXPECT_EQ(restarted.QualED1->value(), 33);
-    EXPECT_EQ(restarted.QualED2->value(), 33);
+    EXPECT_EQ(restarted.QualitySlider->value(), 33);
+    EXPECT_EQ(restarted.QualityNumber->value(), 33);
 }
 
 TEST_F(ScanSavingTest, NameWithoutExtensionGetsTheUpperCaseOneOfItsFormat)
@@ -248,7 +248,7 @@ TEST_F(ScanSavingTest, FailedSaveIsReportedAndCancelledSaveDoesNothing)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // A value that names no picture: nothing is asked at all.
     ScriptedModal modal;
-    WMUser2(modal, nullptr, *form, 0);
+    FetchScannedPicture(modal, nullptr, *form, 0);
     EXPECT_TRUE(modal.shown.empty());
 }
 
@@ -295,7 +295,7 @@ TEST_F(ScanSavingTest, ScannedPictureArrivesAsAMessageAndIsSaved)
 
     ScriptedModal modal;
     modal.saveFile(ChooseFile(Path("scan"), 1));
-    WMUser2(modal, nullptr, *form, sink.pictures.front());
+    FetchScannedPicture(modal, nullptr, *form, sink.pictures.front());
     DibRecord saved{};
     ASSERT_EQ(OpenDib(&saved, QFile::encodeName(Path("scan.BMP")).constData(), 0, nullptr), 1);
     const auto *header = static_cast<const PictoraInfoHeader *>(saved.Info);

@@ -108,17 +108,17 @@ QTableWidget *AddressTab::NewFieldGrid(QWidget *parent, const char *name)
 
 QWidget *AddressTab::BuildSelectPage()
 {
-    TabSheet4 = new QWidget(this);
-    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
-    AdrList = new QListWidget(TabSheet4);
+    SelectPage = new QWidget(this);
+    SelectPage->setObjectName(QStringLiteral("TabSheet4"));
+    AdrList = new QListWidget(SelectPage);
     AdrList->setObjectName(QStringLiteral("AdrList"));
-    StdAdrCheck = new QCheckBox(QStringLiteral("Standartadresse"), TabSheet4);
+    StdAdrCheck = new QCheckBox(QStringLiteral("Standartadresse"), SelectPage);
     StdAdrCheck->setObjectName(QStringLiteral("StdAdrCheck"));
-    ImportBtn = new QPushButton(QStringLiteral("&Importieren..."), TabSheet4);
+    ImportBtn = new QPushButton(QStringLiteral("&Importieren..."), SelectPage);
     ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
     ImportBtn->setToolTip(QStringLiteral("Übernimmt Adressen aus einer CSV- oder vCard-Datei"));
     ImportBtn->setStatusTip(ImportBtn->toolTip());
-    ExportBtn = new QPushButton(QStringLiteral("Ex&portieren..."), TabSheet4);
+    ExportBtn = new QPushButton(QStringLiteral("Ex&portieren..."), SelectPage);
     ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
     ExportBtn->setToolTip(QStringLiteral("Speichert Adressen als CSV- oder vCard-Datei"));
     ExportBtn->setStatusTip(ExportBtn->toolTip());
@@ -128,10 +128,10 @@ QWidget *AddressTab::BuildSelectPage()
     buttons->addStretch(1);
     AdrListHint = new QLabel(QStringLiteral("Noch keine Adressen. Legen Sie auf „Bearbeiten“ mit „Neue Adresse“ eine an, "
                                             "oder übernehmen Sie Adressen aus einer Datei mit „Importieren...“."),
-                             TabSheet4);
+                             SelectPage);
     AdrListHint->setObjectName(QStringLiteral("AdrListHint"));
     AdrListHint->setWordWrap(true);
-    auto *layout = new QVBoxLayout(TabSheet4);
+    auto *layout = new QVBoxLayout(SelectPage);
     layout->addWidget(AdrListHint);
     layout->addWidget(AdrList, 1);
     layout->addWidget(StdAdrCheck);
@@ -142,24 +142,24 @@ QWidget *AddressTab::BuildSelectPage()
     connect(AdrList, &QListWidget::currentRowChanged, this, &AddressTab::AdrListClick);
     connect(AdrList, &QListWidget::itemDoubleClicked, this, &AddressTab::AdrListDblClick);
     connect(StdAdrCheck, &QCheckBox::toggled, this, &AddressTab::StdAdrCheckClick);
-    return TabSheet4;
+    return SelectPage;
 }
 
 QWidget *AddressTab::BuildEditPage()
 {
-    TabSheet5 = new QWidget(this);
-    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
-    AdrCombo1 = new QComboBox(TabSheet5);
-    AdrCombo1->setObjectName(QStringLiteral("AdrCombo1"));
-    AdrGridHint = new QLabel(QStringLiteral("Legen Sie zuerst mit „Neue Adresse“ eine Adresse an."), TabSheet5);
+    EditPage = new QWidget(this);
+    EditPage->setObjectName(QStringLiteral("TabSheet5"));
+    EditAdrCombo = new QComboBox(EditPage);
+    EditAdrCombo->setObjectName(QStringLiteral("AdrCombo1"));
+    AdrGridHint = new QLabel(QStringLiteral("Legen Sie zuerst mit „Neue Adresse“ eine Adresse an."), EditPage);
     AdrGridHint->setObjectName(QStringLiteral("AdrGridHint"));
     AdrGridHint->setWordWrap(true);
-    AdrGrid = NewFieldGrid(TabSheet5, "AdrGrid");
-    NewAdrBtn = new QPushButton(QStringLiteral("&Neue Adresse"), TabSheet5);
+    AdrGrid = NewFieldGrid(EditPage, "AdrGrid");
+    NewAdrBtn = new QPushButton(QStringLiteral("&Neue Adresse"), EditPage);
     NewAdrBtn->setObjectName(QStringLiteral("NewAdrBtn"));
     NewAdrBtn->setToolTip(QStringLiteral("Fügt der Datenbank eine Adresse hinzu"));
     NewAdrBtn->setStatusTip(NewAdrBtn->toolTip());
-    DelAdrBtn = new QPushButton(QStringLiteral("&Adresse löschen"), TabSheet5);
+    DelAdrBtn = new QPushButton(QStringLiteral("&Adresse löschen"), EditPage);
     DelAdrBtn->setObjectName(QStringLiteral("DelAdrBtn"));
     DelAdrBtn->setToolTip(QStringLiteral("Löscht eine Adresse aus der Datenbank"));
     DelAdrBtn->setStatusTip(DelAdrBtn->toolTip());
@@ -168,67 +168,67 @@ QWidget *AddressTab::BuildEditPage()
     buttons->addWidget(NewAdrBtn);
     buttons->addWidget(DelAdrBtn);
     buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(TabSheet5);
-    layout->addWidget(AdrCombo1);
+    auto *layout = new QVBoxLayout(EditPage);
+    layout->addWidget(EditAdrCombo);
     layout->addWidget(AdrGridHint);
     layout->addWidget(AdrGrid, 1);
     layout->addLayout(buttons);
 
-    connect(AdrCombo1, &QComboBox::currentIndexChanged, this, &AddressTab::AdrCombo1Change);
+    connect(EditAdrCombo, &QComboBox::currentIndexChanged, this, &AddressTab::EditAdrComboChange);
     connect(NewAdrBtn, &QPushButton::clicked, this, &AddressTab::NewAdrBtnClick);
     connect(DelAdrBtn, &QPushButton::clicked, this, &AddressTab::DelAdrBtnClick);
-    TabSheet5->installEventFilter(this);
-    return TabSheet5;
+    EditPage->installEventFilter(this);
+    return EditPage;
 }
 
 QWidget *AddressTab::BuildLogoPage()
 {
-    TabSheet6 = new QWidget(this);
-    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
-    AdrCombo2 = new QComboBox(TabSheet6);
-    AdrCombo2->setObjectName(QStringLiteral("AdrCombo2"));
-    auto *label = new QLabel(QStringLiteral("Dateiname:"), TabSheet6);
-    FilenameEdit1 = new QLineEdit(TabSheet6);
-    FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
-    label->setBuddy(FilenameEdit1);
-    FilenameBtn = new QToolButton(TabSheet6);
+    LogoPage = new QWidget(this);
+    LogoPage->setObjectName(QStringLiteral("TabSheet6"));
+    LogoAdrCombo = new QComboBox(LogoPage);
+    LogoAdrCombo->setObjectName(QStringLiteral("AdrCombo2"));
+    auto *label = new QLabel(QStringLiteral("Dateiname:"), LogoPage);
+    LogoFileEdit = new QLineEdit(LogoPage);
+    LogoFileEdit->setObjectName(QStringLiteral("FilenameEdit1"));
+    label->setBuddy(LogoFileEdit);
+    FilenameBtn = new QToolButton(LogoPage);
     FilenameBtn->setObjectName(QStringLiteral("FilenameBtn"));
     FilenameBtn->setText(QStringLiteral("..."));
-    PaintBox3 = new PreviewBox([this](QPainter &p) { PaintBox3Paint(p); }, TabSheet6);
-    PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
-    PaintBox3->setMinimumSize(64, 64);
+    LogoPreview = new PreviewBox([this](QPainter &p) { PaintLogoPreview(p); }, LogoPage);
+    LogoPreview->setObjectName(QStringLiteral("PaintBox3"));
+    LogoPreview->setMinimumSize(64, 64);
 
     auto *file = new QHBoxLayout;
     file->addWidget(label);
-    file->addWidget(FilenameEdit1, 1);
+    file->addWidget(LogoFileEdit, 1);
     file->addWidget(FilenameBtn);
-    auto *layout = new QVBoxLayout(TabSheet6);
-    layout->addWidget(AdrCombo2);
+    auto *layout = new QVBoxLayout(LogoPage);
+    layout->addWidget(LogoAdrCombo);
     layout->addLayout(file);
-    layout->addWidget(PaintBox3, 1);
+    layout->addWidget(LogoPreview, 1);
 
-    connect(AdrCombo2, &QComboBox::currentIndexChanged, this, &AddressTab::AdrCombo2Change);
-    connect(FilenameEdit1, &QLineEdit::textChanged, this, &AddressTab::FilenameEdit1Change);
+    connect(LogoAdrCombo, &QComboBox::currentIndexChanged, this, &AddressTab::LogoAdrComboChange);
+    connect(LogoFileEdit, &QLineEdit::textChanged, this, &AddressTab::LogoFileEditChange);
     connect(FilenameBtn, &QToolButton::clicked, this, &AddressTab::FilenameBtnClick);
-    return TabSheet6;
+    return LogoPage;
 }
 
 QWidget *AddressTab::BuildLabelPage()
 {
-    TabSheet7 = new QWidget(this);
-    TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
-    LabelGrid = NewFieldGrid(TabSheet7, "LabelGrid");
-    auto *layout = new QVBoxLayout(TabSheet7);
+    LabelPage = new QWidget(this);
+    LabelPage->setObjectName(QStringLiteral("TabSheet7"));
+    LabelGrid = NewFieldGrid(LabelPage, "LabelGrid");
+    auto *layout = new QVBoxLayout(LabelPage);
     layout->addWidget(LabelGrid);
-    TabSheet7->installEventFilter(this);
-    return TabSheet7;
+    LabelPage->installEventFilter(this);
+    return LabelPage;
 }
 
 bool AddressTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == TabSheet5) TabSheet5Resize();
-        if (watched == TabSheet7) TabSheet7Resize();
+        if (watched == EditPage) EditPageResize();
+        if (watched == LabelPage) LabelPageResize();
     }
     if (event->type() == QEvent::Show && watched == watchedWindow_) QueuePendingMessage();
     return QTabWidget::eventFilter(watched, event);
@@ -288,16 +288,16 @@ void AddressTab::UpdateEditability()
     loadingGrid_ = false;
     AdrGridHint->setVisible(!editable);
     AdrListHint->setVisible(AdrCount == 0);
-    FilenameEdit1->setReadOnly(!editable);
+    LogoFileEdit->setReadOnly(!editable);
     FilenameBtn->setEnabled(editable);
 }
 
 // Column "Feld" keeps 200 pixels; "Inhalt" stretches over the rest of the grid.
-void AddressTab::TabSheet5Resize() { AdrGrid->setColumnWidth(0, 200); }
+void AddressTab::EditPageResize() { AdrGrid->setColumnWidth(0, 200); }
 
-QString AddressTab::CurrentLogoFile() const { return FilenameEdit1->text(); }
+QString AddressTab::CurrentLogoFile() const { return LogoFileEdit->text(); }
 
-void AddressTab::TabSheet7Resize() { LabelGrid->setColumnWidth(0, 200); }
+void AddressTab::LabelPageResize() { LabelGrid->setColumnWidth(0, 200); }
 
 void AddressTab::SetGridValue(QTableWidget *grid, int field, const QString &text)
 {
@@ -306,18 +306,18 @@ void AddressTab::SetGridValue(QTableWidget *grid, int field, const QString &text
 
 QString AddressTab::GridValue(const QTableWidget *grid, int field) const { return grid->item(field, 1)->text(); }
 
-void AddressTab::FilenameEdit1Change()
+void AddressTab::LogoFileEditChange()
 {
-    QString name = FilenameEdit1->text();
+    QString name = LogoFileEdit->text();
     if (name.startsWith(QLatin1Char('"'))) name.remove(0, 1);
     if (name.endsWith(QLatin1Char('"'))) name.chop(1);
     name = SubProgPath(name, progPath_);
-    if (name != FilenameEdit1->text()) {
-        const QSignalBlocker block(FilenameEdit1);
-        FilenameEdit1->setText(name);
+    if (name != LogoFileEdit->text()) {
+        const QSignalBlocker block(LogoFileEdit);
+        LogoFileEdit->setText(name);
     }
     LogoDirty = true;
-    PaintBox3->update(); // paints only while the "Logo" page shows
+    LogoPreview->update(); // paints only while the "Logo" page shows
 }
 
 void AddressTab::FilenameBtnClick()
@@ -327,15 +327,15 @@ void AddressTab::FilenameBtnClick()
     request.directory = progPath_;
     request.filter = QtFilterFromPairs(QString::fromUtf8(GetDIBOpenFilter()));
     const QString chosen = Modal().openFile(this, request);
-    if (!chosen.isEmpty()) FilenameEdit1->setText(chosen);
+    if (!chosen.isEmpty()) LogoFileEdit->setText(chosen);
 }
 
-void AddressTab::PaintBox3Paint(QPainter &canvas)
+void AddressTab::PaintLogoPreview(QPainter &canvas)
 {
     if (LogoDirty) {
         LogoDirty = false;
         deldib(&LogoDib);
-        const QString name = FilenameEdit1->text();
+        const QString name = LogoFileEdit->text();
         if (!name.isEmpty()) {
             const QByteArray file = ResolveProgFile(name, progPath_).toUtf8();
             if (!OpenDib(&LogoDib, file.constData(), 0, nullptr)) deldib(&LogoDib);
@@ -345,6 +345,6 @@ void AddressTab::PaintBox3Paint(QPainter &canvas)
     const auto *info = static_cast<const PictoraInfoHeader *>(LogoDib.Info);
     const int width = info->biWidth;
     const int height = int(qAbs(qint64(info->biHeight)));
-    const QRect to = FitLogo(width, height, PaintBox3->width(), PaintBox3->height());
+    const QRect to = FitLogo(width, height, LogoPreview->width(), LogoPreview->height());
     if (!to.isEmpty()) DrawDib(canvas, to.x(), to.y(), to.width(), to.height(), LogoDib, 0, 0, width, height);
 }

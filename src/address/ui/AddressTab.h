@@ -94,19 +94,19 @@ private:
 
     // Handlers.
     void AdrListClick();
-    void AdrCombo1Change();
-    void AdrCombo2Change();
+    void EditAdrComboChange();
+    void LogoAdrComboChange();
     void AdrListDblClick();
     void StdAdrCheckClick();
     void NewAdrBtnClick();
     void DelAdrBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
-    void FilenameEdit1Change();
+    void LogoFileEditChange();
     void FilenameBtnClick();
-    void PaintBox3Paint(QPainter &canvas);
-    void TabSheet5Resize();
-    void TabSheet7Resize();
+    void PaintLogoPreview(QPainter &canvas);
+    void EditPageResize();
+    void LabelPageResize();
 
     QWidget *BuildSelectPage();
     QWidget *BuildEditPage();
@@ -152,27 +152,27 @@ private:
 
     // The tab's widgets (tests find them by these object names).
     // "Auswahl".
-    QWidget *TabSheet4;
+    QWidget *SelectPage;
     QListWidget *AdrList;
     QCheckBox *StdAdrCheck;
     QPushButton *ImportBtn;
     QPushButton *ExportBtn;
     QLabel *AdrListHint; // how to begin, shown while there is no address at all
     // "Bearbeiten".
-    QWidget *TabSheet5;
-    QComboBox *AdrCombo1;
+    QWidget *EditPage;
+    QComboBox *EditAdrCombo;
     QLabel *AdrGridHint; // shown while there is no current address
     QTableWidget *AdrGrid;
     QPushButton *NewAdrBtn;
     QPushButton *DelAdrBtn;
     // "Logo".
-    QWidget *TabSheet6;
-    QComboBox *AdrCombo2;
-    QLineEdit *FilenameEdit1;
+    QWidget *LogoPage;
+    QComboBox *LogoAdrCombo;
+    QLineEdit *LogoFileEdit;
     QToolButton *FilenameBtn;
-    QWidget *PaintBox3;
+    QWidget *LogoPreview;
     // "Beschriftung".
-    QWidget *TabSheet7;
+    QWidget *LabelPage;
     QTableWidget *LabelGrid;
 
     TNewAdrForm *NewAdrForm;

@@ -97,22 +97,22 @@ void AddressTab::RefreshEntry(int index)
     if (!ValidIndex(index)) return;
     const QString entry = EntryText(index);
     AdrList->item(index)->setText(entry);
-    AdrCombo1->setItemText(index, entry);
-    AdrCombo2->setItemText(index, entry);
+    EditAdrCombo->setItemText(index, entry);
+    LogoAdrCombo->setItemText(index, entry);
 }
 
 void AddressTab::ListAllNames()
 {
     {
-        const QSignalBlocker b1(AdrList), b2(AdrCombo1), b3(AdrCombo2);
+        const QSignalBlocker b1(AdrList), b2(EditAdrCombo), b3(LogoAdrCombo);
         AdrList->clear();
-        AdrCombo1->clear();
-        AdrCombo2->clear();
+        EditAdrCombo->clear();
+        LogoAdrCombo->clear();
         for (int i = 0; i < AdrCount; ++i) {
             const QString entry = EntryText(i);
             AdrList->addItem(entry);
-            AdrCombo1->addItem(entry);
-            AdrCombo2->addItem(entry);
+            EditAdrCombo->addItem(entry);
+            LogoAdrCombo->addItem(entry);
         }
     }
     SelectInLists(AktAdr);
@@ -120,11 +120,11 @@ void AddressTab::ListAllNames()
 
 void AddressTab::SelectInLists(int index)
 {
-    const QSignalBlocker b1(AdrList), b2(AdrCombo1), b3(AdrCombo2);
+    const QSignalBlocker b1(AdrList), b2(EditAdrCombo), b3(LogoAdrCombo);
     if (!ValidIndex(index)) index = -1;
     AdrList->setCurrentRow(index);
-    AdrCombo1->setCurrentIndex(index);
-    AdrCombo2->setCurrentIndex(index);
+    EditAdrCombo->setCurrentIndex(index);
+    LogoAdrCombo->setCurrentIndex(index);
 }
 
 void AddressTab::LoadFromDB(int index)
@@ -134,7 +134,7 @@ void AddressTab::LoadFromDB(int index)
     loadingGrid_ = true;
     for (int field = 0; field < kAddressFieldCount; ++field) SetGridValue(AdrGrid, field, address[size_t(field)]);
     loadingGrid_ = false;
-    FilenameEdit1->setText(address[kLogoField]);
+    LogoFileEdit->setText(address[kLogoField]);
 }
 
 void AddressTab::SaveToDB(int index)
@@ -142,12 +142,12 @@ void AddressTab::SaveToDB(int index)
     if (!ValidIndex(index)) return;
     auto &address = Adrs[size_t(index)];
     for (int field = 0; field < kAddressFieldCount; ++field) address[size_t(field)] = GridValue(AdrGrid, field);
-    address[kLogoField] = FilenameEdit1->text();
+    address[kLogoField] = LogoFileEdit->text();
 }
 
 bool AddressTab::ChangeCurrent()
 {
-    const int index = AdrCombo1->currentIndex();
+    const int index = EditAdrCombo->currentIndex();
     bool stored = false;
     if (index != AktAdr) {
         if (ValidIndex(AktAdr)) {
@@ -178,16 +178,16 @@ void AddressTab::SelectAndChange(int index)
 
 void AddressTab::AdrListClick() { SelectAndChange(AdrList->currentRow()); }
 
-void AddressTab::AdrCombo1Change() { SelectAndChange(AdrCombo1->currentIndex()); }
+void AddressTab::EditAdrComboChange() { SelectAndChange(EditAdrCombo->currentIndex()); }
 
-void AddressTab::AdrCombo2Change() { SelectAndChange(AdrCombo2->currentIndex()); }
+void AddressTab::LogoAdrComboChange() { SelectAndChange(LogoAdrCombo->currentIndex()); }
 
 void AddressTab::AdrListDblClick() { emit switchToWizard(); }
 
 // Ticking makes the selected address the standard address; unticking changes nothing.
 void AddressTab::StdAdrCheckClick()
 {
-    const int index = AdrCombo1->currentIndex();
+    const int index = EditAdrCombo->currentIndex();
     if (!StdAdrCheck->isChecked()) return;
     if (!ValidIndex(index)) { // no address to make standard
         const QSignalBlocker block(StdAdrCheck);
@@ -206,7 +206,7 @@ void AddressTab::NewAdrBtnClick()
     std::array<QString, kAddressStrings> address;
     if (NewAdrForm->CopyRest()) {
         for (int field = 0; field < kAddressFieldCount; ++field) address[size_t(field)] = GridValue(AdrGrid, field);
-        address[kLogoField] = FilenameEdit1->text();
+        address[kLogoField] = LogoFileEdit->text();
     }
     address[1] = NewAdrForm->Vorname();
     address[2] = NewAdrForm->Name();

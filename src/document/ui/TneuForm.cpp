@@ -23,13 +23,13 @@ TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType 
 
     auto *group = new QGroupBox(QStringLiteral("Visitenkartentyp"), this);
     auto *label = new QLabel(QStringLiteral("Auswahl:"), group);
-    ComboBox1 = new QComboBox(group);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(280);
-    label->setBuddy(ComboBox1);
+    TypeCombo = new QComboBox(group);
+    TypeCombo->setObjectName(QStringLiteral("ComboBox1"));
+    TypeCombo->setMinimumWidth(280);
+    label->setBuddy(TypeCombo);
     auto *row = new QHBoxLayout(group);
     row->addWidget(label);
-    row->addWidget(ComboBox1, 1);
+    row->addWidget(TypeCombo, 1);
 
     auto makeButton = [this](const QString &caption, const char *name) {
         auto *b = new QPushButton(caption, this);
@@ -94,9 +94,9 @@ void TneuForm::FreeEttTypes() { std::vector<TEttType>().swap(ettTypes_); }
 
 void TneuForm::UpdateEttTypes()
 {
-    ComboBox1->clear();
-    for (const TEttType &t : ettTypes_) ComboBox1->addItem(t.Name);
-    if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+    TypeCombo->clear();
+    for (const TEttType &t : ettTypes_) TypeCombo->addItem(t.Name);
+    if (TypeCombo->currentIndex() < 0 && TypeCombo->count() > 0) TypeCombo->setCurrentIndex(0);
 }
 
 void TneuForm::showEvent(QShowEvent *event)
@@ -107,7 +107,7 @@ void TneuForm::showEvent(QShowEvent *event)
     if (event->spontaneous()) return;
     LoadEttTypes();
     UpdateEttTypes();
-    if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+    if (TypeCombo->count() > 0) TypeCombo->setCurrentIndex(0);
 }
 
 void TneuForm::NeuBtnClick()
@@ -116,23 +116,23 @@ void TneuForm::NeuBtnClick()
     if (Modal().execForm(editor_) != QDialog::Accepted) return;
     ettTypes_.push_back(EttFromFields(editor_->Read()));
     UpdateEttTypes();
-    ComboBox1->setCurrentIndex(int(ettTypes_.size()) - 1);
+    TypeCombo->setCurrentIndex(int(ettTypes_.size()) - 1);
 }
 
 void TneuForm::AendernBtnClick()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = TypeCombo->currentIndex();
     if (index < 0 || index >= int(ettTypes_.size())) return;
     editor_->Fill(FieldsFromEtt(ettTypes_[size_t(index)]));
     if (Modal().execForm(editor_) != QDialog::Accepted) return;
     ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
     UpdateEttTypes();
-    ComboBox1->setCurrentIndex(index);
+    TypeCombo->setCurrentIndex(index);
 }
 
 void TneuForm::LoeschenBtnClick()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = TypeCombo->currentIndex();
     if (index < 0 || index >= int(ettTypes_.size())) return;
     if (ShowMessage(this, QStringLiteral("Hiermit löschen Sie den Visitenkartentyp unwiederrufbar."),
                     QStringLiteral("Hinweis"), QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel)
@@ -145,7 +145,7 @@ void TneuForm::LoeschenBtnClick()
 
 void TneuForm::OkBtnClick()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = TypeCombo->currentIndex();
     if (index < 0 || index >= int(ettTypes_.size())) {
         ShowMessage(this, QStringLiteral("Sie haben keinen Visitenkartentyp ausgewählt."), QStringLiteral("Fehler"),
                     QMessageBox::Critical);

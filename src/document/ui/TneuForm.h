@@ -41,7 +41,7 @@ public:
     // catalogue file (an installed program keeps the user's catalogue elsewhere).
     QString StarterFile;
 
-    QComboBox *ComboBox1;
+    QComboBox *TypeCombo;
     QPushButton *NeuBtn;
     QPushButton *AendernBtn;
     QPushButton *LoeschenBtn;

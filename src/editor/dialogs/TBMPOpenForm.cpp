@@ -62,64 +62,64 @@ TBMPOpenForm::TBMPOpenForm(const QString &progPath, QWidget *parent) : QDialog(p
     model_->setNameFilters({QStringLiteral("*")});
 
     auto *lookIn = new QLabel(QStringLiteral("Suchen in:"), this);
-    JamShellCombo1 = new QComboBox(this);
-    JamShellCombo1->setObjectName(QStringLiteral("JamShellCombo1"));
-    JamShellCombo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    JamShellCombo1->setMinimumContentsLength(24);
-    lookIn->setBuddy(JamShellCombo1);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    SpeedButton1->setToolTip(QStringLiteral("Übergeordneter Ordner"));
+    FolderCombo = new QComboBox(this);
+    FolderCombo->setObjectName(QStringLiteral("JamShellCombo1"));
+    FolderCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FolderCombo->setMinimumContentsLength(24);
+    lookIn->setBuddy(FolderCombo);
+    ParentFolderBtn = new QToolButton(this);
+    ParentFolderBtn->setObjectName(QStringLiteral("SpeedButton1"));
+    ParentFolderBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    ParentFolderBtn->setToolTip(QStringLiteral("Übergeordneter Ordner"));
 
-    JamShellList1 = new QListView(this);
-    JamShellList1->setObjectName(QStringLiteral("JamShellList1"));
-    JamShellList1->setModel(model_);
-    JamShellList1->setViewMode(QListView::ListMode);
-    JamShellList1->setFlow(QListView::TopToBottom);
-    JamShellList1->setWrapping(true);
-    JamShellList1->setResizeMode(QListView::Adjust);
-    JamShellList1->setSelectionMode(QAbstractItemView::SingleSelection);
-    JamShellList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    JamShellList1->setMinimumSize(380, 240);
+    FileList = new QListView(this);
+    FileList->setObjectName(QStringLiteral("JamShellList1"));
+    FileList->setModel(model_);
+    FileList->setViewMode(QListView::ListMode);
+    FileList->setFlow(QListView::TopToBottom);
+    FileList->setWrapping(true);
+    FileList->setResizeMode(QListView::Adjust);
+    FileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FileList->setMinimumSize(380, 240);
 
     auto *nameLabel = new QLabel(QStringLiteral("Dateiname:"), this);
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
     nameLabel->setBuddy(FileNameEdit);
     auto *typeLabel = new QLabel(QStringLiteral("Dateityp:"), this);
-    FilterComboBox1 = new QComboBox(this);
-    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    FilterComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FilterComboBox1->setMinimumContentsLength(24);
-    typeLabel->setBuddy(FilterComboBox1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Öffnen"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = MakeFormButton(QStringLiteral("A&bbrechen"), "BitBtn2", this);
+    FilterCombo = new QComboBox(this);
+    FilterCombo->setObjectName(QStringLiteral("FilterComboBox1"));
+    FilterCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FilterCombo->setMinimumContentsLength(24);
+    typeLabel->setBuddy(FilterCombo);
+    OeffnenBtn = new QPushButton(QStringLiteral("&Öffnen"), this);
+    OeffnenBtn->setObjectName(QStringLiteral("BitBtn1"));
+    OeffnenBtn->setDefault(true);
+    AbbrechenBtn = MakeFormButton(QStringLiteral("A&bbrechen"), "BitBtn2", this);
 
-    PaintBox1 = new PreviewBox([this](QPainter &painter) { PaintBox1Paint(painter); });
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PreviewScroll = MakePreviewScroll(PaintBox1, QSize(220, 220), this);
+    PreviewPane = new PreviewBox([this](QPainter &painter) { PaintPreview(painter); });
+    PreviewPane->setObjectName(QStringLiteral("PaintBox1"));
+    PreviewScroll = MakePreviewScroll(PreviewPane, QSize(220, 220), this);
     VSchauCheck = new QCheckBox(QStringLiteral("Vorschau"), this);
     VSchauCheck->setObjectName(QStringLiteral("VSchauCheck"));
     VSchauCheck->setChecked(true);
 
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(lookIn);
-    folderRow->addWidget(JamShellCombo1, 1);
-    folderRow->addWidget(SpeedButton1);
+    folderRow->addWidget(FolderCombo, 1);
+    folderRow->addWidget(ParentFolderBtn);
     auto *fileRows = new QGridLayout;
     fileRows->addWidget(nameLabel, 0, 0);
     fileRows->addWidget(FileNameEdit, 0, 1);
-    fileRows->addWidget(BitBtn1, 0, 2);
+    fileRows->addWidget(OeffnenBtn, 0, 2);
     fileRows->addWidget(typeLabel, 1, 0);
-    fileRows->addWidget(FilterComboBox1, 1, 1);
-    fileRows->addWidget(BitBtn2, 1, 2);
+    fileRows->addWidget(FilterCombo, 1, 1);
+    fileRows->addWidget(AbbrechenBtn, 1, 2);
     fileRows->setColumnStretch(1, 1);
     auto *left = new QVBoxLayout;
     left->addLayout(folderRow);
-    left->addWidget(JamShellList1, 1);
+    left->addWidget(FileList, 1);
     left->addLayout(fileRows);
     auto *right = new QVBoxLayout;
     right->addWidget(PreviewScroll, 1);
@@ -128,18 +128,18 @@ TBMPOpenForm::TBMPOpenForm(const QString &progPath, QWidget *parent) : QDialog(p
     layout->addLayout(left, 3);
     layout->addLayout(right, 2);
 
-    connect(JamShellCombo1, &QComboBox::activated, this,
-            [this](int index) { SetFolder(JamShellCombo1->itemData(index).toString()); });
-    connect(SpeedButton1, &QToolButton::clicked, this, &TBMPOpenForm::SpeedButton1Click);
-    connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, &TBMPOpenForm::FilterComboBox1Change);
-    connect(JamShellList1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList selected = JamShellList1->selectionModel()->selectedIndexes();
-        if (!selected.isEmpty()) JamShellList1Change(selected.first());
+    connect(FolderCombo, &QComboBox::activated, this,
+            [this](int index) { SetFolder(FolderCombo->itemData(index).toString()); });
+    connect(ParentFolderBtn, &QToolButton::clicked, this, &TBMPOpenForm::ParentFolderBtnClick);
+    connect(FilterCombo, &QComboBox::currentIndexChanged, this, &TBMPOpenForm::FilterComboChange);
+    connect(FileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = FileList->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty()) FileListChange(selected.first());
     });
-    connect(JamShellList1, &QListView::doubleClicked, this, &TBMPOpenForm::JamShellList1DblClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TBMPOpenForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(VSchauCheck, &QCheckBox::toggled, PaintBox1, qOverload<>(&QWidget::update));
+    connect(FileList, &QListView::doubleClicked, this, &TBMPOpenForm::FileListDblClick);
+    connect(OeffnenBtn, &QPushButton::clicked, this, &TBMPOpenForm::OeffnenBtnClick);
+    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(VSchauCheck, &QCheckBox::toggled, PreviewPane, qOverload<>(&QWidget::update));
 
     SetFolder(progPath_.isEmpty() ? QDir::currentPath() : progPath_);
 }
@@ -165,8 +165,8 @@ void TBMPOpenForm::SetFolder(const QString &folder)
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     folder_ = WithClosingSlash(path);
     model_->setRootPath(path);
-    JamShellList1->setRootIndex(model_->index(path));
-    JamShellList1->selectionModel()->clear();
+    FileList->setRootIndex(model_->index(path));
+    FileList->selectionModel()->clear();
     FillFolderCombo();
 }
 
@@ -178,36 +178,36 @@ void TBMPOpenForm::FillFolderCombo()
         chain.prepend(dir.absolutePath());
     while (dir.cdUp());
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QSignalBlocker blocker(JamShellCombo1);
-    JamShellCombo1->clear();
-    for (const QString &folder : chain) JamShellCombo1->addItem(folderIcon, folder, folder);
-    JamShellCombo1->setCurrentIndex(JamShellCombo1->count() - 1);
+    const QSignalBlocker blocker(FolderCombo);
+    FolderCombo->clear();
+    for (const QString &folder : chain) FolderCombo->addItem(folderIcon, folder, folder);
+    FolderCombo->setCurrentIndex(FolderCombo->count() - 1);
 }
 
 void TBMPOpenForm::SetFilter(const QString &qtFilter)
 {
-    const QSignalBlocker blocker(FilterComboBox1);
-    FilterComboBox1->clear();
+    const QSignalBlocker blocker(FilterCombo);
+    FilterCombo->clear();
     for (const QString &entry : qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
-        FilterComboBox1->addItem(entry, MasksOfFilterEntry(entry));
-    FilterComboBox1->setCurrentIndex(FilterComboBox1->count() > 0 ? 0 : -1);
+        FilterCombo->addItem(entry, MasksOfFilterEntry(entry));
+    FilterCombo->setCurrentIndex(FilterCombo->count() > 0 ? 0 : -1);
     // The list follows the type shown, so it never lists files the type would not.
-    FilterComboBox1Change(FilterComboBox1->currentIndex());
+    FilterComboChange(FilterCombo->currentIndex());
 }
 
-void TBMPOpenForm::SpeedButton1Click()
+void TBMPOpenForm::ParentFolderBtnClick()
 {
     QDir dir(folder_);
     if (dir.cdUp()) SetFolder(dir.absolutePath());
 }
 
-void TBMPOpenForm::FilterComboBox1Change(int index)
+void TBMPOpenForm::FilterComboChange(int index)
 {
     if (index < 0) return;
-    model_->setNameFilters(FilterComboBox1->itemData(index).toStringList());
+    model_->setNameFilters(FilterCombo->itemData(index).toStringList());
 }
 
-void TBMPOpenForm::JamShellList1Change(const QModelIndex &current)
+void TBMPOpenForm::FileListChange(const QModelIndex &current)
 {
     if (!current.isValid() || model_->isDir(current)) return;
     const QString name = model_->fileName(current);
@@ -215,7 +215,7 @@ void TBMPOpenForm::JamShellList1Change(const QModelIndex &current)
     OpenFileNow(name);
 }
 
-void TBMPOpenForm::JamShellList1DblClick(const QModelIndex &index)
+void TBMPOpenForm::FileListDblClick(const QModelIndex &index)
 {
     if (!index.isValid()) return;
     if (model_->isDir(index)) {
@@ -227,7 +227,7 @@ void TBMPOpenForm::JamShellList1DblClick(const QModelIndex &index)
     accept();
 }
 
-void TBMPOpenForm::BitBtn1Click()
+void TBMPOpenForm::OeffnenBtnClick()
 {
     // Whether the file exists is left to the caller, which reports a picture it cannot load.
     ChosenFile = ShortenedPath(FileNameEdit->text());
@@ -274,17 +274,17 @@ void TBMPOpenForm::SetPreview(const QImage &picture)
     Preview = picture;
     fitted_ = QImage();
     fittedFor_ = QSize();
-    PaintBox1->update();
+    PreviewPane->update();
     emit previewChanged();
 }
 
-void TBMPOpenForm::PaintBox1Paint(QPainter &painter)
+void TBMPOpenForm::PaintPreview(QPainter &painter)
 {
-    painter.fillRect(PaintBox1->rect(), WorkspaceColour());
+    painter.fillRect(PreviewPane->rect(), WorkspaceColour());
     if (!VSchauCheck->isChecked() || Preview.isNull()) return;
-    if (fittedFor_ != PaintBox1->size()) {
-        fitted_ = FitPreviewPicture(Preview, PaintBox1->size());
-        fittedFor_ = PaintBox1->size();
+    if (fittedFor_ != PreviewPane->size()) {
+        fitted_ = FitPreviewPicture(Preview, PreviewPane->size());
+        fittedFor_ = PreviewPane->size();
     }
     if (!fitted_.isNull()) painter.drawImage(QPoint(0, 0), fitted_); // anchored top-left
 }

@@ -44,25 +44,25 @@ public:
     // Whether a picture for the preview is still being decoded.
     bool PreviewLoading() const;
 
-    void SpeedButton1Click();
-    void FilterComboBox1Change(int index);
-    void JamShellList1Change(const QModelIndex &current);
-    void JamShellList1DblClick(const QModelIndex &index);
-    void BitBtn1Click();
-    void PaintBox1Paint(QPainter &painter);
+    void ParentFolderBtnClick();
+    void FilterComboChange(int index);
+    void FileListChange(const QModelIndex &current);
+    void FileListDblClick(const QModelIndex &index);
+    void OeffnenBtnClick();
+    void PaintPreview(QPainter &painter);
 
     QString ChosenFile; // the result for the caller after OK
     QImage Preview;     // the picture shown in the preview; null = nothing to show
 
-    QComboBox *JamShellCombo1;
-    QToolButton *SpeedButton1;
-    QListView *JamShellList1;
+    QComboBox *FolderCombo;
+    QToolButton *ParentFolderBtn;
+    QListView *FileList;
     QLineEdit *FileNameEdit;
-    QComboBox *FilterComboBox1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QComboBox *FilterCombo;
+    QPushButton *OeffnenBtn;
+    QPushButton *AbbrechenBtn;
     QScrollArea *PreviewScroll;
-    QWidget *PaintBox1;
+    QWidget *PreviewPane;
     QCheckBox *VSchauCheck;
 
 signals:

@@ -53,23 +53,23 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
     auto *outlineGroup = new QGroupBox(QStringLiteral("Umrandung"), this);
     UmrCheck = new QCheckBox(QStringLiteral("Umrandung"), outlineGroup);
     UmrCheck->setObjectName(QStringLiteral("UmrCheck"));
-    BitBtn1 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn1", this);
+    OutlineColorBtn = MakeFormButton(QStringLiteral("Farbe"), "BitBtn1", this);
     auto *outlineRow = new QHBoxLayout(outlineGroup);
     outlineRow->addWidget(UmrCheck, 1);
-    outlineRow->addWidget(BitBtn1);
+    outlineRow->addWidget(OutlineColorBtn);
 
     auto *shadowGroup = new QGroupBox(QStringLiteral("Schatten"), this);
     SchattCheck = new QCheckBox(QStringLiteral("Schatten"), shadowGroup);
     SchattCheck->setObjectName(QStringLiteral("SchattCheck"));
-    BitBtn2 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
-    SchattED1 = MakeDistanceField(shadowGroup, "SchattED1");
-    SchattEd2 = MakeDistanceField(shadowGroup, "SchattEd2");
+    ShadowColorBtn = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
+    ShadowDXField = MakeDistanceField(shadowGroup, "SchattED1");
+    ShadowDYField = MakeDistanceField(shadowGroup, "SchattEd2");
     auto *shadowRow = new QHBoxLayout;
     shadowRow->addWidget(SchattCheck, 1);
-    shadowRow->addWidget(BitBtn2);
+    shadowRow->addWidget(ShadowColorBtn);
     auto *distances = new QFormLayout;
-    distances->addRow(QStringLiteral("Entfernung Horizontal:"), SchattED1);
-    distances->addRow(QStringLiteral("Entfernung Vertikal:"), SchattEd2);
+    distances->addRow(QStringLiteral("Entfernung Horizontal:"), ShadowDXField);
+    distances->addRow(QStringLiteral("Entfernung Vertikal:"), ShadowDYField);
     auto *shadowColumn = new QVBoxLayout(shadowGroup);
     shadowColumn->addLayout(shadowRow);
     shadowColumn->addLayout(distances);
@@ -84,8 +84,8 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
     layout->addWidget(shadowGroup);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TEffektForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TEffektForm::BitBtn2Click);
+    connect(OutlineColorBtn, &QPushButton::clicked, this, &TEffektForm::OutlineColorBtnClick);
+    connect(ShadowColorBtn, &QPushButton::clicked, this, &TEffektForm::ShadowColorBtnClick);
 
     SetOutlineColor(0);
     SetShadowColor(0);
@@ -94,21 +94,21 @@ TEffektForm::TEffektForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), m
 void TEffektForm::accept()
 {
     // A distance still being typed counts as entered.
-    SchattED1->interpretText();
-    SchattEd2->interpretText();
+    ShadowDXField->interpretText();
+    ShadowDYField->interpretText();
     QDialog::accept();
 }
 
 void TEffektForm::SetOutlineColor(uint32_t color)
 {
     outlineColor_ = color;
-    ShowColorSwatch(BitBtn1, color);
+    ShowColorSwatch(OutlineColorBtn, color);
 }
 
 void TEffektForm::SetShadowColor(uint32_t color)
 {
     shadowColor_ = color;
-    ShowColorSwatch(BitBtn2, color);
+    ShowColorSwatch(ShadowColorBtn, color);
 }
 
 void TEffektForm::Preset(const CardObject &object)
@@ -117,8 +117,8 @@ void TEffektForm::Preset(const CardObject &object)
     SchattCheck->setChecked(object.Shadow);
     SetOutlineColor(object.Color2);
     SetShadowColor(uint32_t(object.FillMode));
-    PresetDistance(SchattED1, object.ShadowDX);
-    PresetDistance(SchattEd2, object.ShadowDY);
+    PresetDistance(ShadowDXField, object.ShadowDX);
+    PresetDistance(ShadowDYField, object.ShadowDY);
 }
 
 void TEffektForm::StoreInto(CardObject &object) const
@@ -127,17 +127,17 @@ void TEffektForm::StoreInto(CardObject &object) const
     object.Shadow = SchattCheck->isChecked();
     object.Color2 = outlineColor_;
     object.FillMode = int32_t(shadowColor_);
-    object.ShadowDX = TruncatedDistance(SchattED1);
-    object.ShadowDY = TruncatedDistance(SchattEd2);
+    object.ShadowDX = TruncatedDistance(ShadowDXField);
+    object.ShadowDY = TruncatedDistance(ShadowDYField);
 }
 
-void TEffektForm::BitBtn1Click()
+void TEffektForm::OutlineColorBtnClick()
 {
     uint32_t color = outlineColor_;
     if (PickWorkingColor(modal_, this, color)) SetOutlineColor(color);
 }
 
-void TEffektForm::BitBtn2Click()
+void TEffektForm::ShadowColorBtnClick()
 {
     uint32_t color = shadowColor_;
     if (PickWorkingColor(modal_, this, color)) SetShadowColor(color);

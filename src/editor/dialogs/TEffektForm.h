@@ -31,18 +31,18 @@ public:
     void SetShadowColor(uint32_t color);
 
     // The colour dialog preset with the working colour; the colour is kept only on OK there.
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void OutlineColorBtnClick();
+    void ShadowColorBtnClick();
 
     // Takes distances still being typed as entered, then accepts (OK, Return).
     void accept() override;
 
     QCheckBox *UmrCheck;
-    QPushButton *BitBtn1;
+    QPushButton *OutlineColorBtn;
     QCheckBox *SchattCheck;
-    QPushButton *BitBtn2;
-    DecimalSpinBox *SchattED1;
-    DecimalSpinBox *SchattEd2;
+    QPushButton *ShadowColorBtn;
+    DecimalSpinBox *ShadowDXField;
+    DecimalSpinBox *ShadowDYField;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;
 

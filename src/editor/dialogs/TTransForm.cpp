@@ -20,7 +20,7 @@ TTransForm::TTransForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), mod
 
     TransCheck = new QCheckBox(QStringLiteral("Transparente Farbe"), this);
     TransCheck->setObjectName(QStringLiteral("TransCheck"));
-    BitBtn2 = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
+    KeyColorBtn = MakeFormButton(QStringLiteral("Farbe"), "BitBtn2", this);
     AutoCheck = new QCheckBox(QStringLiteral("Benutze Farbe des linken unteren Pixels"), this);
     AutoCheck->setObjectName(QStringLiteral("AutoCheck"));
     OkBtn = MakeFormButton(QStringLiteral("&OK"), "OkBtn", this);
@@ -29,14 +29,14 @@ TTransForm::TTransForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), mod
 
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(TransCheck, 1);
-    keyRow->addWidget(BitBtn2);
+    keyRow->addWidget(KeyColorBtn);
     auto *buttons = ClosingButtonRow(this, OkBtn, AbbrechenBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(keyRow);
     layout->addWidget(AutoCheck);
     layout->addLayout(buttons);
 
-    connect(BitBtn2, &QPushButton::clicked, this, &TTransForm::BitBtn2Click);
+    connect(KeyColorBtn, &QPushButton::clicked, this, &TTransForm::KeyColorBtnClick);
 
     SetKeyColor(0);
 }
@@ -44,7 +44,7 @@ TTransForm::TTransForm(ModalSeam &modal, QWidget *parent) : QDialog(parent), mod
 void TTransForm::SetKeyColor(uint32_t color)
 {
     keyColor_ = color;
-    ShowColorSwatch(BitBtn2, color);
+    ShowColorSwatch(KeyColorBtn, color);
 }
 
 void TTransForm::Preset(const CardObject &object)
@@ -61,7 +61,7 @@ void TTransForm::StoreInto(CardObject &object) const
     object.LineWidth = int32_t(keyColor_);
 }
 
-void TTransForm::BitBtn2Click()
+void TTransForm::KeyColorBtnClick()
 {
     uint32_t color = keyColor_;
     if (PickWorkingColor(modal_, this, color)) SetKeyColor(color);

@@ -25,10 +25,10 @@ public:
     void SetKeyColor(uint32_t color);
 
     // The colour dialog preset with the key colour; the colour is kept only on OK there.
-    void BitBtn2Click();
+    void KeyColorBtnClick();
 
     QCheckBox *TransCheck;
-    QPushButton *BitBtn2;
+    QPushButton *KeyColorBtn;
     QCheckBox *AutoCheck;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;

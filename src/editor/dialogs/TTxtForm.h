@@ -21,12 +21,12 @@ public:
 
     // "[field]" and "<field>" for the selected field, inserted at the caret.
     void AdddBtnClick();
-    void AddBtn2Click();
+    void AddLabelBtnClick();
 
-    QPlainTextEdit *Memo1;
-    QComboBox *ComboBox1;
+    QPlainTextEdit *TextMemo;
+    QComboBox *FieldCombo;
     QPushButton *AdddBtn;
-    QPushButton *AddBtn2;
+    QPushButton *AddLabelBtn;
     QPushButton *OkBtn;
     QPushButton *AbbrechenBtn;
 

@@ -52,8 +52,8 @@ Tbkgndform::Tbkgndform(const QString &progPath, QWidget *parent, TBMPOpenForm *c
     };
     OpenBtn = makeButton(QStringLiteral("Ö&ffnen..."), "OpenBtn", QStringLiteral("Öffnet ein Hintergrundbild"));
     NoBkGndBtn = makeButton(QStringLiteral("&Keins"), "NoBkGndBtn", QStringLiteral("Kein Hintergrundbild auswählen..."));
-    OkBitBtn1 = makeButton(QStringLiteral("&Zurück"), "OkBitBtn1", QStringLiteral("Zurück zum Hauptprogramm..."));
-    OkBitBtn1->setDefault(true);
+    ZurueckBtn = makeButton(QStringLiteral("&Zurück"), "OkBitBtn1", QStringLiteral("Zurück zum Hauptprogramm..."));
+    ZurueckBtn->setDefault(true);
 
     Einstellungen = new QGroupBox(QStringLiteral("Einstellungen"), this);
     Einstellungen->setObjectName(QStringLiteral("Einstellungen"));
@@ -70,34 +70,34 @@ Tbkgndform::Tbkgndform(const QString &progPath, QWidget *parent, TBMPOpenForm *c
     }
     LayoutButtons[2]->setChecked(true);
 
-    PaintBox1 = new PreviewBox([this](QPainter &painter) { PaintBox1Paint(painter); });
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PreviewScroll = MakePreviewScroll(PaintBox1, QSize(260, 200), this);
+    PreviewPane = new PreviewBox([this](QPainter &painter) { PaintPreview(painter); });
+    PreviewPane->setObjectName(QStringLiteral("PaintBox1"));
+    PreviewScroll = MakePreviewScroll(PreviewPane, QSize(260, 200), this);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    nameLabel_ = new QLabel(StatusBar1);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar->setSizeGripEnabled(false);
+    nameLabel_ = new QLabel(StatusBar);
     nameLabel_->setObjectName(QStringLiteral("NameLabel"));
-    StatusBar1->addWidget(nameLabel_, 1);
+    StatusBar->addWidget(nameLabel_, 1);
 
     auto *controls = new QVBoxLayout;
     controls->addWidget(OpenBtn);
     controls->addWidget(NoBkGndBtn);
     controls->addWidget(Einstellungen);
     controls->addStretch(1);
-    controls->addWidget(OkBitBtn1);
+    controls->addWidget(ZurueckBtn);
     auto *body = new QHBoxLayout;
     body->addLayout(controls);
     body->addWidget(PreviewScroll, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar);
     resize(560, 360);
 
     connect(OpenBtn, &QPushButton::clicked, this, &Tbkgndform::OpenBtnClick);
     connect(NoBkGndBtn, &QPushButton::clicked, this, &Tbkgndform::NoBkGndBtnClick);
-    connect(OkBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ZurueckBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 Tbkgndform::~Tbkgndform()
@@ -122,7 +122,7 @@ void Tbkgndform::SetWorkingPicture(const DibRecord &picture, bool owned)
         picture_ = picture;
         ownsPicture_ = owned;
     }
-    PaintBox1->update();
+    PreviewPane->update();
 }
 
 void Tbkgndform::SetWorkingName(const QString &name)
@@ -145,7 +145,7 @@ void Tbkgndform::Activate(ModalSeam &modal, const CardBackgroundChoice &current)
         LayoutButtons[size_t(current.BkMode)]->setChecked(true);
     SetWorkingPicture(current.BkDib(), false);
     SetWorkingName(current.BkFile);
-    StatusBar1->clearMessage();
+    StatusBar->clearMessage();
 }
 
 void Tbkgndform::Finish(CardBackgroundChoice &choice)
@@ -167,7 +167,7 @@ void Tbkgndform::Finish(CardBackgroundChoice &choice)
     ownsPicture_ = false;
     SetWorkingName(QString());
     modal_ = nullptr;
-    PaintBox1->update();
+    PreviewPane->update();
 }
 
 void Tbkgndform::OpenBtnClick()
@@ -194,13 +194,13 @@ void Tbkgndform::NoBkGndBtnClick()
     SetWorkingName(QString());
 }
 
-void Tbkgndform::PaintBox1Paint(QPainter &painter)
+void Tbkgndform::PaintPreview(QPainter &painter)
 {
-    painter.fillRect(PaintBox1->rect(), WorkspaceColour());
+    painter.fillRect(PreviewPane->rect(), WorkspaceColour());
     int width = 0;
     int height = 0;
     if (!picture_.Bits || !DibHeaderSize(picture_, width, height)) return;
-    const QRect fitted = FitLogo(width, height, PaintBox1->width(), PaintBox1->height());
+    const QRect fitted = FitLogo(width, height, PreviewPane->width(), PreviewPane->height());
     if (fitted.isEmpty()) return;
     DrawDib(painter, fitted.x(), fitted.y(), fitted.width(), fitted.height(), picture_, 0, 0, width, height,
             /*halftone=*/true);
@@ -209,7 +209,7 @@ void Tbkgndform::PaintBox1Paint(QPainter &painter)
 bool Tbkgndform::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
+        StatusBar->showMessage(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QDialog::event(event);

@@ -56,16 +56,16 @@ public:
     // "Keins": no working picture, no name.
     void NoBkGndBtnClick();
     // The working picture fitted into the box (aspect kept), centred, on the workspace colour.
-    void PaintBox1Paint(QPainter &painter);
+    void PaintPreview(QPainter &painter);
 
     QPushButton *OpenBtn;
     QPushButton *NoBkGndBtn;
-    QPushButton *OkBitBtn1;
+    QPushButton *ZurueckBtn;
     QGroupBox *Einstellungen;
     std::array<QRadioButton *, 4> LayoutButtons; // RadioButton1..RadioButton4, by BkMode
     QScrollArea *PreviewScroll;
-    QWidget *PaintBox1;
-    QStatusBar *StatusBar1;
+    QWidget *PreviewPane;
+    QStatusBar *StatusBar;
 
 protected:
     // Shows the hint of the control under the mouse in the status bar.

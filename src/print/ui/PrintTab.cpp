@@ -87,7 +87,7 @@ PrintTab::PrintTab(CardDocument &doc, PrintContext context, QWidget *parent)
     BuildPreview();
     auto *row = new QHBoxLayout;
     row->addWidget(panel);
-    row->addWidget(ScrollBox2, 1);
+    row->addWidget(SheetScroll, 1);
     auto *column = new QVBoxLayout(this);
     column->addWidget(bar);
     column->addLayout(row, 1);
@@ -108,7 +108,7 @@ QWidget *PrintTab::BuildToolBar()
                           bool(context_.exportCard));
     connect(PrintSetupBtn, &QAction::triggered, this, &PrintTab::PrintSetupClick);
     connect(PrintBtn, &QAction::triggered, this, &PrintTab::PrintClick);
-    connect(KalibBtn, &QAction::triggered, this, &PrintTab::Druckerkalibrieren1Click);
+    connect(KalibBtn, &QAction::triggered, this, &PrintTab::KalibBtnClick);
     connect(FormatBtn, &QAction::triggered, this, &PrintTab::formatRequested);
     connect(EMailBtn, &QAction::triggered, this, [this] {
         if (context_.exportCard) context_.exportCard();
@@ -182,13 +182,13 @@ QWidget *PrintTab::BuildAddressGroup(QWidget *parent)
 
 void PrintTab::BuildPreview()
 {
-    ScrollBox2 = new QScrollArea(this);
-    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
-    ScrollBox2->setBackgroundRole(QPalette::Dark);
-    ScrollBox2->setWidgetResizable(false);
+    SheetScroll = new QScrollArea(this);
+    SheetScroll->setObjectName(QStringLiteral("ScrollBox2"));
+    SheetScroll->setBackgroundRole(QPalette::Dark);
+    SheetScroll->setWidgetResizable(false);
     VPaint = new SheetPreviewBox;
     VPaint->paintRoutine = [this](QPainter &painter) { VPaintPaint(painter); };
-    ScrollBox2->setWidget(VPaint);
+    SheetScroll->setWidget(VPaint);
 }
 
 RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->value(), PageEd->value()}; }
@@ -261,7 +261,7 @@ void PrintTab::PrintSetupClick()
     RepaintPreview();
 }
 
-void PrintTab::Druckerkalibrieren1Click()
+void PrintTab::KalibBtnClick()
 {
     // However the dialog is closed, the values are written.
     Modal().execForm(KalForm);

@@ -64,7 +64,7 @@ public:
 
     // Shows the calibration dialog and writes "options.dat", however the dialog was closed; a
     // write that fails is reported and leaves the file as it was.
-    void Druckerkalibrieren1Click();
+    void KalibBtnClick();
 
     // The paint handler of VPaint: draws the shown sheet on the painter, which paints on a
     // surface of VPaint's size. Returns false when it drew nothing (renderer busy, or it only
@@ -162,7 +162,7 @@ private:
     QCheckBox *SchneidBtn = nullptr;
     QPushButton *ZoominBtn = nullptr;
     QPushButton *ZoomOutBtn = nullptr;
-    QScrollArea *ScrollBox2 = nullptr;
+    QScrollArea *SheetScroll = nullptr;
     SheetPreviewBox *VPaint = nullptr;
     TKalForm *KalForm = nullptr;
     TPrinterSetupForm *PrinterSetupForm = nullptr;

@@ -27,13 +27,13 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        tab_->PaintBox4Paint(painter);
+        tab_->PaintGalleryView(painter);
     }
-    void mousePressEvent(QMouseEvent *event) override { tab_->PaintBox4MouseDown(event->position().toPoint()); }
+    void mousePressEvent(QMouseEvent *event) override { tab_->GalleryViewPress(event->position().toPoint()); }
     // The second press of a double-click selects too, then the selected template is applied.
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        tab_->PaintBox4MouseDown(event->position().toPoint());
+        tab_->GalleryViewPress(event->position().toPoint());
         tab_->UseTemplateBtnClick();
     }
 
@@ -173,23 +173,23 @@ QWidget *WizardTab::BuildChoices()
 QWidget *WizardTab::BuildGallery()
 {
     auto *side = new QWidget(this);
-    Label3 = new QLabel(CountLine(0, 0), side);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    ScrollBox4 = new QScrollArea(side);
-    ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
-    ScrollBox4->setWidgetResizable(false);
-    PaintBox4 = new GallerySurface(this);
-    PaintBox4->setObjectName(QStringLiteral("PaintBox4"));
-    ScrollBox4->setWidget(PaintBox4);
-    ScrollBox4->verticalScrollBar()->setSingleStep(kGalleryRowStep);
-    ScrollBox4->viewport()->installEventFilter(this);
-    ScrollBox4->verticalScrollBar()->installEventFilter(this);
+    CountLabel = new QLabel(CountLine(0, 0), side);
+    CountLabel->setObjectName(QStringLiteral("Label3"));
+    GalleryScroll = new QScrollArea(side);
+    GalleryScroll->setObjectName(QStringLiteral("ScrollBox4"));
+    GalleryScroll->setWidgetResizable(false);
+    GalleryView = new GallerySurface(this);
+    GalleryView->setObjectName(QStringLiteral("PaintBox4"));
+    GalleryScroll->setWidget(GalleryView);
+    GalleryScroll->verticalScrollBar()->setSingleStep(kGalleryRowStep);
+    GalleryScroll->viewport()->installEventFilter(this);
+    GalleryScroll->verticalScrollBar()->installEventFilter(this);
     SyncGallerySize();
 
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(Label3);
-    column->addWidget(ScrollBox4, 1);
+    column->addWidget(CountLabel);
+    column->addWidget(GalleryScroll, 1);
     return side;
 }
 
@@ -200,7 +200,7 @@ bool WizardTab::eventFilter(QObject *watched, QEvent *event)
         GalleryWheel(wheel->angleDelta().y());
         return true; // the scroll box's own step is not the gallery's
     }
-    if (event->type() == QEvent::Resize && watched == ScrollBox4->viewport()) SyncGallerySize();
+    if (event->type() == QEvent::Resize && watched == GalleryScroll->viewport()) SyncGallerySize();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -63,8 +63,8 @@ public:
 
     // Handlers (the gallery surface calls the paint and the press).
     void RenderBtnClick();
-    void PaintBox4Paint(QPainter &painter);
-    void PaintBox4MouseDown(QPoint point);
+    void PaintGalleryView(QPainter &painter);
+    void GalleryViewPress(QPoint point);
     void GrafikFileEdChange();
     void BkGndFileEDChange();
 
@@ -111,9 +111,9 @@ private:
     QLineEdit *BkGndFileED;
     QPushButton *RenderBtn;
     QPushButton *UseTemplateBtn;
-    QLabel *Label3;
-    QScrollArea *ScrollBox4;
-    QWidget *PaintBox4;
+    QLabel *CountLabel;
+    QScrollArea *GalleryScroll;
+    QWidget *GalleryView;
     CardDocument &doc_;
     CardHistory &history_;
     WizardContext context_;

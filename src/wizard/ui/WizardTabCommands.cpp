@@ -69,32 +69,32 @@ void WizardTab::ComputeTemplates()
         ShowMessage(this, QStringLiteral("Bitte wählen Sie erst die Elemente aus, die auf der Karte plaziert werden sollen!"),
                     QStringLiteral("Fehler: Keine Elemente ausgesucht!"), QMessageBox::Critical);
         // The gallery was emptied: the count line says so.
-        Label3->setText(CountLine(0, 0));
+        CountLabel->setText(CountLine(0, 0));
     } else {
-        Label3->setText(CountLine(templates_.TplCount, possible));
+        CountLabel->setText(CountLine(templates_.TplCount, possible));
     }
     // A selection the new gallery no longer has falls back to its first layout; an empty
     // gallery has nothing to take over.
     if (templates_.TplSel < 0 || templates_.TplSel >= templates_.TplCount) templates_.TplSel = 0;
     UseTemplateBtn->setEnabled(templates_.TplCount > 0);
     SyncGallerySize();
-    PaintBox4->update();
+    GalleryView->update();
 }
 
 GalleryGeometry WizardTab::CurrentGalleryGeometry() const
 {
-    return GalleryLayout(doc_.EttType.Br, doc_.EttType.Ho, ScrollBox4->viewport()->width(), templates_.TplCount);
+    return GalleryLayout(doc_.EttType.Br, doc_.EttType.Ho, GalleryScroll->viewport()->width(), templates_.TplCount);
 }
 
 bool WizardTab::SyncGallerySize()
 {
     const QSize wanted = CurrentGalleryGeometry().surface;
-    if (PaintBox4->size() == wanted) return false;
-    PaintBox4->setFixedSize(wanted);
+    if (GalleryView->size() == wanted) return false;
+    GalleryView->setFixedSize(wanted);
     return true;
 }
 
-void WizardTab::PaintBox4Paint(QPainter &painter)
+void WizardTab::PaintGalleryView(QPainter &painter)
 {
     if (SyncGallerySize()) return; // the resize paints again
     GalleryScene scene;
@@ -104,18 +104,18 @@ void WizardTab::PaintBox4Paint(QPainter &painter)
     AddressFields fields;
     scene.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
     scene.fontSizes = &fontSizes_;
-    const QRect visible(QPoint(ScrollBox4->horizontalScrollBar()->value(), ScrollBox4->verticalScrollBar()->value()),
-                        ScrollBox4->viewport()->size());
+    const QRect visible(QPoint(GalleryScroll->horizontalScrollBar()->value(), GalleryScroll->verticalScrollBar()->value()),
+                        GalleryScroll->viewport()->size());
     PaintGallery(painter, templates_, scene, visible);
 }
 
-void WizardTab::PaintBox4MouseDown(QPoint point)
+void WizardTab::GalleryViewPress(QPoint point)
 {
     SyncGallerySize();
     const int hit = GalleryHit(CurrentGalleryGeometry(), templates_.TplCount, point);
     if (hit < 0 || hit == templates_.TplSel) return;
     templates_.TplSel = hit;
-    PaintBox4->update();
+    GalleryView->update();
 }
 
 void WizardTab::UseTemplateBtnClick()
@@ -144,7 +144,7 @@ void WizardTab::UseTemplateBtnClick()
     emit templateApplied();
 }
 
-void WizardTab::AddressChanged() { PaintBox4->update(); }
+void WizardTab::AddressChanged() { GalleryView->update(); }
 
 bool WizardTab::GalleryWheel(int angleDelta)
 {
@@ -152,7 +152,7 @@ bool WizardTab::GalleryWheel(int angleDelta)
     wheelRest_ += angleDelta;
     const int steps = wheelRest_ / kWheelStepAngle;
     wheelRest_ -= steps * kWheelStepAngle;
-    QScrollBar *bar = ScrollBox4->verticalScrollBar();
+    QScrollBar *bar = GalleryScroll->verticalScrollBar();
     bar->setValue(bar->value() - steps * kWheelStepPixels);
     return true;
 }
