@@ -9,7 +9,7 @@ CardDocument::~CardDocument() = default;
 void CardDocument::clearall()
 {
     front_.Clear();
-    back_.Clear();
+    if (back_) back_->Clear();
     shown_ = CardSide::Front;
     SelObj = 0;
     CurFileName.clear();
@@ -22,7 +22,20 @@ void CardDocument::ShowSide(CardSide side)
     SelObj = 0;
 }
 
-bool CardDocument::HasBack() const { return !back_.IsEmpty() || back_.BkMode != -1; }
+bool CardDocument::HasBack() const { return back_ && (!back_->IsEmpty() || back_->BkMode != -1); }
+
+CardFace &CardDocument::Back()
+{
+    if (!back_) back_ = std::make_unique<CardFace>(this);
+    return *back_;
+}
+
+const CardFace &CardDocument::Back() const
+{
+    // What a card without a back shows: no objects, no background. Nothing changes it.
+    static const CardFace empty(nullptr);
+    return back_ ? *back_ : empty;
+}
 
 void CardDocument::ComputeCardSize()
 {

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 
 enum class CardSide { Front, Back };
 
@@ -31,8 +33,10 @@ public:
     // The face shown in the editor: what its tools, commands and history work on.
     CardFace &Face() { return Face(shown_); }
     const CardFace &Face() const { return Face(shown_); }
-    CardFace &Face(CardSide side) { return side == CardSide::Back ? back_ : front_; }
-    const CardFace &Face(CardSide side) const { return side == CardSide::Back ? back_ : front_; }
+    // The back's slots are made when the back is first asked for to be changed; until then
+    // reading it sees an empty face.
+    CardFace &Face(CardSide side) { return side == CardSide::Back ? Back() : front_; }
+    const CardFace &Face(CardSide side) const { return side == CardSide::Back ? Back() : front_; }
     CardSide ShownSide() const { return shown_; }
     // Shows the other face; the selection goes (its slot belongs to the face left).
     void ShowSide(CardSide side);
@@ -54,7 +58,10 @@ public:
     QSize PasteboardPixels() const;
 
 private:
+    CardFace &Back();
+    const CardFace &Back() const;
+
     CardFace front_{this};
-    CardFace back_{this};
+    std::unique_ptr<CardFace> back_;
     CardSide shown_ = CardSide::Front;
 };
