@@ -102,7 +102,6 @@ void EditorTab::BuildToolBars()
 
 void EditorTab::BuildSideSwitch()
 {
-    DocToolBar->addSeparator();
     SideGroup = new QActionGroup(DocToolBar);
     SideGroup->setExclusive(true);
     VorderseiteBtn = AddTool(DocToolBar, "VorderseiteBtn", "Vorderseite", "Zeigt die Vorderseite der Karte");
