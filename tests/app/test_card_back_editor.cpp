@@ -84,19 +84,23 @@ TEST_F(CardBackEditor, AFigureDrawnOnTheBackIsSavedInTheBackAndOpensThere)
     ASSERT_EQ(ObjectsOn(reread.Face(CardSide::Back)), 1);
     EXPECT_EQ(reread.Face(CardSide::Back).Obj(1).Kind, KindFigure);
 
-    // With the empty front shown, the card still holds something: opening asks first.
+    // With the empty front shown, the card still holds something: opening asks first. Opened
+    // with either face shown, the card shows its front.
     SwitchByKey();
-    ExpectShown(CardSide::Front);
-    modal.openFile([file](FileRequest &) { return file; });
-    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Visitenkarte öffnen"),
-                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
-    SwitchByKey(); // the back shown when the file opens: opening shows the front
-    Keys(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(modal.pending(), 0);
-    ExpectShown(CardSide::Front);
-    EXPECT_EQ(ObjectsOn(Front()), 0);
-    ASSERT_EQ(ObjectsOn(Back()), 1);
-    EXPECT_EQ(Back().Obj(1).Kind, KindFigure);
+    for (CardSide shownBefore : {CardSide::Front, CardSide::Back}) {
+        SCOPED_TRACE(shownBefore == CardSide::Front ? "front shown" : "back shown");
+        if (Doc().ShownSide() != shownBefore) SwitchByKey();
+        ExpectShown(shownBefore);
+        modal.openFile([file](FileRequest &) { return file; });
+        modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Visitenkarte öffnen"),
+                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        Keys(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(modal.pending(), 0);
+        ExpectShown(CardSide::Front);
+        EXPECT_EQ(ObjectsOn(Front()), 0);
+        ASSERT_EQ(ObjectsOn(Back()), 1);
+        EXPECT_EQ(Back().Obj(1).Kind, KindFigure);
+    }
 }
 
 TEST_F(CardBackEditor, UndoAndRedoChangeTheFaceTheStepWasMadeOnAndShowIt)
