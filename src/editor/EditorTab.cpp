@@ -138,11 +138,7 @@ void EditorTab::ShowSide(CardSide side)
 
 void EditorTab::FollowShownSide()
 {
-    const CardSide side = doc_.ShownSide();
-    (side == CardSide::Back ? RueckseiteBtn : VorderseiteBtn)->setChecked(true);
-    if (side == sideShown_) return;
-    sideShown_ = side;
-    emit sideShown();
+    (doc_.ShownSide() == CardSide::Back ? RueckseiteBtn : VorderseiteBtn)->setChecked(true);
 }
 
 void EditorTab::BuildView()

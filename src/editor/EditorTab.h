@@ -112,8 +112,6 @@ signals:
     // The card changed (an object was inserted, moved or resized).
     void cardChanged();
     void selectionChanged();
-    // Another face of the card is shown (switched by the user or by an undo or redo).
-    void sideShown();
     // Document commands of the tab's tool bar and surface menu.
     void openRequested();
     void saveRequested();
@@ -143,7 +141,8 @@ private:
     void BuildToolBars();
     // The face buttons of the document bar and "Seite wechseln".
     void BuildSideSwitch();
-    // The face buttons follow the face the document shows; sideShown when it changed.
+    // The face buttons follow the face the document shows (switched here, by an undo or redo,
+    // or by a new or opened card).
     void FollowShownSide();
     void BuildView();
     void BuildCommands();
@@ -210,7 +209,6 @@ private:
     QAction *VorderseiteBtn = nullptr;
     QAction *RueckseiteBtn = nullptr;
     QAction *SeiteWechseln = nullptr;
-    CardSide sideShown_ = CardSide::Front; // what the buttons show
     QWidget *TRulerPanel = nullptr;
     QWidget *LRulerPanel = nullptr;
     EditorRuler *TRuler = nullptr;
