@@ -17,7 +17,8 @@ bool TSDIAppForm::AskSaveFirst(const QString &caption)
 
 bool TSDIAppForm::MayReplaceDocument(const QString &caption)
 {
-    return doc.IsEmpty() || AskSaveFirst(caption);
+    const bool empty = doc.Face(CardSide::Front).IsEmpty() && doc.Face(CardSide::Back).IsEmpty();
+    return empty || AskSaveFirst(caption);
 }
 
 void TSDIAppForm::NewItemClick()

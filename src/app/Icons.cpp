@@ -69,6 +69,8 @@ QIcon ToolBarIcon(const QString &buttonName)
         {"SpeedItem5", "document-save", nullptr},
         {"BkGndBtn", "games-config-background", nullptr},
         {"NewBtn", "document-new", nullptr},
+        {"VorderseiteBtn", "go-previous-view-page", nullptr},
+        {"RueckseiteBtn", "go-next-view-page", nullptr},
         {"SpeedItem1", nullptr, "figur"},
         {"SpeedItem2", nullptr, "text"},
         {"SpeedItem3", "edit-select", nullptr},

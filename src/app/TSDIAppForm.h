@@ -121,7 +121,7 @@ private:
     // Asks "Wollen Sie vorher speichern?" with the given caption. Returns false when the
     // command must end (Cancel, or a failed save after Yes).
     bool AskSaveFirst(const QString &caption);
-    // Whether the document may be replaced: the save question only when it holds an object.
+    // Whether the document may be replaced: the save question only when either face holds an object.
     bool MayReplaceDocument(const QString &caption);
     void SetProgress(int percent);
     // What placeholders are filled from right now (null: no current address).

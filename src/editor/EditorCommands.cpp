@@ -122,6 +122,8 @@ void EditorTab::BuildCommands()
     connect(&stack, &QUndoStack::cleanChanged, this, follow);
     follow();
     connect(&history_, &CardHistory::cardChanged, this, [this] {
+        // An undo or redo shows the face its step changed.
+        FollowShownSide();
         if (MouseMode != 0) return;
         Repaint();
         emit selectionChanged();
@@ -322,6 +324,8 @@ void EditorTab::FillEditMenu(QMenu *edit)
     edit->addAction(RedoItem);
     edit->addSeparator();
     for (QAction *a : {CutItem, CopyItem, PasteItem, DuplicateItem}) edit->addAction(a);
+    edit->addSeparator();
+    edit->addAction(SeiteWechseln);
     connect(edit, &QMenu::aboutToShow, this, [this] {
         const bool selected = Selected() != nullptr;
         CutItem->setEnabled(selected);

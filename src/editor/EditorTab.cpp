@@ -71,6 +71,7 @@ void EditorTab::BuildToolBars()
             &EditorTab::ChooseBackgroundPicture);
     connect(AddTool(DocToolBar, "NewBtn", "Neu...", "Neue Datei erstellen"), &QAction::triggered, this,
             &EditorTab::newRequested);
+    BuildSideSwitch();
 
     Toolbar = new QToolBar(QStringLiteral("Werkzeuge"), this);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
@@ -97,6 +98,47 @@ void EditorTab::BuildToolBars()
     SpeedInhalt->setCheckable(true);
     ToolGroup->addAction(SpeedInhalt);
     SpeedZeiger->setChecked(true);
+}
+
+void EditorTab::BuildSideSwitch()
+{
+    SideGroup = new QActionGroup(DocToolBar);
+    SideGroup->setExclusive(true);
+    VorderseiteBtn = AddTool(DocToolBar, "VorderseiteBtn", "Vorderseite", "Zeigt die Vorderseite der Karte");
+    RueckseiteBtn = AddTool(DocToolBar, "RueckseiteBtn", "Rückseite", "Zeigt die Rückseite der Karte");
+    for (QAction *a : {VorderseiteBtn, RueckseiteBtn}) {
+        a->setCheckable(true);
+        SideGroup->addAction(a);
+    }
+    VorderseiteBtn->setChecked(true);
+    connect(VorderseiteBtn, &QAction::triggered, this, [this] { ShowSide(CardSide::Front); });
+    connect(RueckseiteBtn, &QAction::triggered, this, [this] { ShowSide(CardSide::Back); });
+    // In "&Bearbeiten" (the main window puts it there with the other commands of the tab).
+    SeiteWechseln = new QAction(QStringLiteral("Seite &wechseln"), this);
+    SeiteWechseln->setObjectName(QStringLiteral("SeiteWechseln"));
+    SeiteWechseln->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    SeiteWechseln->setStatusTip(QStringLiteral("Wechselt zwischen Vorder- und Rückseite der Karte"));
+    connect(SeiteWechseln, &QAction::triggered, this, &EditorTab::SwitchSide);
+}
+
+void EditorTab::ShowSide(CardSide side)
+{
+    if (side != doc_.ShownSide()) {
+        doc_.ShowSide(side);
+        MouseMode = 0;
+        DragMode = 0;
+        DblClicked = false;
+        // Text being edited belongs to the face left.
+        if (SpeedInhalt->isChecked()) SpeedZeiger->setChecked(true);
+        Repaint();
+        emit selectionChanged();
+    }
+    FollowShownSide();
+}
+
+void EditorTab::FollowShownSide()
+{
+    (doc_.ShownSide() == CardSide::Back ? RueckseiteBtn : VorderseiteBtn)->setChecked(true);
 }
 
 void EditorTab::BuildView()
@@ -236,6 +278,7 @@ void EditorTab::DocumentReplaced()
     SizeSurface();
     Repaint();
     emit selectionChanged();
+    FollowShownSide();
 }
 
 void EditorTab::SetSurfaceCursor(int number)

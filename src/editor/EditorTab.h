@@ -7,6 +7,7 @@
 #pragma once
 
 #include "address/core/Placeholders.h"
+#include "document/core/CardDocument.h"
 #include "document/core/CardFile.h"
 #include "editor/core/BackgroundLayer.h"
 #include "editor/core/EditorDrag.h"
@@ -66,6 +67,11 @@ public:
     void Repaint();
     // The document was cleared, opened or replaced: no drag goes on, "Zeiger" is down.
     void DocumentReplaced();
+    // Shows a face of the card ("Vorderseite", "Rückseite"): tools, commands, clipboard and the
+    // background dialog work on it from now on. The selection goes; a drag in progress ends.
+    void ShowSide(CardSide side);
+    // "Seite wechseln": shows the other face.
+    void SwitchSide() { ShowSide(doc_.ShownSide() == CardSide::Front ? CardSide::Back : CardSide::Front); }
 
     // Object commands on the selected object (each one undo step; nothing without a selection).
     void DeleteSelected();
@@ -133,6 +139,11 @@ private:
     void PopItUp(int x, int y);
 
     void BuildToolBars();
+    // The face buttons of the document bar and "Seite wechseln".
+    void BuildSideSwitch();
+    // The face buttons follow the face the document shows (switched here, by an undo or redo,
+    // or by a new or opened card).
+    void FollowShownSide();
     void BuildView();
     void BuildCommands();
     // Records a change of the selected object's stored fields as one step.
@@ -192,6 +203,12 @@ private:
     QAction *SpeedZoom = nullptr;   // "Lupe"
     QAction *SpeedHand = nullptr;   // "Hand"
     QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)
+    // The face shown: "Vorderseite", "Rückseite" on the document bar, "Seite wechseln" (Ctrl+B)
+    // in "&Bearbeiten".
+    QActionGroup *SideGroup = nullptr;
+    QAction *VorderseiteBtn = nullptr;
+    QAction *RueckseiteBtn = nullptr;
+    QAction *SeiteWechseln = nullptr;
     QWidget *TRulerPanel = nullptr;
     QWidget *LRulerPanel = nullptr;
     EditorRuler *TRuler = nullptr;

@@ -66,6 +66,7 @@ void EditorTab::RenderVisible(const QRect &visible)
     context.address = context_.currentAddress ? context_.currentAddress(fields) : nullptr;
     context.screenDpi = context_.screenDpi;
     context.fontDialogPpi = context_.screenDpi;
+    context.side = doc_.ShownSide();
     context.drawBackground = !background_.Draw(buffer, doc_, pw, ph, h, v, context);
     DrawVCart(doc_, buffer, pw, ph, h, v, context.mapping.Scale(), true, context);
 }

@@ -1,8 +1,7 @@
 // The keyboard in the Editor tab as a user meets it: a click on the card in the shown main
 // window, then keys to whatever has the focus. Every menu shortcut reaches its command, and the
 // keys the editor handles itself (Delete, Up/Down) keep working.
-#include "MainWindowFixture.h"
-#include "ScriptedModal.h"
+#include "ShownEditorWindow.h"
 
 #include "editor/EditorSurface.h"
 #include "editor/PropertyPanel.h"
@@ -16,64 +15,7 @@
 
 namespace {
 
-class EditorKeys : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        QGuiApplication::clipboard()->clear();
-        w->MarkStartupDone(); // no card type chooser
-        w->resize(1000, 760);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        Tabs()->setCurrentWidget(Editor());
-        QCoreApplication::processEvents();
-        Editor()->CenterView();
-        QCoreApplication::processEvents();
-    }
-
-    QWindow *Window() const { return w->windowHandle(); }
-    // A point of the card in window coordinates: fractions of the card from its top-left corner.
-    QPoint CardPoint(double fx, double fy) const
-    {
-        const QWidget *surface = Control<EditorSurface>(w.get(), "PaintBox1");
-        const QSize s = surface->size();
-        const QPoint onSurface(s.width() / 3 + int(fx * (s.width() / 3)), s.height() / 3 + int(fy * (s.height() / 3)));
-        return surface->mapTo(w.get(), onSurface);
-    }
-    // The main window active again, as after a closed dialog.
-    void Activate()
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    // A left click through the window, as the window system delivers it.
-    void ClickAt(QPoint inWindow)
-    {
-        Activate();
-        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, inWindow);
-    }
-    void Keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        Activate();
-        QTest::keyClick(Window(), Qt::Key(key), modifiers);
-        QCoreApplication::processEvents();
-    }
-    // A text object placed with the "Text" tool by a click on the card: one undo step.
-    void PlaceText(double fx, double fy)
-    {
-        Control<QAction>(Editor(), "SpeedItem2")->trigger();
-        ClickAt(CardPoint(fx, fy));
-    }
-    int ObjectsOnCard() const
-    {
-        int count = 0;
-        for (int slot = 1; slot <= kMaxObjects; ++slot) count += w->Document().Obj(slot).Kind != KindFree;
-        return count;
-    }
-
-    ScriptedModal modal;
-};
+class EditorKeys : public ShownEditorWindow {};
 
 // The clipboard and the history by their keys, after the click that placed an object.
 TEST_F(EditorKeys, UndoRedoCutCopyPasteWorkAfterAClickOnTheCard)

@@ -71,8 +71,8 @@ TEST(Icons, EveryToolBarButtonOfTheProgramHasOne)
 {
     // The editor and print tabs name their buttons alike, so their bars find the same icons.
     UseIconTheme();
-    for (const char *button : {"SpeedItem4", "SpeedItem5", "BkGndBtn", "NewBtn", "SpeedItem1", "SpeedItem2",
-                               "SpeedItem3", "SpeedItem10", "SpeedZoom", "SpeedHand", "PrintSetupBtn", "PrintBtn",
+    for (const char *button : {"SpeedItem4", "SpeedItem5", "BkGndBtn", "NewBtn", "VorderseiteBtn", "RueckseiteBtn",
+                               "SpeedItem1", "SpeedItem2", "SpeedItem3", "SpeedItem10", "SpeedZoom", "SpeedHand", "PrintSetupBtn", "PrintBtn",
                                "KalibBtn", "FormatBtn", "EMailBtn"}) {
         SCOPED_TRACE(button);
         EXPECT_TRUE(DrawsSomething(ToolBarIcon(QLatin1String(button))));

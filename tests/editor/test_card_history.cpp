@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace {
 
 class CardHistoryTest : public EditorFixture {};
@@ -143,3 +145,76 @@ TEST_F(CardHistoryTest, AtLeastAHundredStepsAreKept)
 }
 
 } // namespace
+
+// Every kind of step made on the back undoes and redoes on the back while the front is shown,
+// shows the back, and leaves the front as it was.
+TEST_F(CardHistoryTest, StepsOfTheBackChangeTheBackAndShowItWhenTheFrontIsShown)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(ProgPath() + QStringLiteral("blau.png")));
+    struct StepCase {
+        const char *name;
+        std::function<void()> make; // on the back, shown, with figures in slots 1 and 2
+    };
+    const StepCase cases[] = {
+        {"insert", [&] { history.Insert(3, StoredFields(doc.Obj(1), 1), PictureHold(), QStringLiteral("Objekt einfügen")); }},
+        {"change",
+         [&] {
+             CardObject after = StoredFields(doc.Obj(2), 2);
+             after.Shape = ShapeCircle;
+             history.Change(2, StoredFields(doc.Obj(2), 2), after, QStringLiteral("Form ändern"));
+         }},
+        {"delete", [&] { history.Delete(1, QStringLiteral("Löschen")); }},
+        {"exchange", [&] { history.Exchange(1, kMaxObjects, QStringLiteral("Nach vorne")); }},
+        {"rotate", [&] { history.Rotate(2, true); }},
+        {"background",
+         [&] {
+             BackgroundState background;
+             background.BkMode = 1;
+             background.BkFile = QStringLiteral("blau.png");
+             DibRecord dib{};
+             ASSERT_TRUE(OpenDib(&dib, (ProgPath() + QStringLiteral("blau.png")).toUtf8().constData(), 0, nullptr));
+             background.Picture = PictureHold(dib);
+             history.SetBackground(std::move(background), false, QStringLiteral("Hintergrundbild ändern"));
+         }},
+        {"template",
+         [&] {
+             CardDocument built;
+             built.EttType = doc.EttType;
+             built.ComputeCardSize();
+             Tobs &figure = built.Obj(5);
+             figure.Kind = KindFigure;
+             figure.x2 = 2000;
+             figure.y2 = 1000;
+             built.Face().BkMode = 3;
+             built.Zoom = doc.Zoom;
+             built.ScreenDiv = doc.ScreenDiv;
+             history.ReplaceCard(built, QStringLiteral("Vorlage übernehmen"));
+         }},
+    };
+    for (const StepCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        history.Clear();
+        doc.clearall();
+        Figure(1, CardPoint(0.1, 0.1), 30, 30);
+        tab->ShowSide(CardSide::Back);
+        Figure(1, CardPoint(0.5, 0.2), 20, 40);
+        Figure(2, CardPoint(0.2, 0.6), 40, 20);
+        const QByteArray before = EncodeCard(doc);
+        const QByteArray front = before.left(before.indexOf("BACK"));
+
+        c.make();
+        const QByteArray after = EncodeCard(doc);
+        ASSERT_NE(after, before);
+        tab->ShowSide(CardSide::Front);
+        history.Stack().undo();
+        EXPECT_EQ(doc.ShownSide(), CardSide::Back);
+        EXPECT_EQ(EncodeCard(doc), before);
+        tab->ShowSide(CardSide::Front);
+        history.Stack().redo();
+        EXPECT_EQ(doc.ShownSide(), CardSide::Back);
+        EXPECT_EQ(EncodeCard(doc), after);
+        EXPECT_TRUE(EncodeCard(doc).startsWith(front));
+    }
+}

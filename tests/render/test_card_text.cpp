@@ -246,6 +246,29 @@ TEST_F(CardFixture, PlaceholdersOnlyWithAnAddress)
     EXPECT_GT(InkBounds(typed).width(), 2 * InkBounds(max).width()) << "the brackets and the field name are drawn";
 }
 
+// Whatever face the editor shows, a drawing is of the front unless it asks for the back; the
+// back's placeholders take the address handed over, as the front's do.
+TEST_F(CardFixture, TheBackIsDrawnWhenAskedForWithTheSameAddress)
+{
+    Figure(1, ShapeRectangle, 0, {10, 10, 100, 40}, 0x0000FF);
+    const QImage front = RenderPasteboard({320, 60}, 1.0 / 208);
+    doc.ShowSide(CardSide::Back);
+    Text(1, {10, 10, 300, 40}, QStringLiteral("[Vorname]"), 20);
+    EXPECT_TRUE(SameImage(RenderPasteboard({320, 60}, 1.0 / 208), front)) << "the back shown, the front drawn";
+
+    AddressFields fields;
+    fields.values[1] = QStringLiteral("Max");
+    RenderContext back;
+    back.side = CardSide::Back;
+    back.address = &fields;
+    const QImage filled = RenderPasteboard({320, 60}, 1.0 / 208, back);
+    doc.ShowSide(CardSide::Front);
+    doc.Face(CardSide::Back).Obj(1).Data = QStringLiteral("Max");
+    back.address = nullptr;
+    EXPECT_TRUE(SameImage(filled, RenderPasteboard({320, 60}, 1.0 / 208, back)));
+    EXPECT_FALSE(SameImage(filled, front));
+}
+
 TEST_F(CardFixture, StyleBitsReachTheFont)
 {
     Text(1, {10, 10, 400, 60}, QStringLiteral("Gewicht"), 30);

@@ -36,8 +36,9 @@ bool BackgroundLayer::Draw(QPainter &target, const CardDocument &doc, int W, int
     // it); a pixel around it for the rounding of its edges.
     const QRect area = QRect(QPoint(W / 3, H / 3), QPoint(2 * W / 3, 2 * H / 3)).adjusted(-2, -2, 2, 2);
     if (qint64(area.width()) * area.height() > kMaxLayerPixels) return false;
-    const DibView view = DibView::Of(doc.Face().BkDib);
-    Key key{W, H, context.mapping.zoom, context.mapping.screenDiv, doc.Face().BkMode, view.bits, view.width,
+    const CardFace &face = doc.Face(context.side);
+    const DibView view = DibView::Of(face.BkDib);
+    Key key{W, H, context.mapping.zoom, context.mapping.screenDiv, context.side, face.BkMode, view.bits, view.width,
             view.height, view.bpp, view.Valid() ? ContentHash(view) : 0};
     if (!(key == key_) || layer_.isNull()) {
         layer_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);

@@ -11,7 +11,7 @@
 
 class BackgroundLayer {
 public:
-    // Draws doc's background as DrawVCart on a pasteboard of W x H draws it, onto `target`
+    // Draws the background of doc's face context.side as DrawVCart on a pasteboard of W x H draws it, onto `target`
     // that shows the surface from (xOff, yOff): from the layer made for this background, size
     // and mapping, made anew when one of them changed. False when the layer would be too large
     // (nothing drawn: the caller draws the background itself).
@@ -24,6 +24,7 @@ private:
         int h = 0;
         double zoom = 0;
         double screenDiv = 0;
+        CardSide side = CardSide::Front;
         int mode = -1;
         const void *bits = nullptr;
         int width = 0;

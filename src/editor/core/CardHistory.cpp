@@ -48,29 +48,47 @@ void PutPicture(Tobs &object, PictureHold &picture)
 
 namespace {
 
-// The document's background moved out into a value, and a value moved in.
-BackgroundState TakeBackground(CardDocument &doc)
+// A face's background moved out into a value, and a value moved in.
+BackgroundState TakeBackground(CardFace &face)
 {
     BackgroundState state;
-    state.BkMode = doc.Face().BkMode;
-    state.BkFile = doc.Face().BkFile;
-    state.Picture = PictureHold(doc.Face().BkDib);
-    doc.Face().BkDib = DibRecord{};
+    state.BkMode = face.BkMode;
+    state.BkFile = face.BkFile;
+    state.Picture = PictureHold(face.BkDib);
+    face.BkDib = DibRecord{};
     return state;
 }
 
-void PutBackground(CardDocument &doc, BackgroundState &state)
+void PutBackground(CardFace &face, BackgroundState &state)
 {
-    doc.Face().ReleaseBackground();
-    doc.Face().BkMode = state.BkMode;
-    doc.Face().BkFile = state.BkFile;
-    doc.Face().BkDib = state.Picture.Release();
+    face.ReleaseBackground();
+    face.BkMode = state.BkMode;
+    face.BkFile = state.BkFile;
+    face.BkDib = state.Picture.Release();
 }
 
-// Steps that only swap a held value with the document's: redo and undo are the same swap.
-class SwapCommand : public QUndoCommand {
+// A step on one face of the card: it remembers the face shown when it was made and changes
+// that face on undo and redo, showing it first, so the user sees what changed even when the
+// other face was shown meanwhile (showing a face drops the selection).
+class FaceCommand : public QUndoCommand {
 public:
-    explicit SwapCommand(const QString &text) : QUndoCommand(text) {}
+    FaceCommand(CardDocument &doc, const QString &text) : QUndoCommand(text), doc_(doc), side_(doc.ShownSide()) {}
+
+protected:
+    // The step's face, shown.
+    CardFace &Face()
+    {
+        doc_.ShowSide(side_);
+        return doc_.Face(side_);
+    }
+    CardDocument &doc_;
+    const CardSide side_;
+};
+
+// Steps that only swap a held value with the document's: redo and undo are the same swap.
+class SwapCommand : public FaceCommand {
+public:
+    SwapCommand(CardDocument &doc, const QString &text) : FaceCommand(doc, text) {}
     void undo() override { Swap(); }
     void redo() override { Swap(); }
 
@@ -78,30 +96,29 @@ protected:
     virtual void Swap() = 0;
 };
 
-class InsertCommand : public QUndoCommand {
+class InsertCommand : public FaceCommand {
 public:
     InsertCommand(CardDocument &doc, int slot, const CardObject &fields, PictureHold picture, const QString &text)
-        : QUndoCommand(text), doc_(doc), slot_(slot), fields_(fields), picture_(std::move(picture))
+        : FaceCommand(doc, text), slot_(slot), fields_(fields), picture_(std::move(picture))
     {
         fields_.Slot = slot;
     }
     void redo() override
     {
-        Tobs &o = doc_.Obj(slot_);
+        Tobs &o = Face().Obj(slot_);
         PutStoredFields(o, fields_);
         PutPicture(o, picture_);
         doc_.SelObj = slot_;
     }
     void undo() override
     {
-        Tobs &o = doc_.Obj(slot_);
+        Tobs &o = Face().Obj(slot_);
         picture_ = TakePicture(o);
         o.Kind = KindFree;
         if (doc_.SelObj == slot_) doc_.SelObj = 0;
     }
 
 protected:
-    CardDocument &doc_;
     int slot_;
     CardObject fields_;
     PictureHold picture_;
@@ -118,11 +135,11 @@ public:
     void undo() override { InsertCommand::redo(); }
 };
 
-class ChangeCommand : public QUndoCommand {
+class ChangeCommand : public FaceCommand {
 public:
     ChangeCommand(CardDocument &doc, int slot, const CardObject &before, const CardObject &after, const QString &text,
                   int mergeId)
-        : QUndoCommand(text), doc_(doc), slot_(slot), before_(before), after_(after), mergeId_(mergeId)
+        : FaceCommand(doc, text), slot_(slot), before_(before), after_(after), mergeId_(mergeId)
     {
     }
     void redo() override { Put(after_); }
@@ -131,7 +148,7 @@ public:
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto *next = dynamic_cast<const ChangeCommand *>(other);
-        if (!next || next->slot_ != slot_ || next->text() != text()) return false;
+        if (!next || next->side_ != side_ || next->slot_ != slot_ || next->text() != text()) return false;
         after_ = next->after_;
         return true;
     }
@@ -139,10 +156,9 @@ public:
 private:
     void Put(const CardObject &fields)
     {
-        PutStoredFields(doc_.Obj(slot_), fields);
+        PutStoredFields(Face().Obj(slot_), fields);
         doc_.SelObj = slot_;
     }
-    CardDocument &doc_;
     int slot_;
     CardObject before_;
     CardObject after_;
@@ -151,28 +167,24 @@ private:
 
 class ExchangeCommand : public SwapCommand {
 public:
-    ExchangeCommand(CardDocument &doc, int a, int b, const QString &text)
-        : SwapCommand(text), doc_(doc), a_(a), b_(b)
-    {
-    }
+    ExchangeCommand(CardDocument &doc, int a, int b, const QString &text) : SwapCommand(doc, text), a_(a), b_(b) {}
 
 private:
     void Swap() override
     {
-        doc_.Face().SwapSlots(a_, b_);
+        Face().SwapSlots(a_, b_);
         if (doc_.SelObj == a_) doc_.SelObj = b_;
         else if (doc_.SelObj == b_) doc_.SelObj = a_;
     }
-    CardDocument &doc_;
     int a_;
     int b_;
 };
 
-class RotateCommand : public QUndoCommand {
+class RotateCommand : public FaceCommand {
 public:
     RotateCommand(CardDocument &doc, int slot, bool left)
-        : QUndoCommand(left ? QStringLiteral("Nach links rotieren") : QStringLiteral("Nach rechts rotieren")),
-          doc_(doc), slot_(slot), left_(left), before_(StoredFields(doc.Obj(slot), slot))
+        : FaceCommand(doc, left ? QStringLiteral("Nach links rotieren") : QStringLiteral("Nach rechts rotieren")),
+          slot_(slot), left_(left), before_(StoredFields(doc.Obj(slot), slot))
     {
         // The turned geometry at the zoom in force now: width from the old height in view
         // pixels and the other way round, each back into card units.
@@ -194,7 +206,7 @@ public:
 private:
     void Turn(bool left, CardObject &fields)
     {
-        Tobs &o = doc_.Obj(slot_);
+        Tobs &o = Face().Obj(slot_);
         if (HasPictureFile(o.Kind)) {
             if (left) RotLeft(o.Dib);
             else RotRight(o.Dib);
@@ -204,7 +216,6 @@ private:
         PutStoredFields(o, fields);
         doc_.SelObj = slot_;
     }
-    CardDocument &doc_;
     int slot_;
     bool left_;
     CardObject before_;
@@ -214,37 +225,40 @@ private:
 class BackgroundCommand : public SwapCommand {
 public:
     BackgroundCommand(CardDocument &doc, BackgroundState state, bool samePicture, const QString &text)
-        : SwapCommand(text), doc_(doc), other_(std::move(state)), samePicture_(samePicture)
+        : SwapCommand(doc, text), other_(std::move(state)), samePicture_(samePicture)
     {
     }
 
 private:
     void Swap() override
     {
+        CardFace &face = Face();
         if (samePicture_) {
             // Only mode and name change: the picture stays in the document.
-            std::swap(doc_.Face().BkMode, other_.BkMode);
-            std::swap(doc_.Face().BkFile, other_.BkFile);
+            std::swap(face.BkMode, other_.BkMode);
+            std::swap(face.BkFile, other_.BkFile);
             return;
         }
-        BackgroundState current = TakeBackground(doc_);
-        PutBackground(doc_, other_);
+        BackgroundState current = TakeBackground(face);
+        PutBackground(face, other_);
         other_ = std::move(current);
     }
-    CardDocument &doc_;
     BackgroundState other_;
     bool samePicture_;
 };
 
-class FormatCommand : public SwapCommand {
+// The format belongs to the whole card: its step shows no face of its own.
+class FormatCommand : public QUndoCommand {
 public:
     FormatCommand(CardDocument &doc, const TEttType &format, const QString &text)
-        : SwapCommand(text), doc_(doc), other_(format)
+        : QUndoCommand(text), doc_(doc), other_(format)
     {
     }
+    void undo() override { Swap(); }
+    void redo() override { Swap(); }
 
 private:
-    void Swap() override
+    void Swap()
     {
         std::swap(doc_.EttType, other_);
         doc_.ComputeCardSize();
@@ -253,7 +267,7 @@ private:
     TEttType other_;
 };
 
-// The whole card: what applying a template replaces.
+// One face of the card: what applying a template replaces.
 struct CardSnapshot {
     std::vector<CardObject> Objects; // the used slots
     std::vector<PictureHold> Pictures; // parallel to Objects
@@ -263,55 +277,55 @@ struct CardSnapshot {
     int32_t SelObj = 0;
 };
 
-// Moves the whole card out of a document into a snapshot (the document keeps its objects'
-// fields but no pictures).
-CardSnapshot TakeSnapshot(CardDocument &doc)
+// Moves a face out of a document into a snapshot (the face keeps its objects' fields but no
+// pictures).
+CardSnapshot TakeSnapshot(CardDocument &doc, CardFace &face)
 {
     CardSnapshot s;
-    for (auto [slot, o] : doc.Face().Objects()) {
+    for (auto [slot, o] : face.Objects()) {
         s.Objects.push_back(StoredFields(o, slot));
         s.Pictures.push_back(TakePicture(o));
     }
-    s.Background = TakeBackground(doc);
+    s.Background = TakeBackground(face);
     s.Zoom = doc.Zoom;
     s.ScreenDiv = doc.ScreenDiv;
     s.SelObj = doc.SelObj;
     return s;
 }
 
-void PutSnapshot(CardDocument &doc, CardSnapshot &snapshot)
+void PutSnapshot(CardDocument &doc, CardFace &face, CardSnapshot &snapshot)
 {
-    for (auto [slot, o] : doc.Face().Objects()) {
+    for (auto [slot, o] : face.Objects()) {
         o.ReleasePicture();
         o.Kind = KindFree;
     }
     for (size_t i = 0; i < snapshot.Objects.size(); ++i) {
-        Tobs &o = doc.Obj(snapshot.Objects[i].Slot);
+        Tobs &o = face.Obj(snapshot.Objects[i].Slot);
         PutStoredFields(o, snapshot.Objects[i]);
         PutPicture(o, snapshot.Pictures[i]);
     }
-    PutBackground(doc, snapshot.Background);
+    PutBackground(face, snapshot.Background);
     doc.Zoom = snapshot.Zoom;
     doc.ScreenDiv = snapshot.ScreenDiv;
     doc.SelObj = snapshot.SelObj;
 }
 
-// Holds the card that is not in the document: the new one until the first redo, then the old.
+// Holds the face that is not in the document: the new one until the first redo, then the old.
 class ReplaceCommand : public SwapCommand {
 public:
     ReplaceCommand(CardDocument &doc, CardSnapshot replacement, const QString &text)
-        : SwapCommand(text), doc_(doc), other_(std::move(replacement))
+        : SwapCommand(doc, text), other_(std::move(replacement))
     {
     }
 
 private:
     void Swap() override
     {
-        CardSnapshot current = TakeSnapshot(doc_);
-        PutSnapshot(doc_, other_);
+        CardFace &face = Face();
+        CardSnapshot current = TakeSnapshot(doc_, face);
+        PutSnapshot(doc_, face, other_);
         other_ = std::move(current);
     }
-    CardDocument &doc_;
     CardSnapshot other_;
 };
 
@@ -369,5 +383,5 @@ void CardHistory::SetFormat(const TEttType &format, const QString &text)
 
 void CardHistory::ReplaceCard(CardDocument &built, const QString &text)
 {
-    stack_.push(new ReplaceCommand(doc_, TakeSnapshot(built), text));
+    stack_.push(new ReplaceCommand(doc_, TakeSnapshot(built, built.Face()), text));
 }

@@ -1,6 +1,7 @@
 // The card's undo history: every change of the card is one step on a QUndoStack beside the
 // document. A step holds the slot numbers it touched and the stored fields before and after
-// (CardObject); pictures are never copied: a picture that leaves the document (a deleted
+// (CardObject). A step belongs to the face shown when it was made: its undo and redo change that
+// face and show it. Pictures are never copied: a picture that leaves the document (a deleted
 // object, a replaced background) is held by the step until it comes back or the step is
 // dropped.
 #pragma once
@@ -83,13 +84,14 @@ public:
     // A new background (the picture taken over when it is not the one the card shows).
     void SetBackground(BackgroundState state, bool samePicture, const QString &text);
     void SetFormat(const TEttType &format, const QString &text);
-    // Replaces the whole card (objects, pictures, background, zoom, selection) with the one
-    // built in another document (a template), as one step; the built card moves out of it
-    // (built keeps its objects' fields but no pictures). Format and file name stay.
+    // Replaces the face shown (objects, pictures, background) and zoom and selection with the
+    // face built in another document (a template, on its face shown), as one step; the built
+    // face moves out of it (built keeps its objects' fields but no pictures). Format, file name
+    // and the other face stay.
     void ReplaceCard(CardDocument &built, const QString &text);
 
 signals:
-    // The card changed through a step, its undo or its redo.
+    // The card changed through a step, its undo or its redo (which may have shown the other face).
     void cardChanged();
 
 private:

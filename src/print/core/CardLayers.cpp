@@ -27,11 +27,11 @@ bool ShowsAddress(const Tobs &obj)
     return false;
 }
 
-CardLayering LayerCard(const CardDocument &doc)
+CardLayering LayerCard(const CardDocument &doc, CardSide side)
 {
     CardLayering out;
     bool splittable = true;
-    for (auto [slot, obj] : doc.Face().Objects()) {
+    for (auto [slot, obj] : doc.Face(side).Objects()) {
         if (!IsKnownKind(obj.Kind)) continue;
         out.used.push_back(slot);
         splittable &= !TakesPenFromBefore(obj);

@@ -23,10 +23,10 @@ struct CardLayering {
 // A text object with a placeholder "[Feld]" or "<Feld>" of one of the 29 address fields.
 bool ShowsAddress(const Tobs &obj);
 
-// The layers of the card: runs of objects that show an address and runs that do not, the
+// The layers of one face of the card (the front unless asked otherwise): runs of objects that show an address and runs that do not, the
 // background with the first. One layer when nothing shows an address, or when a split would
 // change the card (a figure of unknown fill mode takes pen and brush from the figure before it).
-CardLayering LayerCard(const CardDocument &doc);
+CardLayering LayerCard(const CardDocument &doc, CardSide side = CardSide::Front);
 
 // Draws only the layer's objects (and the background when it is the layer's) through DrawVCart
 // with W, H, XOff, YOff, Scale and Pasteboard false.

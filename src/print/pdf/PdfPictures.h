@@ -19,10 +19,10 @@
 
 class PdfPictures : public PictureStandIns {
 public:
-    // Finds the JPEG files among the document's pictures that may be passed through: image
-    // objects drawn without a transparent colour and not turned, and the background, whose
-    // file the program's own decoder reads to exactly the picture the card shows. `progPath`
-    // resolves bare file names as the card's loading does.
+    // Finds the JPEG files among the document's pictures (on either face) that may be passed
+    // through: image objects drawn without a transparent colour and not turned, and the
+    // background, whose file the program's own decoder reads to exactly the picture the card
+    // shows. `progPath` resolves bare file names as the card's loading does.
     PdfPictures(const CardDocument &doc, const QString &progPath);
 
     QImage StandIn(const DibRecord &dib, bool asStored, const std::function<QImage()> &picture) override;

@@ -27,9 +27,13 @@ struct RenderContext {
     bool drawBackground = true;
     // Pictures handed to a printer or PDF file once for the whole run (null: each time anew).
     DevicePictures *devicePictures = nullptr;
+    // The face drawn. The front unless a caller asks for the back: the editor draws the face it
+    // shows, whatever else draws the card (print, preview, export, batch) draws the front. The
+    // back's placeholders take the same address as the front's.
+    CardSide side = CardSide::Front;
 };
 
-// Paints background and objects. Pasteboard true: W, H are the whole editing area, the card
+// Paints background and objects of context.side. Pasteboard true: W, H are the whole editing area, the card
 // its middle third, nothing clipped. Pasteboard false: W, H are the card's size on the
 // target, everything clipped to the card at (W - XOff, H - YOff). Object positions and sizes
 // go through context.mapping; Scale sizes fonts, pens and effects. The document is only read:

@@ -61,8 +61,8 @@ private:
     QBrush appliedBrush_;
 };
 
-// The background picture in the layout of doc.Face().BkMode; card is the card rectangle (right and
-// bottom exclusive), w and h the renderer's W and H.
+// The background picture of the face drawn (context.side) in the layout of its BkMode; card is
+// the card rectangle (right and bottom exclusive), w and h the renderer's W and H.
 void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w, int h);
 void DrawFigure(RenderPass &pass, const Tobs &obj);
 void DrawTextObject(RenderPass &pass, const Tobs &obj);

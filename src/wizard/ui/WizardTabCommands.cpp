@@ -138,8 +138,10 @@ void WizardTab::UseTemplateBtnClick()
         ShowMessage(this, PictureFailedMessage(fileName), QString(), QMessageBox::Critical);
     };
     RenderTemplate(*built, templates_, target);
-    // The card that comes from a template is a new one: it has no file name yet.
-    doc_.CurFileName.clear();
+    // The template goes to the face shown. A card that is nothing but the template is a new one:
+    // it has no file name yet; a template on one face of a card with another keeps its name.
+    const CardFace &other = doc_.Face(doc_.ShownSide() == CardSide::Front ? CardSide::Back : CardSide::Front);
+    if (other.IsEmpty() && other.BkMode == -1) doc_.CurFileName.clear();
     history_.ReplaceCard(*built, QStringLiteral("Vorlage übernehmen"));
     emit templateApplied();
 }
