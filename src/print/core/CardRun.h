@@ -4,6 +4,7 @@
 
 #include "address/core/Placeholders.h"
 #include "print/core/Imposition.h"
+#include "print/core/TwoSided.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ struct CardRun {
     std::vector<AddressFields> addresses;
     int copiesEach = 1; // cards per address
     bool cuttingLines = false;
+    // Two-sided: every sheet gets a back page with each card's back behind its front, showing
+    // the same address.
+    TurnMode turn = TurnMode::Off;
 
     // The address shown by the card at run position `index` (Used .. Used + Copies - 1): the
     // (index - Used) div copiesEach-th address; null when the run has none.

@@ -30,6 +30,24 @@ std::vector<PlacedCard> LayOutSheet(const TEttType &t, const RunFields &run, int
     return cards;
 }
 
+std::vector<PlacedCard> LayOutBackSheet(const TEttType &t, const RunFields &run, int sheet, const DeviceScale &scale,
+                                        SheetMirror mirror)
+{
+    std::vector<PlacedCard> cards = LayOutSheet(t, run, sheet, scale);
+    for (PlacedCard &card : cards) {
+        card.back = true;
+        const QRectF front = PositionRectMm(t, card.position.column, card.position.row);
+        const QRectF behind = BehindMm(front, scale.paperMm, mirror);
+        if (behind.left() != front.left() || scale.backShiftXMm != 0)
+            card.rect.moveLeft(ClampCoordinate(PositionPixels(behind.left() - scale.shiftLeftMm + scale.backShiftXMm, 0, 0,
+                                                              scale.mmPerInchX, scale.dpiX)));
+        if (behind.top() != front.top() || scale.backShiftYMm != 0)
+            card.rect.moveTop(ClampCoordinate(PositionPixels(behind.top() - scale.shiftTopMm + scale.backShiftYMm, 0, 0,
+                                                             scale.mmPerInchY, scale.dpiY)));
+    }
+    return cards;
+}
+
 void DrawSheet(QPainter &painter, const std::vector<PlacedCard> &cards, const CardDrawer &drawCard,
                int cuttingLineTraces)
 {

@@ -30,7 +30,7 @@ int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_M
 // The whole background picture drawn at an origin with the size handed to DrawDib.
 void Place(RenderPass &pass, int64_t x, int64_t y, int64_t width, int64_t height)
 {
-    const DibRecord &dib = pass.doc.Face().BkDib;
+    const DibRecord &dib = FaceToDraw(pass.doc, pass.context).BkDib;
     int pw = 0;
     int ph = 0;
     if (!DibHeaderSize(dib, pw, ph)) return;
@@ -63,8 +63,9 @@ void RenderPass::ApplyPenAndBrush()
 
 void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w, int h)
 {
-    const DibRecord &dib = pass.doc.Face().BkDib;
-    const int mode = pass.doc.Face().BkMode;
+    const CardFace &face = FaceToDraw(pass.doc, pass.context);
+    const DibRecord &dib = face.BkDib;
+    const int mode = face.BkMode;
     int pictureWidth = 0;
     int pictureHeight = 0;
     if (mode < 0 || mode > 3 || !dib.Bits || !DibHeaderSize(dib, pictureWidth, pictureHeight)) return;
@@ -151,11 +152,12 @@ void DrawVCart(const CardDocument &doc, QPainter &canvas, int W, int H, int XOff
     auto draw = [&pass](const Tobs &obj) {
         if (IsKnownKind(obj.Kind)) kKindDrawers[KindIndex(obj.Kind)].Draw(pass, obj);
     };
+    const CardFace &face = FaceToDraw(doc, context);
     if (context.onlySlots) {
         for (int slot : *context.onlySlots)
-            if (slot >= 1 && slot <= kMaxObjects) draw(doc.Obj(slot));
+            if (slot >= 1 && slot <= kMaxObjects) draw(face.Obj(slot));
     } else {
-        for (auto [slot, obj] : doc.Face().Objects()) draw(obj);
+        for (auto [slot, obj] : face.Objects()) draw(obj);
     }
     canvas.restore();
 }

@@ -27,7 +27,15 @@ struct RenderContext {
     bool drawBackground = true;
     // Pictures handed to a printer or PDF file once for the whole run (null: each time anew).
     DevicePictures *devicePictures = nullptr;
+    // The face to draw; null: the face shown in the editor. Runs that print both sides name it.
+    const CardFace *face = nullptr;
 };
+
+// The face a pass draws: context.face, or the face shown when it names none.
+inline const CardFace &FaceToDraw(const CardDocument &doc, const RenderContext &context)
+{
+    return context.face ? *context.face : doc.Face();
+}
 
 // Paints background and objects. Pasteboard true: W, H are the whole editing area, the card
 // its middle third, nothing clipped. Pasteboard false: W, H are the card's size on the
