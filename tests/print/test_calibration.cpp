@@ -58,6 +58,10 @@ TEST(CalibrationFile, BytesGiveValuesWithinTheFieldsRanges)
         {"20 bytes", Doubles({2, 3, 96}).left(20), {2, 3, 100, 100}},
         {"40 bytes", Doubles({1, 2, 98, 102, 55}), {1, 2, 98, 102}},
         {"not finite", Doubles({kNaN, kInf, -kInf, kNaN}), {0, 0, 100, 100}},
+        {"48 bytes: back shift", Doubles({1, 2, 98, 102, 1.25, -0.75}), {1, 2, 98, 102, 1.25, -0.75}},
+        {"44 bytes: shift cut short", Doubles({1, 2, 98, 102, 1.25, -0.75}).left(44), {1, 2, 98, 102}},
+        {"back shift out of range", Doubles({1, 2, 98, 102, 9, -5.5}), {1, 2, 98, 102, 5, -5}},
+        {"back shift not finite", Doubles({1, 2, 98, 102, kNaN, kInf}), {1, 2, 98, 102}},
     };
     for (const Case &c : cases) {
         const Calibration got = DecodeCalibration(c.bytes);
@@ -65,8 +69,12 @@ TEST(CalibrationFile, BytesGiveValuesWithinTheFieldsRanges)
         EXPECT_DOUBLE_EQ(got.ObenEd, c.values.ObenEd) << c.what;
         EXPECT_DOUBLE_EQ(got.BreitEd, c.values.BreitEd) << c.what;
         EXPECT_DOUBLE_EQ(got.HochEd, c.values.HochEd) << c.what;
+        EXPECT_DOUBLE_EQ(got.RueckXEd, c.values.RueckXEd) << c.what;
+        EXPECT_DOUBLE_EQ(got.RueckYEd, c.values.RueckYEd) << c.what;
     }
+    // Without a back shift the file stays as it always was; with one it grows by the shift.
     EXPECT_EQ(EncodeCalibration(Calibration{3.5, 4.25, 101.3, 99.7}), Doubles({3.5, 4.25, 101.3, 99.7}));
+    EXPECT_EQ(EncodeCalibration(Calibration{3.5, 4.25, 101.3, 99.7, 0, -0.5}), Doubles({3.5, 4.25, 101.3, 99.7, 0, -0.5}));
 }
 
 class CalibrationFormTest : public ::testing::Test {
