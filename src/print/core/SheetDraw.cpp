@@ -84,3 +84,24 @@ void DrawCuttingLines(QPainter &painter, const QRect &card, int traces)
     for (int i = 0; i < traces; ++i) painter.drawPolyline(outline);
     painter.restore();
 }
+
+void DrawRegisterCrosses(QPainter &painter, const DeviceScale &scale, bool back)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, std::max(1, LengthPixels(0.2, scale.mmPerInchX, scale.dpiX))));
+    auto x = [&](double mm) { return PositionPixels(mm - scale.shiftLeftMm, 0, 0, scale.mmPerInchX, scale.dpiX); };
+    auto y = [&](double mm) { return PositionPixels(mm - scale.shiftTopMm, 0, 0, scale.mmPerInchY, scale.dpiY); };
+    const double arm = kRegisterCrossMm / 2;
+    for (const QPointF &c : RegisterCrossesMm(scale.paperMm)) {
+        painter.drawLine(x(c.x() - arm), y(c.y()), x(c.x() + arm), y(c.y()));
+        painter.drawLine(x(c.x()), y(c.y() - arm), x(c.x()), y(c.y() + arm));
+        if (!back) continue;
+        for (int mm = -int(arm); mm <= int(arm); ++mm) {
+            const double tick = mm % 5 == 0 ? 1.5 : 0.75;
+            painter.drawLine(x(c.x() + mm), y(c.y() - tick), x(c.x() + mm), y(c.y() + tick));
+            painter.drawLine(x(c.x() - tick), y(c.y() + mm), x(c.x() + tick), y(c.y() + mm));
+        }
+    }
+    painter.restore();
+}

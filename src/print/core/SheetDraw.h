@@ -72,3 +72,9 @@ CardDrawer StampPicture(const DibRecord &picture);
 // The dotted outline of a card: black dots, white gaps, from the corner along the top, down
 // the right, back along the bottom and up the left edge, over (x, y) .. (x + w, y + h).
 void DrawCuttingLines(QPainter &painter, const QRect &card, int traces);
+
+// The back shift's test sheet on one side: a cross at each of RegisterCrossesMm, placed with
+// the scale (its margins' shift, millimetres per inch; never the back shift, so that what the
+// sheet shows is the shift to enter). The back's crosses carry a tick every millimetre, a
+// longer one every five, to read how far the front's cross shows through beside them.
+void DrawRegisterCrosses(QPainter &painter, const DeviceScale &scale, bool back);

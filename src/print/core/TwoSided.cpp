@@ -39,6 +39,13 @@ std::vector<RunPage> RunPages(int sheets, TurnMode mode)
     return pages;
 }
 
+std::vector<QPointF> RegisterCrossesMm(QSizeF paperMm)
+{
+    const double w = paperMm.width();
+    const double h = paperMm.height();
+    return {QPointF(30, 30), QPointF(w - 30, 30), QPointF(w / 2, h / 2), QPointF(30, h - 30), QPointF(w - 30, h - 30)};
+}
+
 QString TurnModeLabel(TurnMode mode)
 {
     switch (mode) {

@@ -40,6 +40,12 @@ std::vector<RunPage> RunPages(int sheets, TurnMode mode);
 // Whether the mode prints backs at all.
 inline bool PrintsBacks(TurnMode mode) { return mode != TurnMode::Off; }
 
+// Where the crosses of the back shift's test sheet lie, sheet millimetres: 30 mm in from each
+// corner and the middle of the paper. The set is the same after any turn, so the crosses of
+// the back print behind those of the front whichever way the paper turns.
+std::vector<QPointF> RegisterCrossesMm(QSizeF paperMm);
+inline constexpr double kRegisterCrossMm = 20; // length of each arm pair
+
 // The German names of the modes as "Beidseitig" lists them, in the enum's order.
 QString TurnModeLabel(TurnMode mode);
 
