@@ -36,13 +36,14 @@ CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const Ren
 }
 
 bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
-                     const DeviceScale &scale, const CardDrawer &drawCard)
+                     const DeviceScale &scale, const CardDrawer &drawCard, RunSides sides)
 {
     const RunCount count = CountRun(doc.EttType, run);
     const int traces = run.cuttingLines ? kPrintedCuttingLineTraces : 0;
     const SheetMirror mirror = MirrorOf(run.turn, scale.paperMm);
     bool firstCard = true;
     for (const RunPage &page : RunPages(count.sheets, run.turn)) {
+        if ((sides == RunSides::Fronts && page.back) || (sides == RunSides::Backs && !page.back)) continue;
         const std::vector<PlacedCard> fronts = LayOutSheet(doc.EttType, run.fields, page.sheet, scale);
         if (fronts.empty()) continue;
         // Only between sheets: the first card never starts a page, even at a sheet's first position.

@@ -37,6 +37,7 @@ CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const Ren
 // card), each card through `drawCard` and, when the run asks for them, its cutting lines traced
 // twice. A two-sided run puts the pages in RunPages order, each back page laid out by
 // LayOutBackSheet (empty when the card has no back; cutting lines only on the fronts). Returns
-// false as soon as the device refuses a new page.
+// false as soon as the device refuses a new page. `sides` picks the fronts or the backs only
+// (the two jobs of a manual turn, with the user turning the stack in between).
 bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
-                     const DeviceScale &scale, const CardDrawer &drawCard);
+                     const DeviceScale &scale, const CardDrawer &drawCard, RunSides sides = RunSides::All);

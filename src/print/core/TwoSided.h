@@ -33,6 +33,10 @@ struct RunPage {
     bool operator==(const RunPage &) const = default;
 };
 
+// Which pages of a run one job prints: all, or (the two jobs of a manual turn) the fronts or
+// the backs only.
+enum class RunSides { All, Fronts, Backs };
+
 // The pages of a run of `sheets` sheets: front after front when one-sided; front, back, front,
 // back for duplex; all fronts, then all backs in sheet order for the manual turn.
 std::vector<RunPage> RunPages(int sheets, TurnMode mode);

@@ -21,6 +21,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QPainter;
@@ -59,6 +60,8 @@ public:
     // address, or Copies cards of each address of the list or of the ticked ones.
     CardRun CurrentRun() const;
     AddressMode Addresses() const { return addressMode_; }
+    // "Beidseitig" as chosen.
+    TurnMode Turn() const;
     // List indices ticked in the address selection.
     const std::vector<int> &SelectedAddresses() const { return selectedAddresses_; }
 
@@ -103,6 +106,8 @@ private:
     void KopiesEDChange();
     void PageEdChange();
     void SchneidBtnClick();
+    // "Beidseitig" or the side the preview shows changed.
+    void TurnComboChange();
     void ZoominBtnClick();
     void ZoomOutBtnClick();
     // "Adressen": the group's buttons; "Ausgewählte Adressen…" asks which addresses first and
@@ -133,6 +138,11 @@ private:
     // Sizes the paint box to the page; true when it had to change.
     bool SizePaintBox(int dpiX, int dpiY);
     void StoreCuttingLinesSetting() const;
+    // Before a two-sided run: the hint for a card without a back. False when the user cancels.
+    bool ConfirmTwoSided(const CardRun &run);
+    // Draws the run (or one side of it) on the program's printer as one job; the failure text
+    // or empty.
+    QString PrintJob(const CardRun &run, RunSides sides);
 
     CardDocument &doc_;
     PrintContext context_;
@@ -160,6 +170,8 @@ private:
     QSpinBox *KopiesED = nullptr;
     QSpinBox *PageEd = nullptr;
     QCheckBox *SchneidBtn = nullptr;
+    QComboBox *BeidseitigCombo = nullptr;
+    QComboBox *PreviewSideCombo = nullptr; // "Vorderseite" / "Rückseite" in the preview
     QPushButton *ZoominBtn = nullptr;
     QPushButton *ZoomOutBtn = nullptr;
     QScrollArea *SheetScroll = nullptr;
