@@ -28,12 +28,14 @@ constexpr int kFormMargin = 8;
 constexpr int kPagesInMemory = 16;
 
 // The geometry of a PDF: the sheet's millimetres from the paper's corner, uncalibrated.
-DeviceScale PdfScale(const QPageLayout &paper)
+DeviceScale PdfScale(const QPageLayout &paper, const CardRun &run)
 {
     DeviceScale scale;
     scale.dpiX = scale.dpiY = kPdfDpi;
     scale.mmPerInchX = scale.mmPerInchY = kDefaultMmPerInch;
     scale.paperMm = paper.fullRect(QPageLayout::Millimeter).size();
+    scale.backShiftXMm = run.pdfBackShiftXMm;
+    scale.backShiftYMm = run.pdfBackShiftYMm;
     return scale;
 }
 
@@ -142,7 +144,7 @@ bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan 
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
-    const DeviceScale scale = PdfScale(paper);
+    const DeviceScale scale = PdfScale(paper, run);
     const SheetMirror mirror = MirrorOf(run.turn, scale.paperMm);
     const bool backs = plan.faces.size() > 1;
     for (const RunPage &page : RunPages(count.sheets, run.turn)) {
@@ -176,7 +178,7 @@ bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLa
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     const bool drawn =
-        DrawRunOnDevice(doc, painter, writer, run, PdfScale(paper), RenderEachCard(doc, run, context, PdfScale(paper)));
+        DrawRunOnDevice(doc, painter, writer, run, PdfScale(paper, run), RenderEachCard(doc, run, context, PdfScale(paper, run)));
     return painter.end() && drawn;
 }
 
@@ -193,7 +195,7 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     PdfPictures standIns(doc, DefaultProgPath());
     pictures.SetStandIns(&standIns);
     RenderContext context = baseContext;
-    context.mapping = DeviceMapping(PdfScale(paper));
+    context.mapping = DeviceMapping(PdfScale(paper, run));
     context.devicePictures = &pictures;
     // Drawn directly, pictures go to the writer as they are.
     auto direct = [&] {
