@@ -1,5 +1,6 @@
 // The "Drucken" tab: its tool bar, the run fields (positions already used, copies, shown sheet),
-// "Schneidelinien", the addresses of the run, the preview zoom and the sheet preview VPaint in
+// "Schneidelinien", "Beidseitig" with the side the preview shows, the addresses of the run, the
+// preview zoom and the sheet preview VPaint in
 // ScrollBox2; printing, the printer set-up and the sheets as PDF. It owns the calibration dialog,
 // the printer set-up dialog and the address selection. The main window composes it and calls
 // RepaintPreview() after every change of the card, its format or the addresses.
@@ -84,7 +85,10 @@ public:
 
 public slots:
     // "Drucken": the whole run on the program's printer, calibrated, sheet after sheet. A
-    // printer that refuses the job or fails during it is reported.
+    // printer that refuses the job or fails during it is reported. Two-sided: a card without a
+    // back is hinted first (Abbrechen prints nothing); duplex turns ask the job for duplex (the
+    // set-up stays as it was); the manual turn prints the fronts, asks the user to put the stack
+    // back in, then prints the backs as a second job.
     void PrintClick();
     // "Einrichten": the printer set-up dialog through the modal seam; OK sets the program's
     // printer up as chosen, Abbrechen leaves it alone, and without any installed printer a
