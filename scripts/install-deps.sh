@@ -13,7 +13,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libtiff-dev libgif-dev libpng-dev libwebp-dev libimagequant-dev
   libsane-dev sane-utils
   libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick poppler-utils ghostscript netpbm
+  xvfb xdotool imagemagick poppler-utils netpbm
   cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
 )

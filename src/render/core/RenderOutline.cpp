@@ -1,6 +1,5 @@
 #include "render/core/RenderOutline.h"
 
-#include "render/core/TextPath.h"
 #include "render/core/VisibleArea.h"
 
 #include <QImage>
@@ -15,6 +14,15 @@ namespace {
 
 // Layers larger than this are written the plain way.
 constexpr qint64 kMaxLayerPixels = qint64(4) << 20;
+
+void DrawRepeated(QPainter &painter, int g, const QColor &colour,
+                  const std::function<void(QPainter &, QPoint)> &drawAt)
+{
+    painter.setPen(colour);
+    for (int i = -g; i <= g; ++i)
+        for (int j = -g; j <= g; ++j)
+            if (i != 0 && j != 0) drawAt(painter, QPoint(i, j));
+}
 
 // Whether the outline can be composed: a raster target reached through whole-pixel shifts,
 // and a layer of reasonable size.
@@ -66,39 +74,7 @@ std::vector<float> Uncovered(const QImage &coverage, int g)
     return result;
 }
 
-// The outline as one path: the writing's shape stroked to a width of 2g, which reaches g in
-// every direction, and filled together with four copies moved to the square's corners, which
-// reach the corners' farther diagonal.
-void DrawOutlinePath(QPainter &painter, int g, const QColor &colour,
-                     const std::function<void(QPainter &, QPoint)> &drawAt)
-{
-    const QPainterPath shape = CollectTextPath(painter, [&](QPainter &collector) { drawAt(collector, QPoint()); });
-    if (shape.isEmpty()) return;
-    QPainterPath corners;
-    corners.setFillRule(Qt::WindingFill);
-    for (const QPoint corner : {QPoint(-g, -g), QPoint(g, -g), QPoint(-g, g), QPoint(g, g)})
-        corners.addPath(shape.translated(corner));
-    const QPen previousPen = painter.pen();
-    const QBrush previousBrush = painter.brush();
-    painter.setPen(QPen(colour, 2.0 * g, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(colour);
-    painter.drawPath(shape);
-    painter.setPen(Qt::NoPen);
-    painter.drawPath(corners);
-    painter.setPen(previousPen);
-    painter.setBrush(previousBrush);
-}
-
 } // namespace
-
-void DrawTextOutlineRepeated(QPainter &painter, int g, const QColor &colour,
-                             const std::function<void(QPainter &, QPoint offset)> &drawAt)
-{
-    painter.setPen(colour);
-    for (int i = -g; i <= g; ++i)
-        for (int j = -g; j <= g; ++j)
-            if (i != 0 && j != 0) drawAt(painter, QPoint(i, j));
-}
 
 void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor &colour,
                      const std::function<void(QPainter &, QPoint offset)> &drawAt)
@@ -107,19 +83,13 @@ void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor 
     const std::optional<QRect> visible = VisibleArea(painter);
     const QRect area = visible ? whole & visible->adjusted(-g, -g, g, g) : whole;
     if (area.isEmpty()) return;
-    if (!visible) {
-        // A radius of one is four writings, fewer than the path's parts.
-        if (g <= 1) DrawTextOutlineRepeated(painter, g, colour, drawAt);
-        else DrawOutlinePath(painter, g, colour, drawAt);
-        return;
-    }
-    if (!ComposedOnTarget(painter, area, g)) {
-        DrawTextOutlineRepeated(painter, g, colour, drawAt);
+    if (!visible || !ComposedOnTarget(painter, area, g)) {
+        DrawRepeated(painter, g, colour, drawAt);
         return;
     }
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
-        DrawTextOutlineRepeated(painter, g, colour, drawAt);
+        DrawRepeated(painter, g, colour, drawAt);
         return;
     }
     layer.fill(Qt::transparent);
@@ -135,7 +105,7 @@ void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor 
     const int oh = area.height() + 2 * g;
     QImage outline(ow, oh, QImage::Format_ARGB32_Premultiplied);
     if (outline.isNull()) {
-        DrawTextOutlineRepeated(painter, g, colour, drawAt);
+        DrawRepeated(painter, g, colour, drawAt);
         return;
     }
     const QRgb opaque = colour.rgb();
