@@ -19,10 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const Calibration c = DecodeCalibration(bytes);
     if (!Within(c.LinksEd, kOffsetMin, kOffsetMax) || !Within(c.ObenEd, kOffsetMin, kOffsetMax)
-        || !Within(c.BreitEd, kSquareMin, kSquareMax) || !Within(c.HochEd, kSquareMin, kSquareMax))
+        || !Within(c.BreitEd, kSquareMin, kSquareMax) || !Within(c.HochEd, kSquareMin, kSquareMax)
+        || !Within(c.RueckXEd, kBackShiftMin, kBackShiftMax) || !Within(c.RueckYEd, kBackShiftMin, kBackShiftMax))
         __builtin_trap();
     const QByteArray written = EncodeCalibration(c);
-    if (written.size() != kCalibrationBytes) __builtin_trap();
+    // Without a back shift the file keeps the size it always had.
+    const bool shifted = c.RueckXEd != 0 || c.RueckYEd != 0;
+    if (written.size() != (shifted ? kCalibrationWithBackBytes : kCalibrationBytes)) __builtin_trap();
     if (!(DecodeCalibration(written) == c)) __builtin_trap();
     return 0;
 }

@@ -57,11 +57,17 @@ QJsonObject ObjectJson(const CardObject &o)
     };
 }
 
-QJsonObject CardJson(const CardFileContent &c)
+QJsonArray ObjectsJson(const std::vector<CardObject> &list)
 {
     QJsonArray objects;
-    for (const CardObject &o : c.Objects) objects.append(ObjectJson(o));
-    return QJsonObject{
+    for (const CardObject &o : list) objects.append(ObjectJson(o));
+    return objects;
+}
+
+QJsonObject CardJson(const CardFileContent &c)
+{
+    const QJsonArray objects = ObjectsJson(c.Objects);
+    QJsonObject card{
         {"Dateiart", "Visitenkarte"},
         {"Kennung", QString::fromLatin1(kCardFileId)},
         {"EttType", FormatJson(c.EttType)},
@@ -73,6 +79,11 @@ QJsonObject CardJson(const CardFileContent &c)
         {"ScreenDiv", c.ScreenDiv},
         {"obs", objects},
     };
+    // The back face, when the card has one: its background and objects, as the front's.
+    if (c.Back)
+        card.insert("Rueckseite",
+                    QJsonObject{{"BkMode", c.Back->BkMode}, {"BkFile", c.Back->BkFile}, {"obs", ObjectsJson(c.Back->Objects)}});
+    return card;
 }
 
 // The field names of an address's 30 strings: the 29 fields, then the logo file.

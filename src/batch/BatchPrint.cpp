@@ -59,6 +59,11 @@ int RunPrint(const PrintArgs &args, const QString &progPath)
         }
     }
     run.cuttingLines = args.cuttingLines;
+    if (!args.twoSided.isEmpty()) {
+        ParseTurnMode(args.twoSided, run.turn);
+        if (!args.backShift.isEmpty()) ParseBackShift(args.backShift, run.pdfBackShiftXMm, run.pdfBackShiftYMm);
+        if (!doc.HasBack()) PrintWarning(NoBackHint());
+    }
 
     RenderContext context;
     context.screenDpi = BatchScreenDpi();

@@ -24,6 +24,8 @@ int RunRender(const RenderArgs &args, const QString &progPath)
             || !PickBatchAddress(db, args.hasAddressIndex, args.addressIndex, fields, context.address))
             return kExitFailed;
     }
+    context.side = args.back ? CardSide::Back : CardSide::Front;
+    if (args.back && !doc.HasBack()) PrintWarning(QStringLiteral("Die Karte hat keine Rückseite; das Bild bleibt leer."));
     context.screenDpi = BatchScreenDpi();
     context.fontDialogPpi = context.screenDpi;
 

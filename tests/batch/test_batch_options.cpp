@@ -47,6 +47,7 @@ TEST(BatchOptions, RenderTakesEveryOptionAndKeepsTheDefaultsOfTheOthers)
              r.addressIndex = INT_MAX;
          }},
         {Args({"-", "-o", "b.png"}) /* a lone dash is a name */, [](RenderArgs &r) { r.card = QStringLiteral("-"); }},
+        {Args({"k.vis", "--rueckseite", "-o", "b.png"}), [](RenderArgs &r) { r.back = true; }},
     };
     for (const RenderGood &c : cases) {
         SCOPED_TRACE(Shown(c.args));
@@ -64,6 +65,7 @@ TEST(BatchOptions, RenderTakesEveryOptionAndKeepsTheDefaultsOfTheOthers)
         EXPECT_EQ(got.addressFile, expected.addressFile);
         EXPECT_EQ(got.hasAddressIndex, expected.hasAddressIndex);
         EXPECT_EQ(got.addressIndex, expected.addressIndex);
+        EXPECT_EQ(got.back, expected.back);
     }
 }
 
@@ -155,6 +157,18 @@ TEST(BatchOptions, PrintTakesEveryOptionAndKeepsTheDefaultsOfTheOthers)
              p.addressFile = QStringLiteral("A.dat");
              p.allAddresses = true;
          }},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "lang"}), [](PrintArgs &p) { p.twoSided = QStringLiteral("lang"); }},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "Kurz"}), [](PrintArgs &p) { p.twoSided = QStringLiteral("Kurz"); }},
+        {Args({"k.vis", "--rueckseite-versatz", "-0.5,1.25", "-o", "b.pdf", "--beidseitig", "manuell"}),
+         [](PrintArgs &p) {
+             p.twoSided = QStringLiteral("manuell");
+             p.backShift = QStringLiteral("-0.5,1.25");
+         }},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "lang", "--rueckseite-versatz", "5, -5"}),
+         [](PrintArgs &p) {
+             p.twoSided = QStringLiteral("lang");
+             p.backShift = QStringLiteral("5, -5");
+         }},
     };
     for (const PrintGood &c : cases) {
         SCOPED_TRACE(Shown(c.args));
@@ -176,6 +190,8 @@ TEST(BatchOptions, PrintTakesEveryOptionAndKeepsTheDefaultsOfTheOthers)
         EXPECT_EQ(got.addressIndex, expected.addressIndex);
         EXPECT_EQ(got.allAddresses, expected.allAddresses);
         EXPECT_EQ(got.sheetInfo, expected.sheetInfo);
+        EXPECT_EQ(got.twoSided, expected.twoSided);
+        EXPECT_EQ(got.backShift, expected.backShift);
     }
 }
 
@@ -211,6 +227,15 @@ TEST(BatchOptions, PrintRefusesAWrongCommandLineWithItsMessage)
          "--adresse und --alle-adressen schließen einander aus."},
         {Args({"k.vis", "-o", "b.pdf", "--alle-adressen", "--adressen", "A.dat", "--adresse", "1"}),
          "--adresse und --alle-adressen schließen einander aus."},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "beide"}),
+         "--beidseitig erwartet lang, kurz oder manuell, nicht \"beide\"."},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig"}), "Nach --beidseitig fehlt der Wert."},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "lang", "--rueckseite-versatz", "5.5,0"}),
+         "--rueckseite-versatz erwartet X,Y in Millimetern von -5 bis 5 (zum Beispiel 0.5,-1.2), nicht \"5.5,0\"."},
+        {Args({"k.vis", "-o", "b.pdf", "--beidseitig", "lang", "--rueckseite-versatz", "1"}),
+         "--rueckseite-versatz erwartet X,Y in Millimetern von -5 bis 5 (zum Beispiel 0.5,-1.2), nicht \"1\"."},
+        {Args({"k.vis", "-o", "b.pdf", "--rueckseite-versatz", "1,1"}),
+         "--rueckseite-versatz braucht den beidseitigen Druck (--beidseitig)."},
         // The first fault in the order of the arguments, then the file and -o.
         {Args({"--kopien", "0", "--papier", "A7"}), "--kopien erwartet eine ganze Zahl von 1 bis 10000000, nicht \"0\"."},
         {Args({"--alle-adressen", "-o", "b.pdf"}), "print erwartet eine Kartendatei (.vis)."},

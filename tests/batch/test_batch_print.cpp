@@ -9,6 +9,7 @@
 #include "print/pdf/SheetPdf.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFileInfo>
 
 namespace {
@@ -238,3 +239,118 @@ TEST_F(BatchPrint, WrongInputGivesAMessageAndNeverAPdf)
 }
 
 } // namespace
+
+namespace {
+
+// The sheet card with a back: blue all over (beyond its edges, so the card's clip draws them)
+// and the last name.
+void TwoSidedCard(CardDocument &card)
+{
+    SheetCard(card);
+    const int w = card.CardW / 3;
+    const int h = card.CardH / 3;
+    CardFace &back = card.Face(CardSide::Back);
+    Tobs &fill = back.Obj(1);
+    fill.Kind = KindFigure;
+    fill.Shape = ShapeRectangle;
+    fill.Color = fill.Color2 = 0xFF0000;
+    fill.x1 = w - w / 10;
+    fill.y1 = h - h / 10;
+    fill.x2 = w + w / 5;
+    fill.y2 = h + h / 5;
+}
+
+} // namespace
+
+TEST_F(BatchPrint, TwoSidedWritesTheSheetsOfAlsPdfSpeichernWithTheBacksBehind)
+{
+    card = WriteCard(QStringLiteral("beidseitig.vis"), TwoSidedCard);
+    CardDocument doc;
+    CardFileContent content;
+    ASSERT_EQ(ReadCardFile(card, content), CardReadStatus::Ok);
+    ApplyCard(doc, content);
+    ASSERT_TRUE(doc.HasBack());
+    struct Case {
+        const char *word;
+        TurnMode turn;
+    };
+    for (const Case &c : {Case{"lang", TurnMode::LongEdge}, Case{"kurz", TurnMode::ShortEdge}, Case{"manuell", TurnMode::Manual}}) {
+        SCOPED_TRACE(c.word);
+        const Result r = Print({QStringLiteral("--kopien"), QStringLiteral("12"), QStringLiteral("--beidseitig"),
+                                QString::fromUtf8(c.word)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        CardRun run = SingleAddressRun(RunFields{0, 12, 1}, nullptr);
+        run.turn = c.turn;
+        const QString program = Path(QStringLiteral("programm.pdf"));
+        ASSERT_TRUE(SaveRunPdf(doc, run, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                               RenderContext(), program, nullptr));
+        ASSERT_EQ(PdfPageCount(pdf), 4);
+        for (int page = 1; page <= 4; ++page)
+            EXPECT_EQ(DifferingPixels(PdfPageGrey(pdf, page), PdfPageGrey(program, page), 0), 0) << "page " << page;
+    }
+}
+
+TEST_F(BatchPrint, BackShiftMovesOnlyTheBacks)
+{
+    card = WriteCard(QStringLiteral("beidseitig.vis"), TwoSidedCard);
+    const QStringList run{QStringLiteral("--kopien"), QStringLiteral("1"), QStringLiteral("--beidseitig"), QStringLiteral("lang")};
+    ASSERT_EQ(Print(run).exitCode, 0);
+    const QImage front = PdfPageGrey(pdf, 1);
+    const QImage back = PdfPageGrey(pdf, 2);
+    const Result shifted = Print(run + QStringList{QStringLiteral("--rueckseite-versatz"), QStringLiteral("2,-1.5")});
+    ASSERT_EQ(shifted.exitCode, 0) << shifted.err.toStdString();
+    EXPECT_EQ(DifferingPixels(PdfPageGrey(pdf, 1), front, 0), 0) << "the front stays";
+    const QRect before = GreyBox(back, back.rect(), kGreyBlue - 6, kGreyBlue + 6);
+    const QImage movedBack = PdfPageGrey(pdf, 2);
+    const QRect after = GreyBox(movedBack, movedBack.rect(), kGreyBlue - 6, kGreyBlue + 6);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_NEAR(after.left() - before.left(), 2 / 25.4 * 600, 1.5);
+    EXPECT_NEAR(after.top() - before.top(), -1.5 / 25.4 * 600, 1.5);
+    EXPECT_NEAR(after.width(), before.width(), 1); // the form lands on fractional points
+    EXPECT_NEAR(after.height(), before.height(), 1);
+}
+
+TEST_F(BatchPrint, TwoSidedCardWithoutBackWarnsAndLeavesTheBacksEmpty)
+{
+    const Result r = Print({QStringLiteral("--kopien"), QStringLiteral("12"), QStringLiteral("--beidseitig"), QStringLiteral("kurz")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(NoBackHint())) << r.err.toStdString();
+    ASSERT_EQ(PdfPageCount(pdf), 4);
+    for (int page : {2, 4}) {
+        const QImage back = PdfPageGrey(pdf, page);
+        EXPECT_TRUE(GreyBox(back, back.rect(), 0, 250).isNull()) << "page " << page;
+    }
+}
+
+TEST_F(BatchPrint, RenderDrawsTheBackAndDumpShowsIt)
+{
+    card = WriteCard(QStringLiteral("beidseitig.vis"), TwoSidedCard);
+    const QImage front = Render(card);
+    const QImage back = Render(card, {QStringLiteral("--rueckseite")});
+    ASSERT_FALSE(back.isNull());
+    ASSERT_EQ(back.size(), front.size());
+    // The back is blue all over; the front is white in its middle.
+    const QPoint middle(back.width() / 2, back.height() / 2);
+    EXPECT_EQ(back.pixel(middle), qRgb(0, 0, 255));
+    EXPECT_EQ(back.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_NE(front.pixel(middle), qRgb(0, 0, 255));
+
+    const Result dumped = Run({QStringLiteral("dump"), card});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+    const QJsonObject json = Json(dumped);
+    ASSERT_TRUE(json.contains("Rueckseite"));
+    const QJsonObject backJson = json.value("Rueckseite").toObject();
+    EXPECT_EQ(backJson.value("BkMode").toInt(), -1);
+    const QJsonArray objects = backJson.value("obs").toArray();
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects.at(0).toObject().value("Slot").toInt(), 1);
+    EXPECT_EQ(objects.at(0).toObject().value("Color").toInteger(), 0xFF0000);
+
+    // A card without a back has none in its dump, and render --rueckseite warns.
+    EXPECT_FALSE(Json(Run({QStringLiteral("dump"), Path(QStringLiteral("karte.vis"))})).contains("Rueckseite"));
+    const Result empty = Run({QStringLiteral("render"), Path(QStringLiteral("karte.vis")), QStringLiteral("-o"),
+                              Path(QStringLiteral("leer.png")), QStringLiteral("--rueckseite")});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("keine Rückseite"))) << empty.err.toStdString();
+}

@@ -1,5 +1,6 @@
 // The printer calibration: "options.dat" read and written, the dialog's fields and texts, the
 // test square measured in a 600 dpi PDF, and a refused test print reported.
+#include "PdfPages.h"
 #include "PrintTestUtil.h"
 
 #include "print/core/Calibration.h"
@@ -58,6 +59,10 @@ TEST(CalibrationFile, BytesGiveValuesWithinTheFieldsRanges)
         {"20 bytes", Doubles({2, 3, 96}).left(20), {2, 3, 100, 100}},
         {"40 bytes", Doubles({1, 2, 98, 102, 55}), {1, 2, 98, 102}},
         {"not finite", Doubles({kNaN, kInf, -kInf, kNaN}), {0, 0, 100, 100}},
+        {"48 bytes: back shift", Doubles({1, 2, 98, 102, 1.25, -0.75}), {1, 2, 98, 102, 1.25, -0.75}},
+        {"44 bytes: shift cut short", Doubles({1, 2, 98, 102, 1.25, -0.75}).left(44), {1, 2, 98, 102}},
+        {"back shift out of range", Doubles({1, 2, 98, 102, 9, -5.5}), {1, 2, 98, 102, 5, -5}},
+        {"back shift not finite", Doubles({1, 2, 98, 102, kNaN, kInf}), {1, 2, 98, 102}},
     };
     for (const Case &c : cases) {
         const Calibration got = DecodeCalibration(c.bytes);
@@ -65,8 +70,12 @@ TEST(CalibrationFile, BytesGiveValuesWithinTheFieldsRanges)
         EXPECT_DOUBLE_EQ(got.ObenEd, c.values.ObenEd) << c.what;
         EXPECT_DOUBLE_EQ(got.BreitEd, c.values.BreitEd) << c.what;
         EXPECT_DOUBLE_EQ(got.HochEd, c.values.HochEd) << c.what;
+        EXPECT_DOUBLE_EQ(got.RueckXEd, c.values.RueckXEd) << c.what;
+        EXPECT_DOUBLE_EQ(got.RueckYEd, c.values.RueckYEd) << c.what;
     }
+    // Without a back shift the file stays as it always was; with one it grows by the shift.
     EXPECT_EQ(EncodeCalibration(Calibration{3.5, 4.25, 101.3, 99.7}), Doubles({3.5, 4.25, 101.3, 99.7}));
+    EXPECT_EQ(EncodeCalibration(Calibration{3.5, 4.25, 101.3, 99.7, 0, -0.5}), Doubles({3.5, 4.25, 101.3, 99.7, 0, -0.5}));
 }
 
 class CalibrationFormTest : public ::testing::Test {
@@ -227,5 +236,35 @@ TEST_F(CalibrationFormTest, ARefusedTestPrintIsReportedAsARunReportsIt)
         Control<QPushButton>(form.get(), "TestPrintBtn")->click();
         EXPECT_TRUE(form->isVisible()) << "the dialog stays open";
         EXPECT_FALSE(QFileInfo::exists(unwritable));
+    }
+}
+
+TEST_F(CalibrationFormTest, BackShiftIsKeptInTheFileAndItsTestSheetHasCrossesBehindEachOther)
+{
+    ASSERT_TRUE(WriteFile(Options(), Doubles({0, 0, 100, 100, 1.5, -1})));
+    const QString pdf = dir.filePath(QStringLiteral("crosses.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPreviewPrinter(printer, pdf, 600, QPageSize(QSizeF(120, 160), QPageSize::Millimeter));
+    auto form = MakeForm(&printer);
+    EXPECT_EQ(form->Values(), (Calibration{0, 0, 100, 100, 1.5, -1}));
+    EXPECT_EQ(Control<QDoubleSpinBox>(form.get(), "RueckXEd")->minimum(), -5);
+    EXPECT_EQ(Control<QDoubleSpinBox>(form.get(), "RueckYEd")->maximum(), 5);
+    Control<QPushButton>(form.get(), "BackTestPrintBtn")->click();
+    EXPECT_EQ(printer.duplex(), QPrinter::DuplexNone); // the job's duplex is not kept
+    ASSERT_EQ(PdfPageCount(pdf), 2);
+    const QImage front = PdfPageGrey(pdf, 1);
+    const QImage back = PdfPageGrey(pdf, 2);
+    auto px = [](double mm) { return int(mm / kDefaultMmPerInch * 600); };
+    // Both sides cross at the same points (the set is the same after a turn), the back without
+    // its shift, with its millimetre ticks; the front without ticks.
+    for (const QPointF &c : RegisterCrossesMm(QSizeF(120, 160))) {
+        const QPoint centre(px(c.x()), px(c.y()));
+        for (const QImage *page : {&front, &back}) {
+            EXPECT_LT(page->pixelColor(centre).value(), 64) << c.x() << "," << c.y();
+            EXPECT_LT(page->pixelColor(centre + QPoint(px(kRegisterCrossMm / 2) - 3, 0)).value(), 64);
+        }
+        const QPoint tick = centre + QPoint(px(5), -px(1));
+        EXPECT_LT(back.pixelColor(tick).value(), 64) << c.x() << "," << c.y();
+        EXPECT_GT(front.pixelColor(tick).value(), 192) << c.x() << "," << c.y();
     }
 }

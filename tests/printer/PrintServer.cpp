@@ -29,3 +29,7 @@ public:
 } // namespace
 
 PrivateCups &PrintServer() { return *gServer; }
+
+// What the CUPS library keeps for the whole process (a queue whose driver offers duplex makes it
+// keep the driver's presets), as tests/lsan.supp lists it: in force however the program is run.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libcups.so\n"; }

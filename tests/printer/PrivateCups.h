@@ -47,7 +47,7 @@ public:
                                  "ErrorLog %6/error_log\nPageLog %6/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
                       .arg(Path("conf"), Path("spool"), Path("spool/tmp"), Path("cache"), Path("state"), Path("log")));
         WriteText(Path("cupsd.conf"),
-                  QStringLiteral("LogLevel warn\nListen %1\nBrowsing No\nWebInterface No\n"
+                  QStringLiteral("LogLevel warn\nListen %1\nBrowsing No\nWebInterface No\nDirtyCleanInterval 0\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                       .arg(Socket()));
@@ -115,6 +115,35 @@ public:
         Tool(QStringLiteral("lpadmin"), args);
         return Tool(QStringLiteral("lpstat"), {QStringLiteral("-p"), name}).contains(name.toUtf8());
     }
+    // A cups-pdf queue whose driver offers two-sided printing (a copy of cups-pdf's PPD with a
+    // Duplex option), so that a job may ask for it. True when CUPS lists it.
+    bool AddDuplexQueue(const QString &name) const
+    {
+        QFile ppd(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+        if (!ppd.open(QIODevice::ReadOnly)) return false;
+        const QString copy = Path("duplex.ppd");
+        const QByteArray duplex = "\n*OpenUI *Duplex/Beidseitig: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n"
+                                  "*DefaultDuplex: None\n*Duplex None/Aus: \"<</Duplex false>>setpagedevice\"\n"
+                                  "*Duplex DuplexNoTumble/Lange Kante: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+                                  "*Duplex DuplexTumble/Kurze Kante: \"<</Duplex true/Tumble true>>setpagedevice\"\n"
+                                  "*CloseUI: *Duplex\n";
+        if (!WriteText(copy, QString::fromLatin1(ppd.readAll() + duplex))) return false;
+        Tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                         QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-P"), copy});
+        return Tool(QStringLiteral("lpstat"), {QStringLiteral("-p"), name}).contains(name.toUtf8());
+    }
+    // The attributes of every job the server keeps (its control files), as raw IPP bytes.
+    QByteArray JobAttributes() const
+    {
+        QByteArray all;
+        for (const QString &f : QDir(Path("spool")).entryList({QStringLiteral("c*")}, QDir::Files)) {
+            QFile file(Path("spool") + QLatin1Char('/') + f);
+            if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+        }
+        return all;
+    }
+    // Forgets the kept jobs, so that JobAttributes() shows only the ones that follow.
+    void CancelAllJobs() const { Tool(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("-x")}); }
     void RemoveQueue(const QString &name) const { Tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
     // The queues CUPS lists, in its order.
     QStringList Queues() const

@@ -1,6 +1,7 @@
 // The option tables of render and print and the checks their values get.
 #include "batch/core/BatchOptions.h"
 
+#include "print/core/Calibration.h"
 #include "print/core/DeviceRun.h"
 #include "picture/ExportFormats.h"
 
@@ -22,6 +23,25 @@ bool IsPaper(const QString &text)
 {
     QPageSize paper;
     return ParsePaper(text, paper);
+}
+
+bool IsTurnMode(const QString &text)
+{
+    TurnMode mode;
+    return ParseTurnMode(text, mode);
+}
+
+bool IsBackShift(const QString &text)
+{
+    double x = 0;
+    double y = 0;
+    return ParseBackShift(text, x, y);
+}
+
+QString CheckBackShift(const PrintArgs &p)
+{
+    if (p.backShift.isEmpty() || !p.twoSided.isEmpty()) return QString();
+    return QStringLiteral("--rueckseite-versatz braucht den beidseitigen Druck (--beidseitig).");
 }
 
 QString CheckRenderFormat(const RenderArgs &r)
@@ -49,6 +69,7 @@ const CommandTable<RenderArgs> &RenderOptions()
             {.name = "--adresse", .kind = OptionKind::Number, .number = &A::addressIndex, .set = &A::hasAddressIndex,
              .min = 0, .max = INT32_MAX, .expects = QStringLiteral("eine Adressnummer ab 0"),
              .needs = "--adressen", .needsWhat = QStringLiteral("die Adressdatei (--adressen)")},
+            {.name = "--rueckseite", .kind = OptionKind::Flag, .set = &A::back},
         },
         CheckRenderFormat,
     };
@@ -80,7 +101,12 @@ const CommandTable<PrintArgs> &PrintOptions()
              .needs = "--adressen", .needsWhat = QStringLiteral("die Adressdatei (--adressen)"),
              .excludes = "--alle-adressen"},
             {.name = "--seiten-info", .kind = OptionKind::Flag, .set = &A::sheetInfo},
+            {.name = "--beidseitig", .kind = OptionKind::Text, .text = &A::twoSided, .accepts = IsTurnMode,
+             .expects = QStringLiteral("lang, kurz oder manuell")},
+            {.name = "--rueckseite-versatz", .kind = OptionKind::Text, .text = &A::backShift, .accepts = IsBackShift,
+             .expects = QStringLiteral("X,Y in Millimetern von -5 bis 5 (zum Beispiel 0.5,-1.2)")},
         },
+        CheckBackShift,
     };
     return table;
 }
@@ -120,4 +146,29 @@ bool ParsePaper(const QString &text, QPageSize &paper)
     if (w < kMinPaperMm || h < kMinPaperMm || w > kMaxPaperMm || h > kMaxPaperMm) return false;
     paper = QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return paper.isValid();
+}
+
+bool ParseTurnMode(const QString &text, TurnMode &mode)
+{
+    struct Word {
+        const char *word;
+        TurnMode mode;
+    };
+    for (const Word &w : {Word{"lang", TurnMode::LongEdge}, Word{"kurz", TurnMode::ShortEdge},
+                          Word{"manuell", TurnMode::Manual}})
+        if (text.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0) {
+            mode = w.mode;
+            return true;
+        }
+    return false;
+}
+
+bool ParseBackShift(const QString &text, double &x, double &y)
+{
+    static const QRegularExpression pair(QStringLiteral("^\\s*(-?\\d+(?:\\.\\d+)?)\\s*,\\s*(-?\\d+(?:\\.\\d+)?)\\s*$"));
+    const QRegularExpressionMatch m = pair.match(text);
+    if (!m.hasMatch()) return false;
+    x = m.captured(1).toDouble();
+    y = m.captured(2).toDouble();
+    return x >= kBackShiftMin && x <= kBackShiftMax && y >= kBackShiftMin && y <= kBackShiftMax;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/core/OptionParser.h"
+#include "print/core/TwoSided.h"
 
 #include <QPageSize>
 #include <QString>
@@ -17,6 +18,7 @@ struct RenderArgs {
     // The longest side in pixels (thumbnails); 0: the size follows from dpi. With it, an output
     // name without a known extension is written as PNG.
     int longestSide = 0;
+    bool back = false; // the card's back instead of its front
 };
 
 struct PrintArgs {
@@ -31,7 +33,15 @@ struct PrintArgs {
     int addressIndex = 0;
     bool allAddresses = false;
     bool sheetInfo = false; // the number of sheets and cards on stderr
+    QString twoSided;       // empty (one-sided), "lang", "kurz" or "manuell"
+    QString backShift;      // "X,Y" in millimetres, "." as the decimal separator; empty: none
 };
+
+// The turn of --beidseitig ("lang", "kurz", "manuell"; empty: one-sided); false for another word.
+bool ParseTurnMode(const QString &text, TurnMode &mode);
+// The back shift of --rueckseite-versatz: "X,Y" in millimetres ("." as the decimal separator),
+// each within the calibration's range; false otherwise.
+bool ParseBackShift(const QString &text, double &x, double &y);
 
 const CommandTable<RenderArgs> &RenderOptions();
 const CommandTable<PrintArgs> &PrintOptions();

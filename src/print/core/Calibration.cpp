@@ -22,6 +22,8 @@ Calibration LimitCalibration(const Calibration &c)
     out.ObenEd = LimitCalibrationValue(c.ObenEd, kOffsetMin, kOffsetMax, defaults.ObenEd);
     out.BreitEd = LimitCalibrationValue(c.BreitEd, kSquareMin, kSquareMax, defaults.BreitEd);
     out.HochEd = LimitCalibrationValue(c.HochEd, kSquareMin, kSquareMax, defaults.HochEd);
+    out.RueckXEd = LimitCalibrationValue(c.RueckXEd, kBackShiftMin, kBackShiftMax, defaults.RueckXEd);
+    out.RueckYEd = LimitCalibrationValue(c.RueckYEd, kBackShiftMin, kBackShiftMax, defaults.RueckYEd);
     return out;
 }
 
@@ -33,6 +35,10 @@ Calibration DecodeCalibration(const QByteArray &bytes)
         if (r.Left() < 8) break;
         *field = r.F64();
     }
+    if (bytes.size() >= kCalibrationWithBackBytes) {
+        c.RueckXEd = r.F64();
+        c.RueckYEd = r.F64();
+    }
     return LimitCalibration(c);
 }
 
@@ -43,6 +49,10 @@ QByteArray EncodeCalibration(const Calibration &c)
     w.F64(c.ObenEd);
     w.F64(c.BreitEd);
     w.F64(c.HochEd);
+    if (c.RueckXEd != 0 || c.RueckYEd != 0) {
+        w.F64(c.RueckXEd);
+        w.F64(c.RueckYEd);
+    }
     return w.Bytes();
 }
 
@@ -50,8 +60,8 @@ bool LoadCalibration(const QString &fileName, Calibration &c)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    // Only the first 32 bytes can matter.
-    c = DecodeCalibration(f.read(kCalibrationBytes));
+    // Only the first 48 bytes can matter.
+    c = DecodeCalibration(f.read(kCalibrationWithBackBytes));
     return true;
 }
 

@@ -27,11 +27,13 @@ bool ShowsAddress(const Tobs &obj)
     return false;
 }
 
-CardLayering LayerCard(const CardDocument &doc, CardSide side)
+CardLayering LayerCard(const CardDocument &doc, CardSide side) { return LayerCard(doc.Face(side)); }
+
+CardLayering LayerCard(const CardFace &face)
 {
     CardLayering out;
     bool splittable = true;
-    for (auto [slot, obj] : doc.Face(side).Objects()) {
+    for (auto [slot, obj] : face.Objects()) {
         if (!IsKnownKind(obj.Kind)) continue;
         out.used.push_back(slot);
         splittable &= !TakesPenFromBefore(obj);

@@ -27,6 +27,8 @@ bool ShowsAddress(const Tobs &obj);
 // background with the first. One layer when nothing shows an address, or when a split would
 // change the card (a figure of unknown fill mode takes pen and brush from the figure before it).
 CardLayering LayerCard(const CardDocument &doc, CardSide side = CardSide::Front);
+// The same for one face of the card.
+CardLayering LayerCard(const CardFace &face);
 
 // Draws only the layer's objects (and the background when it is the layer's) through DrawVCart
 // with W, H, XOff, YOff, Scale and Pasteboard false.

@@ -4,6 +4,7 @@
 
 #include "address/core/Placeholders.h"
 #include "print/core/Imposition.h"
+#include "print/core/TwoSided.h"
 
 #include <QString>
 
@@ -19,6 +20,13 @@ struct CardRun {
     std::vector<AddressFields> addresses;
     int copiesEach = 1; // cards per address
     bool cuttingLines = false;
+    // Two-sided: every sheet gets a back page with each card's back behind its front, showing
+    // the same address.
+    TurnMode turn = TurnMode::Off;
+    // Where a PDF moves everything on its back pages, mm right and down as the back is seen (a
+    // PDF otherwise knows no calibration; the printer takes its own from the calibration).
+    double pdfBackShiftXMm = 0;
+    double pdfBackShiftYMm = 0;
 
     // The address shown by the card at run position `index` (Used .. Used + Copies - 1): the
     // (index - Used) div copiesEach-th address; null when the run has none.

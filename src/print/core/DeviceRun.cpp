@@ -28,6 +28,7 @@ CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const Ren
     return [&doc, &run, device](QPainter &painter, const PlacedCard &card) {
         RenderContext forCard = device;
         forCard.address = run.AddressAt(card.position.index);
+        forCard.side = card.back ? CardSide::Back : CardSide::Front;
         const int w = card.rect.width();
         const int h = card.rect.height();
         DrawVCart(doc, painter, w, h, w - card.rect.x(), h - card.rect.y(), forCard.mapping.Scale(), false, forCard);
@@ -35,18 +36,22 @@ CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const Ren
 }
 
 bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
-                     const DeviceScale &scale, const CardDrawer &drawCard)
+                     const DeviceScale &scale, const CardDrawer &drawCard, RunSides sides)
 {
     const RunCount count = CountRun(doc.EttType, run);
     const int traces = run.cuttingLines ? kPrintedCuttingLineTraces : 0;
+    const SheetMirror mirror = MirrorOf(run.turn, scale.paperMm);
     bool firstCard = true;
-    for (int sheet = 0; sheet < count.sheets; ++sheet) {
-        const std::vector<PlacedCard> cards = LayOutSheet(doc.EttType, run.fields, sheet, scale);
-        if (cards.empty()) continue;
+    for (const RunPage &page : RunPages(count.sheets, run.turn)) {
+        if ((sides == RunSides::Fronts && page.back) || (sides == RunSides::Backs && !page.back)) continue;
+        const std::vector<PlacedCard> fronts = LayOutSheet(doc.EttType, run.fields, page.sheet, scale);
+        if (fronts.empty()) continue;
         // Only between sheets: the first card never starts a page, even at a sheet's first position.
         if (!firstCard && !device.newPage()) return false;
         firstCard = false;
-        DrawSheet(painter, cards, drawCard, traces);
+        if (!page.back) DrawSheet(painter, fronts, drawCard, traces);
+        else if (doc.HasBack())
+            DrawSheet(painter, LayOutBackSheet(doc.EttType, run.fields, page.sheet, scale, mirror), drawCard, 0);
     }
     return true;
 }

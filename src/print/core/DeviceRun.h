@@ -28,13 +28,16 @@ CardMapping DeviceMapping(const DeviceScale &scale);
 
 // The card renderer for one card at its place: W x H = the card's size, XOff = W - x,
 // YOff = H - y, the device mapping of `scale` (its pixels per card unit as Scale), Pasteboard
-// false, with the card's address.
+// false, with the card's address and the face of its side (front or back).
 CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const RenderContext &context,
                           const DeviceScale &scale);
 
 // Draws the whole run on the painter, which is active on `device`: each sheet laid out by
 // LayOutSheet with `scale`, a new page before every sheet but the first (never before the first
 // card), each card through `drawCard` and, when the run asks for them, its cutting lines traced
-// twice. Returns false as soon as the device refuses a new page.
+// twice. A two-sided run puts the pages in RunPages order, each back page laid out by
+// LayOutBackSheet (empty when the card has no back; cutting lines only on the fronts). Returns
+// false as soon as the device refuses a new page. `sides` picks the fronts or the backs only
+// (the two jobs of a manual turn, with the user turning the stack in between).
 bool DrawRunOnDevice(const CardDocument &doc, QPainter &painter, QPagedPaintDevice &device, const CardRun &run,
-                     const DeviceScale &scale, const CardDrawer &drawCard);
+                     const DeviceScale &scale, const CardDrawer &drawCard, RunSides sides = RunSides::All);

@@ -30,6 +30,24 @@ std::vector<PlacedCard> LayOutSheet(const TEttType &t, const RunFields &run, int
     return cards;
 }
 
+std::vector<PlacedCard> LayOutBackSheet(const TEttType &t, const RunFields &run, int sheet, const DeviceScale &scale,
+                                        SheetMirror mirror)
+{
+    std::vector<PlacedCard> cards = LayOutSheet(t, run, sheet, scale);
+    for (PlacedCard &card : cards) {
+        card.back = true;
+        const QRectF front = PositionRectMm(t, card.position.column, card.position.row);
+        const QRectF behind = BehindMm(front, scale.paperMm, mirror);
+        if (behind.left() != front.left() || scale.backShiftXMm != 0)
+            card.rect.moveLeft(ClampCoordinate(PositionPixels(behind.left() - scale.shiftLeftMm + scale.backShiftXMm, 0, 0,
+                                                              scale.mmPerInchX, scale.dpiX)));
+        if (behind.top() != front.top() || scale.backShiftYMm != 0)
+            card.rect.moveTop(ClampCoordinate(PositionPixels(behind.top() - scale.shiftTopMm + scale.backShiftYMm, 0, 0,
+                                                             scale.mmPerInchY, scale.dpiY)));
+    }
+    return cards;
+}
+
 void DrawSheet(QPainter &painter, const std::vector<PlacedCard> &cards, const CardDrawer &drawCard,
                int cuttingLineTraces)
 {
@@ -64,5 +82,26 @@ void DrawCuttingLines(QPainter &painter, const QRect &card, int traces)
     const QPolygon outline({QPoint(left, top), QPoint(right, top), QPoint(right, bottom), QPoint(left, bottom),
                             QPoint(left, top)});
     for (int i = 0; i < traces; ++i) painter.drawPolyline(outline);
+    painter.restore();
+}
+
+void DrawRegisterCrosses(QPainter &painter, const DeviceScale &scale, bool back)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, std::max(1, LengthPixels(0.2, scale.mmPerInchX, scale.dpiX))));
+    auto x = [&](double mm) { return PositionPixels(mm - scale.shiftLeftMm, 0, 0, scale.mmPerInchX, scale.dpiX); };
+    auto y = [&](double mm) { return PositionPixels(mm - scale.shiftTopMm, 0, 0, scale.mmPerInchY, scale.dpiY); };
+    const double arm = kRegisterCrossMm / 2;
+    for (const QPointF &c : RegisterCrossesMm(scale.paperMm)) {
+        painter.drawLine(x(c.x() - arm), y(c.y()), x(c.x() + arm), y(c.y()));
+        painter.drawLine(x(c.x()), y(c.y() - arm), x(c.x()), y(c.y() + arm));
+        if (!back) continue;
+        for (int mm = -int(arm); mm <= int(arm); ++mm) {
+            const double tick = mm % 5 == 0 ? 1.5 : 0.75;
+            painter.drawLine(x(c.x() + mm), y(c.y() - tick), x(c.x() + mm), y(c.y() + tick));
+            painter.drawLine(x(c.x() - tick), y(c.y() + mm), x(c.x() + tick), y(c.y() + mm));
+        }
+    }
     painter.restore();
 }

@@ -6,8 +6,10 @@
 #include "Pictora.h"
 #include "document/core/Mapping.h"
 #include "print/core/Imposition.h"
+#include "print/core/TwoSided.h"
 
 #include <QRect>
+#include <QSizeF>
 
 #include <functional>
 #include <vector>
@@ -24,6 +26,12 @@ struct DeviceScale {
     double mmPerInchY = kDefaultMmPerInch;
     double shiftLeftMm = 0;
     double shiftTopMm = 0;
+    // For the backs of a two-sided run: the paper's size in millimetres (the back of a card lies
+    // behind its front as the turn mirrors the paper) and the calibrated shift of everything on
+    // the back page, right and down as the back is seen.
+    QSizeF paperMm;
+    double backShiftXMm = 0;
+    double backShiftYMm = 0;
 };
 
 // One card on the device: its position in the run and its rectangle in device pixels, corner
@@ -32,6 +40,7 @@ struct DeviceScale {
 struct PlacedCard {
     SheetPosition position;
     QRect rect;
+    bool back = false; // the card's back, on the back of its sheet
 };
 
 // Coordinates are kept within +-2^29 pixels and sizes within 0 .. 2^29, so that no sum of them
@@ -40,6 +49,13 @@ inline constexpr int kMaxSheetCoordinate = 1 << 29;
 
 // The cards of the run on sheet `sheet` (0-based), in run order.
 std::vector<PlacedCard> LayOutSheet(const TEttType &t, const RunFields &run, int sheet, const DeviceScale &scale);
+
+// The backs of the run's cards on sheet `sheet`, in run order: each card's rectangle lies
+// behind its front's (BehindMm of its sheet millimetres on scale.paperMm), moved by the back
+// shift, corner Trunc((x - shiftLeftMm + backShiftXMm) / mm per inch x dpi), likewise down;
+// size as on the front. Positions skipped on the front stay empty behind.
+std::vector<PlacedCard> LayOutBackSheet(const TEttType &t, const RunFields &run, int sheet, const DeviceScale &scale,
+                                        SheetMirror mirror);
 
 // Draws a card at its place; the painter is the device's.
 using CardDrawer = std::function<void(QPainter &, const PlacedCard &)>;
@@ -56,3 +72,9 @@ CardDrawer StampPicture(const DibRecord &picture);
 // The dotted outline of a card: black dots, white gaps, from the corner along the top, down
 // the right, back along the bottom and up the left edge, over (x, y) .. (x + w, y + h).
 void DrawCuttingLines(QPainter &painter, const QRect &card, int traces);
+
+// The back shift's test sheet on one side: a cross at each of RegisterCrossesMm, placed with
+// the scale (its margins' shift, millimetres per inch; never the back shift, so that what the
+// sheet shows is the shift to enter). The back's crosses carry a tick every millimetre, a
+// longer one every five, to read how far the front's cross shows through beside them.
+void DrawRegisterCrosses(QPainter &painter, const DeviceScale &scale, bool back);

@@ -105,9 +105,11 @@ PdfPictures::PdfPictures(const CardDocument &doc, const QString &progPath)
         if (!cardFolder.isEmpty()) names << cardFolder + QLatin1Char('/') + FileNamePart(stored);
         return names;
     };
+    // Both faces: a run printed two-sided shows the back's pictures too.
     for (CardSide side : {CardSide::Front, CardSide::Back}) {
         const CardFace &face = doc.Face(side);
-        if (face.BkMode != -1 && !face.BkFile.isEmpty() && face.BkDib.Bits) FindJpeg(face.BkDib, candidates(face.BkFile));
+        if (face.BkMode != -1 && !face.BkFile.isEmpty() && face.BkDib.Bits)
+            FindJpeg(face.BkDib, candidates(face.BkFile));
         for (auto [slot, o] : face.Objects()) {
             if (!HasPictureFile(o.Kind) || o.Transparent || o.Rotation % 4 != 0 || !o.HasPicture() || o.Data.isEmpty())
                 continue;

@@ -28,49 +28,70 @@ constexpr int kFormMargin = 8;
 constexpr int kPagesInMemory = 16;
 
 // The geometry of a PDF: the sheet's millimetres from the paper's corner, uncalibrated.
-DeviceScale PdfScale()
+DeviceScale PdfScale(const QPageLayout &paper, const CardRun &run)
 {
     DeviceScale scale;
     scale.dpiX = scale.dpiY = kPdfDpi;
     scale.mmPerInchX = scale.mmPerInchY = kDefaultMmPerInch;
+    scale.paperMm = paper.fullRect(QPageLayout::Millimeter).size();
+    scale.backShiftXMm = run.pdfBackShiftXMm;
+    scale.backShiftYMm = run.pdfBackShiftYMm;
     return scale;
 }
 
 double Points(int pixels) { return pixels * 72.0 / kPdfDpi; }
 
-// Which pages of the card document draw what, and which of them make up each card.
-struct FormPlan {
+// The form pages of one face: its layers, each a page or one page per address.
+struct FaceForms {
+    CardSide side = CardSide::Front;
     CardLayering layering;
     std::vector<int> firstPage; // per layer: its page, or the first of its pages per address
+};
+
+// Which pages of the card document draw what, and which of them make up each card: the front's
+// layers, then (a run printing backs of a card that has one) the back's, then the cutting lines.
+struct FormPlan {
+    std::vector<FaceForms> faces; // the front, and the back when it is printed
     int cuttingPage = -1;
     int pages = 0;
     int addresses = 0;
 
-    std::vector<int> FormsOfCard(int address) const
+    std::vector<int> FormsOfCard(int address, bool back) const
     {
         std::vector<int> forms;
-        for (size_t l = 0; l < layering.layers.size(); ++l)
-            forms.push_back(firstPage[l] + (layering.layers[l].perAddress ? std::max(address, 0) : 0));
-        if (cuttingPage >= 0) forms.push_back(cuttingPage);
+        const FaceForms &f = faces[back ? 1 : 0];
+        for (size_t l = 0; l < f.layering.layers.size(); ++l)
+            forms.push_back(f.firstPage[l] + (f.layering.layers[l].perAddress ? std::max(address, 0) : 0));
+        if (cuttingPage >= 0 && !back) forms.push_back(cuttingPage);
         return forms;
     }
 };
 
+FaceForms PlanFace(const CardDocument &doc, CardSide side, const CardRun &run, int addresses, int &pages)
+{
+    FaceForms f;
+    f.side = side;
+    f.layering = LayerCard(doc, side);
+    if (run.addresses.size() <= 1) {
+        // One address or none: the whole face is the same on every position.
+        CardLayer whole{false, true, f.layering.used};
+        f.layering.layers.assign(1, whole);
+        f.layering.perAddress = false;
+    }
+    for (const CardLayer &layer : f.layering.layers) {
+        f.firstPage.push_back(pages);
+        pages += layer.perAddress ? addresses : 1;
+    }
+    return f;
+}
+
 FormPlan PlanForms(const CardDocument &doc, const CardRun &run)
 {
     FormPlan plan;
-    plan.layering = LayerCard(doc);
     plan.addresses = std::max<int>(1, int(run.addresses.size()));
-    if (run.addresses.size() <= 1) {
-        // One address or none: the whole card is the same on every position.
-        CardLayer whole{false, true, plan.layering.used};
-        plan.layering.layers.assign(1, whole);
-        plan.layering.perAddress = false;
-    }
-    for (const CardLayer &layer : plan.layering.layers) {
-        plan.firstPage.push_back(plan.pages);
-        plan.pages += layer.perAddress ? plan.addresses : 1;
-    }
+    plan.faces.push_back(PlanFace(doc, CardSide::Front, run, plan.addresses, plan.pages));
+    if (PrintsBacks(run.turn) && doc.HasBack())
+        plan.faces.push_back(PlanFace(doc, CardSide::Back, run, plan.addresses, plan.pages));
     if (run.cuttingLines) plan.cuttingPage = plan.pages++;
     return plan;
 }
@@ -97,12 +118,15 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
         if (!firstPage) writer.newPage();
         firstPage = false;
     };
-    for (const CardLayer &layer : plan.layering.layers) {
-        for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
-            nextPage();
-            forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
-            DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(),
-                          forPage);
+    for (const FaceForms &f : plan.faces) {
+        forPage.side = f.side;
+        for (const CardLayer &layer : f.layering.layers) {
+            for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
+                nextPage();
+                forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
+                DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(),
+                              forPage);
+            }
         }
     }
     if (plan.cuttingPage >= 0) {
@@ -120,14 +144,22 @@ bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan 
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
-    for (int s = 0; s < count.sheets; ++s) {
+    const DeviceScale scale = PdfScale(paper, run);
+    const SheetMirror mirror = MirrorOf(run.turn, scale.paperMm);
+    const bool backs = plan.faces.size() > 1;
+    for (const RunPage &page : RunPages(count.sheets, run.turn)) {
+        const std::vector<PlacedCard> fronts = LayOutSheet(doc.EttType, run.fields, page.sheet, scale);
+        if (fronts.empty()) continue;
         std::vector<PdfSheetAssembly::Placement> cards;
-        for (const PlacedCard &card : LayOutSheet(doc.EttType, run.fields, s, PdfScale())) {
+        const std::vector<PlacedCard> placed = !page.back ? fronts
+            : backs ? LayOutBackSheet(doc.EttType, run.fields, page.sheet, scale, mirror)
+                    : std::vector<PlacedCard>();
+        for (const PlacedCard &card : placed) {
             const QPoint corner = card.rect.topLeft() - QPoint(kFormMargin, kFormMargin);
             cards.push_back({QPointF(Points(corner.x()), Points(corner.y())),
-                             plan.FormsOfCard(run.AddressIndexAt(card.position.index))});
+                             plan.FormsOfCard(run.AddressIndexAt(card.position.index), card.back)});
         }
-        if (!cards.empty() && !assembly.AddSheet(sheet, cards)) return false;
+        if (!assembly.AddSheet(sheet, cards)) return false;
     }
     if (assembly.Sheets() == 0 && !assembly.AddSheet(sheet, {})) return false;
     return assembly.Finish();
@@ -145,7 +177,8 @@ bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLa
     writer.setCreator(QStringLiteral("Kartensetzer"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    const bool drawn = DrawRunOnDevice(doc, painter, writer, run, PdfScale(), RenderEachCard(doc, run, context, PdfScale()));
+    const bool drawn =
+        DrawRunOnDevice(doc, painter, writer, run, PdfScale(paper, run), RenderEachCard(doc, run, context, PdfScale(paper, run)));
     return painter.end() && drawn;
 }
 
@@ -162,7 +195,7 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     PdfPictures standIns(doc, DefaultProgPath());
     pictures.SetStandIns(&standIns);
     RenderContext context = baseContext;
-    context.mapping = DeviceMapping(PdfScale());
+    context.mapping = DeviceMapping(PdfScale(paper, run));
     context.devicePictures = &pictures;
     // Drawn directly, pictures go to the writer as they are.
     auto direct = [&] {

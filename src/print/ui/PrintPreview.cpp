@@ -12,6 +12,8 @@
 #include "picture/ImageFiles.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -85,9 +87,18 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
 
     DeviceScale scale;
     scale.dpiX = scale.dpiY = PreviewDPI;
+    scale.paperMm = context_.printer ? context_.printer->pageLayout().fullRect(QPageLayout::Millimeter).size()
+                                     : QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     const CardRun run = CurrentRun();
-    const std::vector<PlacedCard> cards = LayOutSheet(doc_.EttType, run.fields, Run().Shown - 1, scale);
-    const int traces = SchneidBtn->isChecked() ? 1 : 0;
+    // The back of the shown sheet as it comes out of the printer: each card behind its front,
+    // nothing where the card has no back; cutting lines only on the front.
+    const bool showBack = PrintsBacks(run.turn) && PreviewSideCombo->currentIndex() == 1;
+    const int sheet = Run().Shown - 1;
+    std::vector<PlacedCard> cards;
+    if (!showBack) cards = LayOutSheet(doc_.EttType, run.fields, sheet, scale);
+    else if (doc_.HasBack())
+        cards = LayOutBackSheet(doc_.EttType, run.fields, sheet, scale, MirrorOf(run.turn, scale.paperMm));
+    const int traces = SchneidBtn->isChecked() && !showBack ? 1 : 0;
 
     // The card once per address on the sheet, at the preview resolution; only the part that can
     // show in the box.
@@ -105,6 +116,7 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
         RenderContext context = BaseContext();
         context.mapping = DeviceMapping(scale);
         context.address = run.AddressAt(card.position.index);
+        context.side = showBack ? CardSide::Back : CardSide::Front;
         {
             QPainter cardPainter(&image);
             DrawVCart(doc_, cardPainter, w, h, w, h, context.mapping.Scale(), false, context);

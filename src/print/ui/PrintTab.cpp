@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +129,18 @@ QWidget *PrintTab::BuildPanel()
     SchneidBtn = new QCheckBox(QStringLiteral("Schneidelinien"), panel);
     SchneidBtn->setObjectName(QStringLiteral("SchneidBtn"));
     SchneidBtn->setChecked(ProgramSettings().value(kCuttingLinesKey, false).toBool());
+    BeidseitigCombo = new QComboBox(panel);
+    BeidseitigCombo->setObjectName(QStringLiteral("BeidseitigCombo"));
+    for (TurnMode mode : {TurnMode::Off, TurnMode::LongEdge, TurnMode::ShortEdge, TurnMode::Manual})
+        BeidseitigCombo->addItem(TurnModeLabel(mode));
+    BeidseitigCombo->setToolTip(QStringLiteral("Druckt die Rückseite der Karte genau hinter ihre Vorderseite"));
+    BeidseitigCombo->setStatusTip(BeidseitigCombo->toolTip());
+    PreviewSideCombo = new QComboBox(panel);
+    PreviewSideCombo->setObjectName(QStringLiteral("PreviewSideCombo"));
+    PreviewSideCombo->addItems({QStringLiteral("Vorderseite"), QStringLiteral("Rückseite")});
+    PreviewSideCombo->setToolTip(QStringLiteral("Welche Seite des Bogens die Vorschau zeigt"));
+    PreviewSideCombo->setStatusTip(PreviewSideCombo->toolTip());
+    PreviewSideCombo->setEnabled(false);
     ZoominBtn = PanelButton("ZoominBtn", "Vergrößern", "Vergrößert die Druckvorschau", panel);
     ZoomOutBtn = PanelButton("ZoomOutBtn", "Verkleinern", "Verkleinert die Druckvorschau", panel);
     PdfBtn = PanelButton("PdfBtn", "Als PDF speichern...", "Speichert die Bögen als PDF-Datei", panel);
@@ -134,6 +149,8 @@ QWidget *PrintTab::BuildPanel()
     connect(KopiesED, &QSpinBox::valueChanged, this, &PrintTab::KopiesEDChange);
     connect(PageEd, &QSpinBox::valueChanged, this, &PrintTab::PageEdChange);
     connect(SchneidBtn, &QCheckBox::clicked, this, &PrintTab::SchneidBtnClick);
+    connect(BeidseitigCombo, &QComboBox::currentIndexChanged, this, &PrintTab::TurnComboChange);
+    connect(PreviewSideCombo, &QComboBox::currentIndexChanged, this, &PrintTab::TurnComboChange);
     connect(ZoominBtn, &QPushButton::clicked, this, &PrintTab::ZoominBtnClick);
     connect(ZoomOutBtn, &QPushButton::clicked, this, &PrintTab::ZoomOutBtnClick);
     connect(PdfBtn, &QPushButton::clicked, this, &PrintTab::PdfBtnClick);
@@ -142,6 +159,8 @@ QWidget *PrintTab::BuildPanel()
     fields->addRow(QStringLiteral("Schon benutzte:"), UsedED);
     fields->addRow(QStringLiteral("Kopien:"), KopiesED);
     fields->addRow(QStringLiteral("Gezeigte Seite:"), PageEd);
+    fields->addRow(QStringLiteral("Beidseitig:"), BeidseitigCombo);
+    fields->addRow(QStringLiteral("Vorschau:"), PreviewSideCombo);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(fields);
@@ -189,6 +208,14 @@ void PrintTab::BuildPreview()
     VPaint = new SheetPreviewBox;
     VPaint->paintRoutine = [this](QPainter &painter) { VPaintPaint(painter); };
     SheetScroll->setWidget(VPaint);
+}
+
+TurnMode PrintTab::Turn() const { return TurnMode(std::clamp(BeidseitigCombo->currentIndex(), 0, 3)); }
+
+void PrintTab::TurnComboChange()
+{
+    PreviewSideCombo->setEnabled(PrintsBacks(Turn()));
+    RepaintPreview();
 }
 
 RunFields PrintTab::Run() const { return RunFields{UsedED->value(), KopiesED->value(), PageEd->value()}; }

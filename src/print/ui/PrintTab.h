@@ -1,5 +1,6 @@
 // The "Drucken" tab: its tool bar, the run fields (positions already used, copies, shown sheet),
-// "Schneidelinien", the addresses of the run, the preview zoom and the sheet preview VPaint in
+// "Schneidelinien", "Beidseitig" with the side the preview shows, the addresses of the run, the
+// preview zoom and the sheet preview VPaint in
 // ScrollBox2; printing, the printer set-up and the sheets as PDF. It owns the calibration dialog,
 // the printer set-up dialog and the address selection. The main window composes it and calls
 // RepaintPreview() after every change of the card, its format or the addresses.
@@ -21,6 +22,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QPainter;
@@ -59,6 +61,8 @@ public:
     // address, or Copies cards of each address of the list or of the ticked ones.
     CardRun CurrentRun() const;
     AddressMode Addresses() const { return addressMode_; }
+    // "Beidseitig" as chosen.
+    TurnMode Turn() const;
     // List indices ticked in the address selection.
     const std::vector<int> &SelectedAddresses() const { return selectedAddresses_; }
 
@@ -81,7 +85,10 @@ public:
 
 public slots:
     // "Drucken": the whole run on the program's printer, calibrated, sheet after sheet. A
-    // printer that refuses the job or fails during it is reported.
+    // printer that refuses the job or fails during it is reported. Two-sided: a card without a
+    // back is hinted first (Abbrechen prints nothing); duplex turns ask the job for duplex (the
+    // set-up stays as it was); the manual turn prints the fronts, asks the user to put the stack
+    // back in, then prints the backs as a second job.
     void PrintClick();
     // "Einrichten": the printer set-up dialog through the modal seam; OK sets the program's
     // printer up as chosen, Abbrechen leaves it alone, and without any installed printer a
@@ -103,6 +110,8 @@ private:
     void KopiesEDChange();
     void PageEdChange();
     void SchneidBtnClick();
+    // "Beidseitig" or the side the preview shows changed.
+    void TurnComboChange();
     void ZoominBtnClick();
     void ZoomOutBtnClick();
     // "Adressen": the group's buttons; "Ausgewählte Adressen…" asks which addresses first and
@@ -133,6 +142,11 @@ private:
     // Sizes the paint box to the page; true when it had to change.
     bool SizePaintBox(int dpiX, int dpiY);
     void StoreCuttingLinesSetting() const;
+    // Before a two-sided run: the hint for a card without a back. False when the user cancels.
+    bool ConfirmTwoSided(const CardRun &run);
+    // Draws the run (or one side of it) on the program's printer as one job; the failure text
+    // or empty.
+    QString PrintJob(const CardRun &run, RunSides sides);
 
     CardDocument &doc_;
     PrintContext context_;
@@ -160,6 +174,8 @@ private:
     QSpinBox *KopiesED = nullptr;
     QSpinBox *PageEd = nullptr;
     QCheckBox *SchneidBtn = nullptr;
+    QComboBox *BeidseitigCombo = nullptr;
+    QComboBox *PreviewSideCombo = nullptr; // "Vorderseite" / "Rückseite" in the preview
     QPushButton *ZoominBtn = nullptr;
     QPushButton *ZoomOutBtn = nullptr;
     QScrollArea *SheetScroll = nullptr;

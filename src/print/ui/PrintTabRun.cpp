@@ -45,6 +45,7 @@ CardRun PrintTab::CurrentRun() const
         run = MergeRun(Run(), MergeAddresses());
     }
     run.cuttingLines = SchneidBtn->isChecked();
+    run.turn = Turn();
     return run;
 }
 
@@ -92,10 +93,60 @@ void PrintTab::AuswahlAdrBtnClick()
     RepaintPreview();
 }
 
+bool PrintTab::ConfirmTwoSided(const CardRun &run)
+{
+    if (!PrintsBacks(run.turn) || doc_.HasBack()) return true;
+    return ShowMessage(this, NoBackHint(), QStringLiteral("Beidseitig"), QMessageBox::Information,
+                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
+}
+
+QString PrintTab::PrintJob(const CardRun &run, RunSides sides)
+{
+    QPrinter &printer = *context_.printer;
+    const Calibration calibration = KalForm->Values();
+    // A duplex run asks the printer for the turn it was laid out for; the set-up stays as it was.
+    const QPrinter::DuplexMode before = printer.duplex();
+    if (run.turn == TurnMode::LongEdge) printer.setDuplex(QPrinter::DuplexLongSide);
+    else if (run.turn == TurnMode::ShortEdge) printer.setDuplex(QPrinter::DuplexShortSide);
+    else if (run.turn == TurnMode::Manual) printer.setDuplex(QPrinter::DuplexNone);
+    printer.setDocName(SheetPdfTitle());
+    QString failure;
+    // Each picture goes to the printer once, however many cards show it.
+    DevicePictures pictures;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        failure = JobRefusedText(printer);
+    } else {
+        const int dpiX = printer.logicalDpiX();
+        const int dpiY = printer.logicalDpiY();
+        if (dpiX != dpiY) ReportUnequalResolution(this);
+        DeviceScale scale;
+        scale.dpiX = dpiX;
+        scale.dpiY = dpiY;
+        scale.mmPerInchX = CalibratedMmPerInch(calibration.BreitEd);
+        scale.mmPerInchY = CalibratedMmPerInch(calibration.HochEd);
+        scale.shiftLeftMm = calibration.LinksEd;
+        scale.shiftTopMm = calibration.ObenEd;
+        scale.paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        scale.backShiftXMm = calibration.RueckXEd;
+        scale.backShiftYMm = calibration.RueckYEd;
+        RenderContext context = BaseContext();
+        context.devicePictures = &pictures;
+        const bool drawn =
+            DrawRunOnDevice(doc_, painter, printer, run, scale, RenderEachCard(doc_, run, context, scale), sides);
+        if (!drawn) printer.abort();
+        const bool ended = painter.end();
+        if (!drawn || !ended || PrinterFailed(printer))
+            failure = JobAbortedText(printer, QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
+    }
+    printer.setDuplex(before);
+    return failure;
+}
+
 void PrintTab::PrintClick()
 {
     if (!context_.printer || PreviewPainting) return;
-    const Calibration calibration = KalForm->Values();
     QString failure;
     {
         CheckRunFields(true);
@@ -105,33 +156,20 @@ void PrintTab::PrintClick()
                         QMessageBox::Information);
             return;
         }
-        context_.printer->setDocName(SheetPdfTitle());
-        // Each picture goes to the printer once, however many cards show it.
-        DevicePictures pictures;
-        QPainter painter;
-        if (!painter.begin(context_.printer)) {
-            failure = JobRefusedText(*context_.printer);
+        if (!ConfirmTwoSided(run)) return;
+        if (run.turn == TurnMode::Manual) {
+            // Two jobs: the fronts, then, once the user has put the stack back in, the backs.
+            failure = PrintJob(run, RunSides::Fronts);
+            if (failure.isEmpty()
+                && ShowMessage(this,
+                               ManualTurnHint()
+                                   + QStringLiteral("\n\nSobald der Stapel eingelegt ist, druckt \"OK\" die Rückseiten."),
+                               QStringLiteral("Beidseitig"), QMessageBox::Information,
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+                    == QMessageBox::Ok)
+                failure = PrintJob(run, RunSides::Backs);
         } else {
-            const int dpiX = context_.printer->logicalDpiX();
-            const int dpiY = context_.printer->logicalDpiY();
-            if (dpiX != dpiY) ReportUnequalResolution(this);
-            DeviceScale scale;
-            scale.dpiX = dpiX;
-            scale.dpiY = dpiY;
-            scale.mmPerInchX = CalibratedMmPerInch(calibration.BreitEd);
-            scale.mmPerInchY = CalibratedMmPerInch(calibration.HochEd);
-            scale.shiftLeftMm = calibration.LinksEd;
-            scale.shiftTopMm = calibration.ObenEd;
-            RenderContext context = BaseContext();
-            context.devicePictures = &pictures;
-            const bool drawn =
-                DrawRunOnDevice(doc_, painter, *context_.printer, run, scale,
-                                RenderEachCard(doc_, run, context, scale));
-            if (!drawn) context_.printer->abort();
-            const bool ended = painter.end();
-            if (!drawn || !ended || PrinterFailed(*context_.printer))
-                failure = JobAbortedText(*context_.printer,
-                                         QStringLiteral("Die Karten wurden nicht vollständig gedruckt."));
+            failure = PrintJob(run, RunSides::All);
         }
     }
     if (!failure.isEmpty()) ReportPrintFailure(this, failure);
@@ -149,6 +187,7 @@ void PrintTab::PdfBtnClick()
                     QMessageBox::Information);
         return;
     }
+    if (!ConfirmTwoSided(run)) return;
     FileRequest request;
     request.caption = QStringLiteral("Als PDF speichern");
     const QFileInfo card(doc_.CurFileName);

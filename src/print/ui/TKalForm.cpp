@@ -3,7 +3,9 @@
 
 #include "widgets/DecimalSpinBox.h"
 #include "document/core/Mapping.h"
+#include "print/core/DeviceRun.h"
 #include "print/core/Imposition.h"
+#include "print/core/SheetDraw.h"
 #include "print/ui/PrinterMessages.h"
 
 #include <QGridLayout>
@@ -84,6 +86,40 @@ TKalForm::TKalForm(const QString &progPath, QPrinter *printer, QWidget *parent)
     groupColumn->addLayout(grid);
     groupColumn->addWidget(instruction);
 
+    // The back shift of two-sided runs, measured on a test sheet of its own.
+    auto *backGroup = new QGroupBox(QStringLiteral("Rückseite (beidseitiger Druck)"), this);
+    backGroup->setObjectName(QStringLiteral("BackShiftGroup"));
+    RueckXEd = ValueEdit("RueckXEd", kBackShiftMin, kBackShiftMax, defaults.RueckXEd, backGroup);
+    RueckYEd = ValueEdit("RueckYEd", kBackShiftMin, kBackShiftMax, defaults.RueckYEd, backGroup);
+    auto *backGrid = new QGridLayout;
+    const Row backRows[] = {
+        {"Versatz der Rückseite nach rechts:", RueckXEd, nullptr},
+        {"Versatz der Rückseite nach unten:", RueckYEd, nullptr},
+    };
+    for (int i = 0; i < int(std::size(backRows)); ++i) {
+        backRows[i].edit->setSuffix(QStringLiteral(" mm"));
+        auto *label = new QLabel(QString::fromUtf8(backRows[i].label), backGroup);
+        label->setBuddy(backRows[i].edit);
+        backGrid->addWidget(label, i, 0);
+        backGrid->addWidget(backRows[i].edit, i, 1);
+    }
+    auto *backInstruction = new QLabel(
+        QStringLiteral("Drucken Sie den Testbogen beidseitig und halten Sie ihn gegen das Licht: Lesen Sie auf der "
+                       "Rückseite an der Millimeterteilung ab, wie weit das Kreuz der Vorderseite rechts (unterhalb) "
+                       "des Kreuzes der Rückseite durchscheint, und tragen Sie diese Werte ein (links und oberhalb "
+                       "negativ)."),
+        backGroup);
+    backInstruction->setObjectName(QStringLiteral("BackInstructionLabel"));
+    backInstruction->setWordWrap(true);
+    BackTestPrintBtn = new QPushButton(QStringLiteral("Testbogen beidseitig drucken..."), backGroup);
+    BackTestPrintBtn->setObjectName(QStringLiteral("BackTestPrintBtn"));
+    BackTestPrintBtn->setAutoDefault(false);
+    connect(BackTestPrintBtn, &QPushButton::clicked, this, &TKalForm::BackTestPrintClick);
+    auto *backColumn = new QVBoxLayout(backGroup);
+    backColumn->addLayout(backGrid);
+    backColumn->addWidget(backInstruction);
+    backColumn->addWidget(BackTestPrintBtn, 0, Qt::AlignLeft);
+
     TestPrintBtn = new QPushButton(QStringLiteral("Testrechteck drucken..."), this);
     TestPrintBtn->setObjectName(QStringLiteral("TestPrintBtn"));
     TestPrintBtn->setAutoDefault(false);
@@ -100,6 +136,7 @@ TKalForm::TKalForm(const QString &progPath, QPrinter *printer, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->addWidget(explanation);
     column->addWidget(group);
+    column->addWidget(backGroup);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
     explanation->setMinimumWidth(420);
@@ -117,7 +154,8 @@ void TKalForm::FormCreate()
 Calibration TKalForm::Values() const
 {
     // The fields keep their values with the two decimals they show.
-    return LimitCalibration(Calibration{LinksEd->value(), ObenEd->value(), BreitEd->value(), HochEd->value()});
+    return LimitCalibration(Calibration{LinksEd->value(), ObenEd->value(), BreitEd->value(), HochEd->value(),
+                                        RueckXEd->value(), RueckYEd->value()});
 }
 
 void TKalForm::SetValues(const Calibration &values)
@@ -127,6 +165,8 @@ void TKalForm::SetValues(const Calibration &values)
     ObenEd->setValue(limited.ObenEd);
     BreitEd->setValue(limited.BreitEd);
     HochEd->setValue(limited.HochEd);
+    RueckXEd->setValue(limited.RueckXEd);
+    RueckYEd->setValue(limited.RueckYEd);
 }
 
 void TKalForm::showEvent(QShowEvent *event)
@@ -154,4 +194,35 @@ void TKalForm::TestPrintClick()
     painter.drawRect(QRectF(0.5, 0.5, width - 1, height - 1));
     if (!painter.end() || PrinterFailed(*printer_))
         ReportPrintFailure(this, JobAbortedText(*printer_, QStringLiteral("Das Testrechteck wurde nicht vollständig gedruckt.")));
+}
+
+void TKalForm::BackTestPrintClick()
+{
+    if (!printer_) return;
+    const Calibration c = Values();
+    const QPrinter::DuplexMode before = printer_->duplex();
+    printer_->setDocName(QStringLiteral("Format-Drucker Testbogen Rückseite"));
+    printer_->setDuplex(QPrinter::DuplexLongSide);
+    QPainter painter;
+    if (!painter.begin(printer_)) {
+        printer_->setDuplex(before);
+        ReportPrintFailure(this, JobRefusedText(*printer_));
+        return;
+    }
+    DeviceScale scale;
+    scale.dpiX = printer_->logicalDpiX();
+    scale.dpiY = printer_->logicalDpiY();
+    scale.mmPerInchX = CalibratedMmPerInch(c.BreitEd);
+    scale.mmPerInchY = CalibratedMmPerInch(c.HochEd);
+    scale.shiftLeftMm = c.LinksEd;
+    scale.shiftTopMm = c.ObenEd;
+    scale.paperMm = printer_->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    DrawRegisterCrosses(painter, scale, false);
+    const bool paged = printer_->newPage();
+    if (paged) DrawRegisterCrosses(painter, scale, true);
+    if (!paged) printer_->abort();
+    const bool ended = painter.end();
+    printer_->setDuplex(before);
+    if (!paged || !ended || PrinterFailed(*printer_))
+        ReportPrintFailure(this, JobAbortedText(*printer_, QStringLiteral("Der Testbogen wurde nicht vollständig gedruckt.")));
 }

@@ -1,5 +1,5 @@
 // "Drucker kalibrieren - Die Feineinstellung ": the printer calibration dialog. It holds the
-// four calibration values for the whole run, loads "options.dat" of the program folder when it
+// calibration values for the whole run (with the back shift of two-sided runs), loads "options.dat" of the program folder when it
 // is created and prints the light-grey 100 mm test square on the program's printer.
 #pragma once
 
@@ -35,6 +35,9 @@ private:
     // "Testrechteck drucken...": the 100 mm square at the printer's origin, uncalibrated. A
     // printer that refuses or breaks off the job is reported with the messages of a print run.
     void TestPrintClick();
+    // "Testbogen beidseitig drucken...": one sheet turned on the long edge, crosses on the front
+    // and crosses with millimetre ticks behind them, calibrated but without the back shift.
+    void BackTestPrintClick();
 
     QString progPath_;
     QPrinter *printer_;
@@ -44,6 +47,9 @@ private:
     DecimalSpinBox *ObenEd = nullptr;
     DecimalSpinBox *BreitEd = nullptr;
     DecimalSpinBox *HochEd = nullptr;
+    DecimalSpinBox *RueckXEd = nullptr;
+    DecimalSpinBox *RueckYEd = nullptr;
     QPushButton *TestPrintBtn = nullptr;
+    QPushButton *BackTestPrintBtn = nullptr;
     QPushButton *BackBtn = nullptr;
 };
