@@ -10,6 +10,17 @@
 
 #include <gtest/gtest.h>
 
+// The sanitizers' settings for every test program, whoever starts it: undefined behaviour ends
+// the test with a stack, and the leak checker knows what system libraries keep for good.
+extern "C" __attribute__((visibility("default"), used)) const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_options()
+{
+    return "suppressions=" KS_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
