@@ -8,6 +8,7 @@
 #include "print/ui/CardExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -73,9 +74,9 @@ TEST_F(CardExport, ABareNameGetsTheExtensionOfTheTypeAndAnotherKeepsItsOwn)
     ASSERT_EQ(written.size(), QSize(340, 207));
     EXPECT_GT(qRed(written.pixel(20, 100)), 200); // the figure's red half
     EXPECT_GT(qBlue(written.pixel(300, 100)), 200);
-    SaveAs(File("karte.png"), 6);
+    SaveAs(File("karte.bmp"), 6);
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
-    EXPECT_EQ(Head(File("karte.png"), 2), QByteArray("\xFF\xD8", 2)); // still JPEG
+    EXPECT_EQ(Head(File("karte.bmp"), 2), QByteArray("\xFF\xD8", 2)); // still JPEG
 }
 
 TEST_F(CardExport, CancelWritesNothingAndAnExistingFileIsReplacedOnlyAfterYes)
@@ -109,6 +110,59 @@ TEST_F(CardExport, AFailedSaveSaysSo)
     modal.message(QStringLiteral("Fehler: Datei konnte nicht gespeichert werden!"), QStringLiteral("Kartensetzer"),
                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     EMailBtnClick(nullptr, doc, nullptr, RenderContext());
+}
+
+TEST_F(CardExport, ACardWithABackOffersItBesideTheFront)
+{
+    doc.Face(CardSide::Front).BkMode = -1;
+    Tobs &mark = doc.Face(CardSide::Back).Obj(1);
+    mark.Kind = KindFigure;
+    mark.Shape = ShapeRectangle;
+    mark.Color = 0x0000FF; // red
+    mark.x1 = doc.CardW / 3;
+    mark.y1 = doc.CardH / 3;
+    mark.x2 = doc.CardW / 3;
+    mark.y2 = doc.CardH / 3;
+    doc.ShowSide(CardSide::Back); // the export is of the front first, whatever the editor shows
+    const QString question =
+        QStringLiteral("Die Karte hat eine Rückseite. Soll sie ebenfalls exportiert werden (als „karte-Rueckseite.bmp“)?");
+    auto ask = [&](QMessageBox::StandardButton answer) {
+        modal.message(question, QStringLiteral("Kartensetzer"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                      answer);
+    };
+    const int bmp = 1; // filter index of "*.bmp" in the export list
+    SaveAs(File("karte.bmp"), bmp);
+    ask(QMessageBox::No);
+    EMailBtnClick(nullptr, doc, nullptr, RenderContext());
+    EXPECT_FALSE(QFile::exists(File("karte-Rueckseite.bmp")));
+
+    SaveAs(File("karte.bmp"), bmp);
+    modal.overwriteQuestion(QMessageBox::Yes); // the front of the first export
+    ask(QMessageBox::Yes);
+    EMailBtnClick(nullptr, doc, nullptr, RenderContext());
+    const QImage front(File("karte.bmp"));
+    const QImage back(File("karte-Rueckseite.bmp"));
+    ASSERT_FALSE(front.isNull());
+    ASSERT_EQ(back.size(), front.size());
+    const QPoint middle(front.width() / 2, front.height() / 2);
+    EXPECT_EQ(front.pixel(middle), qRgb(255, 255, 255));
+    EXPECT_EQ(back.pixel(middle), qRgb(255, 0, 0));
+
+    // A back file of that name is replaced only after the overwrite question.
+    SaveAs(File("karte.bmp"), bmp);
+    modal.overwriteQuestion(QMessageBox::Yes);
+    ask(QMessageBox::Yes);
+    modal.overwriteQuestion(QMessageBox::No);
+    QFile::resize(File("karte-Rueckseite.bmp"), 5);
+    EMailBtnClick(nullptr, doc, nullptr, RenderContext());
+    EXPECT_EQ(QFileInfo(File("karte-Rueckseite.bmp")).size(), 5);
+}
+
+TEST(CardExportNames, TheBackFileNameTakesTheSuffixBeforeTheExtension)
+{
+    EXPECT_EQ(BackExportName(QStringLiteral("/a/karte.png")), QStringLiteral("/a/karte-Rueckseite.png"));
+    EXPECT_EQ(BackExportName(QStringLiteral("/a.b/karte")), QStringLiteral("/a.b/karte-Rueckseite"));
+    EXPECT_EQ(BackExportName(QStringLiteral("k.tar.gz")), QStringLiteral("k.tar-Rueckseite.gz"));
 }
 
 } // namespace
