@@ -23,7 +23,7 @@ inline bool WriteTypicalCardFile(const QString &folder, const QString &name, boo
             nullptr);
     Tobs &logo = doc.Obj(9);
     logo.Data = QStringLiteral("logo.bmp");
-    SaveDib(&logo.Dib, path(logo.Data).toLocal8Bit().constData(), SaveFormatForFile(logo.Data), nullptr);
+    SaveDib(&logo.Dib(), path(logo.Data).toLocal8Bit().constData(), SaveFormatForFile(logo.Data), nullptr);
     if (placeholders) {
         doc.Obj(4).Data = QStringLiteral("[Titel] [Vorname] [Name]");
         doc.Obj(6).Data = QStringLiteral("[Straße]\r[Postleitzahl] [Ort]");

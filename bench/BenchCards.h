@@ -81,7 +81,7 @@ inline void TypicalCard(CardDocument &doc)
     slogan.Rotation = 3;
     slogan.Shadow = true;
     Tobs &logo = Place(doc, 9, KindImage, 62, 30, 22, 11);
-    logo.Dib = Photo(200, 100);
+    logo.Dib() = Photo(200, 100);
     logo.Transparent = true;
     logo.AutoTransp = true;
     logo.KeepAspect = true;

@@ -121,7 +121,7 @@ void BM_CopyPasteImage(benchmark::State &state)
     image.y1 = doc.CardH / 3;
     image.x2 = 200000;
     image.y2 = 150000;
-    LoadDIBit(image.Dib, image.Data, dir.path() + QLatin1Char('/'));
+    LoadDIBit(image.Dib(), image.Data, dir.path() + QLatin1Char('/'));
     for (auto _ : state) {
         doc.SelObj = 20;
         tab.CopySelected();

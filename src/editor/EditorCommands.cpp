@@ -280,7 +280,7 @@ void EditorTab::EditTransparencyOfSelected()
     if (!o) return;
     CardObject fields = StoredFields(*o, doc_.SelObj);
     if (!EditTransparency(Modal(), this, fields)) return;
-    FollowAutomaticKey(fields, o->Dib); // "automatic" records the key in the same step
+    FollowAutomaticKey(fields, o->Dib()); // "automatic" records the key in the same step
     ChangeSelected(QStringLiteral("Transparenz ändern"), [&fields](CardObject &f) { f = fields; });
 }
 
@@ -371,7 +371,7 @@ QImage EditorTab::ObjectImage(int slot)
     const Tobs &o = doc_.Obj(slot);
     Tobs &copy = single.Obj(1);
     PutStoredFields(copy, StoredFields(o, 1));
-    copy.Dib = o.Dib; // borrowed for the drawing, handed back below
+    copy.Dib() = o.Dib(); // borrowed for the drawing, handed back below
     const PixelBox box = ScreenBox(single, copy);
     QImage image(std::max(1, std::abs(box.W)), std::max(1, std::abs(box.H)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -383,7 +383,7 @@ QImage EditorTab::ObjectImage(int slot)
         DrawVCart(single, painter, pasteboard.width(), pasteboard.height(), std::min(box.X, box.X + box.W),
                   std::min(box.Y, box.Y + box.H), context.mapping.Scale(), true, context);
     }
-    copy.Dib = DibRecord{};
+    copy.Dib() = DibRecord{};
     return image;
 }
 

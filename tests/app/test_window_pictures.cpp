@@ -89,7 +89,7 @@ protected:
         image.y2 = cardH;
         image.Data = QStringLiteral("muster.png");
         const QByteArray file = ProgFile("muster.png").toUtf8();
-        ASSERT_TRUE(OpenDib(&image.Dib, file.constData(), 0, nullptr));
+        ASSERT_TRUE(OpenDib(&image.Dib(), file.constData(), 0, nullptr));
         Tobs &figure = w->Document().Obj(2);
         figure.Kind = KindFigure;
         figure.Shape = ShapeRectangle;

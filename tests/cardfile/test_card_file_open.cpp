@@ -187,8 +187,8 @@ TEST_F(CardFileWindow, MissingPicturesAreReportedUnderTheProductTitle)
                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         w->OpenItNow(file);
     }
-    EXPECT_NE(w->Document().Obj(1).Dib.Bits, nullptr);
-    EXPECT_EQ(w->Document().Obj(2).Dib.Bits, nullptr);
+    EXPECT_NE(w->Document().Obj(1).Dib().Bits, nullptr);
+    EXPECT_EQ(w->Document().Obj(2).Dib().Bits, nullptr);
     EXPECT_EQ(w->Document().Obj(2).Kind, KindImage);
     EXPECT_EQ(w->Document().CurFileName, file);
     EXPECT_EQ(w->windowTitle(), Caption(QStringLiteral("karte.vis")));

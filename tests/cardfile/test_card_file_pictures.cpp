@@ -56,7 +56,7 @@ TEST_F(CardPictures, APictureMovedBesideTheCardIsFoundUnderItsStoredName)
     for (int i = 0; i < int(std::size(stored)); ++i) Image(i + 1, stored[i]);
     EXPECT_EQ(LoadCardPictures(doc, CardFile(), Prog()), QStringList());
     for (int i = 0; i < int(std::size(stored)); ++i) {
-        EXPECT_EQ(SizeOf(doc.Obj(i + 1).Dib), QSize(4, 2)) << stored[i].toStdString();
+        EXPECT_EQ(SizeOf(doc.Obj(i + 1).Dib()), QSize(4, 2)) << stored[i].toStdString();
         EXPECT_EQ(doc.Obj(i + 1).Data, stored[i]);
     }
     // A later save writes the stored names again.
@@ -75,8 +75,8 @@ TEST_F(CardPictures, TheStoredNameComesBeforeTheCardFolder)
     Image(1, QStringLiteral("logo.bmp")); // bare: the program folder
     Image(2, ownFolder);
     EXPECT_EQ(LoadCardPictures(doc, CardFile(), Prog()), QStringList());
-    EXPECT_EQ(SizeOf(doc.Obj(1).Dib), QSize(2, 1));
-    EXPECT_EQ(SizeOf(doc.Obj(2).Dib), QSize(5, 1));
+    EXPECT_EQ(SizeOf(doc.Obj(1).Dib()), QSize(2, 1));
+    EXPECT_EQ(SizeOf(doc.Obj(2).Dib()), QSize(5, 1));
 }
 
 TEST_F(CardPictures, MissingPicturesAreReportedAndLoadingGoesOn)
@@ -92,9 +92,9 @@ TEST_F(CardPictures, MissingPicturesAreReportedAndLoadingGoesOn)
                                      QStringLiteral("Konnte Bild (/weg/fehlt auch.bmp) nicht Laden."),
                                      QStringLiteral("Konnte Bild () nicht Laden.")}));
     EXPECT_EQ(doc.Face().BkDib.Bits, nullptr);
-    EXPECT_EQ(doc.Obj(3).Dib.Bits, nullptr);
+    EXPECT_EQ(doc.Obj(3).Dib().Bits, nullptr);
     EXPECT_EQ(doc.Obj(3).Kind, KindImage); // kept without pixels
-    EXPECT_EQ(SizeOf(doc.Obj(4).Dib), QSize(2, 2));
+    EXPECT_EQ(SizeOf(doc.Obj(4).Dib()), QSize(2, 2));
 }
 
 TEST_F(CardPictures, TheBackgroundFollowsTheSameRuleAndOnlyWithAMode)
@@ -130,7 +130,7 @@ TEST_F(CardPictures, LoadedPicturesAreTurnedByTheirRotation)
     ASSERT_EQ(LoadCardPictures(doc, CardFile(), Prog()), QStringList());
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const Case &c = cases[i];
-        const DibRecord &dib = doc.Obj(i + 1).Dib;
+        const DibRecord &dib = doc.Obj(i + 1).Dib();
         EXPECT_EQ(SizeOf(dib), c.size) << c.rotation;
         EXPECT_EQ(getpixel(&dib, 0, 0), Pattern(c.sourceOfTopLeft.x(), c.sourceOfTopLeft.y())) << c.rotation;
     }

@@ -33,7 +33,7 @@ TEST(CardDocument, ClearallFreesSlotsButKeepsFormatZoomAndOtherFields)
     o.Kind = KindImage;
     o.ShadowDX = 9;
     o.Data = QStringLiteral("logo.bmp");
-    ASSERT_EQ(newdib(&o.Dib, 4, 4, 24, nullptr, 0), 1);
+    ASSERT_EQ(newdib(&o.Dib(), 4, 4, 24, nullptr, 0), 1);
     ASSERT_EQ(newdib(&doc.Face().BkDib, 4, 4, 8, nullptr, 0), 1);
     doc.Face().BkMode = 2;
     doc.Face().BkFile = QStringLiteral("sky.jpg");
@@ -44,7 +44,7 @@ TEST(CardDocument, ClearallFreesSlotsButKeepsFormatZoomAndOtherFields)
     doc.clearall();
     EXPECT_TRUE(doc.IsEmpty());
     EXPECT_EQ(o.Kind, 0);
-    EXPECT_EQ(o.Dib.Bits, nullptr);
+    EXPECT_EQ(o.Dib().Bits, nullptr);
     EXPECT_EQ(o.ShadowDX, 5);
     EXPECT_EQ(o.Data, QStringLiteral("logo.bmp")); // overwritten when the slot is used again
     EXPECT_EQ(doc.Face().BkDib.Bits, nullptr);

@@ -21,13 +21,13 @@ protected:
     {
         Tobs &o = Figure(1, at, 60, 40);
         o.Kind = KindImage;
-        newdib(&o.Dib, 6, 4, 24, nullptr, 0);
+        newdib(&o.Dib(), 6, 4, 24, nullptr, 0);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x) setpixel(&o.Dib, x, y, 0x00808080);
-        setpixel(&o.Dib, 0, 3, 0x00112233);
-        setpixel(&o.Dib, 0, 0, 0x00445566);
-        setpixel(&o.Dib, 5, 3, 0x00778899);
-        setpixel(&o.Dib, 5, 0, 0x00AABBCC);
+            for (int x = 0; x < 6; ++x) setpixel(&o.Dib(), x, y, 0x00808080);
+        setpixel(&o.Dib(), 0, 3, 0x00112233);
+        setpixel(&o.Dib(), 0, 0, 0x00445566);
+        setpixel(&o.Dib(), 5, 3, 0x00778899);
+        setpixel(&o.Dib(), 5, 0, 0x00AABBCC);
         o.LineWidth = kStoredKey;
         return o;
     }

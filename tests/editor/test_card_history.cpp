@@ -92,12 +92,12 @@ TEST_F(CardHistoryTest, APictureOfADeletedObjectComesBackOnUndo)
 {
     Tobs &image = Figure(1, CardPoint(0.2, 0.2), 40, 40);
     image.Kind = KindImage;
-    newdib(&image.Dib, 8, 8, 24, nullptr, 0);
-    const void *pixels = image.Dib.Bits;
+    newdib(&image.Dib(), 8, 8, 24, nullptr, 0);
+    const void *pixels = image.Dib().Bits;
     history.Delete(1, QStringLiteral("Objekt löschen"));
     EXPECT_FALSE(image.HasPicture());
     history.Stack().undo();
-    EXPECT_EQ(doc.Obj(1).Dib.Bits, pixels); // the same pixels, not a copy
+    EXPECT_EQ(doc.Obj(1).Dib().Bits, pixels); // the same pixels, not a copy
     history.Stack().redo();
     EXPECT_FALSE(doc.Obj(1).HasPicture());
 }

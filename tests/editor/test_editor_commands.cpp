@@ -227,19 +227,19 @@ TEST_F(EditorCommands, RotationCountsAndTurnsPictures)
 
     Tobs &image = Figure(2, CardPoint(0.5, 0.2), 200, 100);
     image.Kind = KindImage;
-    newdib(&image.Dib, 20, 10, 24, nullptr, 0);
-    setpixel(&image.Dib, 0, 0, 0x0000FF);
+    newdib(&image.Dib(), 20, 10, 24, nullptr, 0);
+    setpixel(&image.Dib(), 0, 0, 0x0000FF);
     doc.SelObj = 2;
     tab->Rotate(true);
     EXPECT_EQ(UnitsToScreen(image.x2, doc.Zoom, doc.ScreenDiv), 100);
     EXPECT_EQ(UnitsToScreen(image.y2, doc.Zoom, doc.ScreenDiv), 200);
-    const DibView turned = DibView::Of(image.Dib);
+    const DibView turned = DibView::Of(image.Dib());
     EXPECT_EQ(turned.width, 10);
     EXPECT_EQ(turned.height, 20);
     EXPECT_EQ(image.Rotation, 3);
     history.Stack().undo();
-    EXPECT_EQ(DibView::Of(image.Dib).width, 20);
-    EXPECT_EQ(getpixel(&image.Dib, 0, 0), 0x0000FFu);
+    EXPECT_EQ(DibView::Of(image.Dib()).width, 20);
+    EXPECT_EQ(getpixel(&image.Dib(), 0, 0), 0x0000FFu);
 }
 
 TEST_F(EditorCommands, CopyAndPasteBetweenTwoEditors)
@@ -250,7 +250,7 @@ TEST_F(EditorCommands, CopyAndPasteBetweenTwoEditors)
     Tobs &image = Figure(3, CardPoint(0.2, 0.2), 60, 40);
     image.Kind = KindImage;
     image.Data = QStringLiteral("rot.png");
-    ASSERT_TRUE(OpenDib(&image.Dib, (ProgPath() + QStringLiteral("rot.png")).toUtf8().constData(), 0, nullptr));
+    ASSERT_TRUE(OpenDib(&image.Dib(), (ProgPath() + QStringLiteral("rot.png")).toUtf8().constData(), 0, nullptr));
     doc.SelObj = 3;
     tab->CopySelected();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();

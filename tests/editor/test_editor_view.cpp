@@ -54,7 +54,7 @@ TEST_F(EditorView, TheSurfaceShowsPasteboardShadowCardAndMarksAtTwoZooms)
         tab->CenterView();
         Tobs &image = Figure(1, CardPoint(0.05, 0.1), 150, 90);
         image.Kind = KindImage;
-        ASSERT_TRUE(OpenDib(&image.Dib, (ProgPath() + QStringLiteral("muster.png")).toUtf8().constData(), 0, nullptr));
+        ASSERT_TRUE(OpenDib(&image.Dib(), (ProgPath() + QStringLiteral("muster.png")).toUtf8().constData(), 0, nullptr));
         Tobs &figure = Figure(2, CardPoint(0.5, 0.4), 80, 50);
         figure.Color = 0x00224488;
         figure.FillMode = 0;

@@ -72,7 +72,7 @@ protected:
         o.x2 = doc.CardW / 4;
         o.y2 = doc.CardH / 4;
         o.Data = file;
-        EXPECT_TRUE(LoadDIBit(o.Dib, file, QString()));
+        EXPECT_TRUE(LoadDIBit(o.Dib(), file, QString()));
         return o;
     }
     QString SavePdf(const QString &name)
@@ -138,8 +138,8 @@ TEST_F(PdfPicturesTest, AJpegNotShownAsStoredIsNotPassedThrough)
     };
     const Case cases[] = {
         {"transparent colour", colour, [](Tobs &o) { o.Transparent = true; o.LineWidth = 0xFFFFFF; }},
-        {"turned a quarter", colour, [](Tobs &o) { o.Rotation = 1; RotRight(o.Dib); }},
-        {"changed pixels", colour, [](Tobs &o) { setpixel(&o.Dib, 3, 3, 0x00FF00); }},
+        {"turned a quarter", colour, [](Tobs &o) { o.Rotation = 1; RotRight(o.Dib()); }},
+        {"changed pixels", colour, [](Tobs &o) { setpixel(&o.Dib(), 3, 3, 0x00FF00); }},
         {"turned by its EXIF orientation", ImageFile("jpg/pillow-hopper_orientation_6.jpg"), [](Tobs &) {}},
     };
     for (const Case &c : cases) {

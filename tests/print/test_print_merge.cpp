@@ -142,7 +142,7 @@ TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
     logo.y2 = doc.CardH / 8;
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(QColor(200, 120, 40));
-    ASSERT_TRUE(ImageToDib(picture, logo.Dib));
+    ASSERT_TRUE(ImageToDib(picture, logo.Dib()));
     Tobs &street = doc.Obj(7);
     street.Kind = KindText;
     street.x1 = doc.CardW / 3 + doc.CardW / 12;

@@ -59,7 +59,7 @@ TEST_F(PrintRunTest, CurrentAddressRunDrawsWhatTheRendererDrawsPerCard)
     QImage pattern(40, 30, QImage::Format_RGB32);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) pattern.setPixel(x, y, RgbOf(PatternColour(x, y)));
-    ImageToDib(pattern, picture.Dib);
+    ImageToDib(pattern, picture.Dib());
     MakeTab();
     UsePdfPrinter(QStringLiteral("programm.pdf"));
     Control<QSpinBox>(tab.get(), "UsedED")->setValue(7);

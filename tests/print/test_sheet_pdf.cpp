@@ -33,7 +33,7 @@ protected:
         o.y2 = doc.CardH / 10;
         o.Transparent = true;
         o.AutoTransp = true;
-        ASSERT_TRUE(ImageToDib(logo, o.Dib));
+        ASSERT_TRUE(ImageToDib(logo, o.Dib()));
     }
     QString SaveThroughTab(const QString &name)
     {

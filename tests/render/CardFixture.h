@@ -53,7 +53,7 @@ protected:
     Tobs &Image(int slot, QRect r, Picture &picture)
     {
         Tobs &o = Add(slot, KindImage, r.x(), r.y(), r.width(), r.height());
-        o.Dib = picture.Release();
+        o.Dib() = picture.Release();
         return o;
     }
 

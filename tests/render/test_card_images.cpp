@@ -144,7 +144,7 @@ TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
         object, 8, 6, [](int x, int y) { return (x == 0 && y == 5) || (x * y) % 4 == 1; },
         [](int x, int y) { return RgbOf(PatternColour(x, y)); });
     EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
-    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), int32_t(corner));
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib()), int32_t(corner));
 
     doc.clearall();
     Picture indexed(4, 3, 4, {qRgb(0, 0, 0), qRgb(9, 9, 9), qRgb(200, 0, 0), qRgb(0, 0, 200)});
@@ -156,7 +156,7 @@ TEST_F(Transparency, AutomaticKeyTakesTheBottomLeftPixel)
         object, 4, 3, [](int x, int y) { return y == 2 && x < 2; },
         [](int x, int y) { return y == 2 && x < 2 ? qRgb(0, 0, 200) : (x % 2 ? qRgb(200, 0, 0) : qRgb(9, 9, 9)); });
     EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expectedPalette));
-    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), 3) << "a palette picture keeps the index";
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib()), 3) << "a palette picture keeps the index";
 }
 
 // A picture with an alpha channel is keyed by colour alone: the bottom-left pixel's colour,
@@ -177,7 +177,7 @@ TEST_F(Transparency, AlphaPictureIsKeyedByColour)
         object, 4, 3, [](int x, int y) { return (x == 0 && y == 2) || (x == 3 && y == 0) || (x == 2 && y == 1); },
         [](int x, int y) { return RgbOf(PatternColour(x, y)); });
     EXPECT_TRUE(SameImage(RenderPasteboard({120, 100}, 0.03), expected));
-    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib), 0x00FF00FF);
+    EXPECT_EQ(AutoTransparentKey(doc.Obj(2).Dib()), 0x00FF00FF);
 }
 
 // Drawing reads the card and writes nothing: an automatic key that differs from the stored
@@ -190,7 +190,7 @@ TEST_F(Transparency, DrawingLeavesTheSavedCardUnchanged)
     image.AutoTransp = true;
     image.LineWidth = 0x00ABCDEF;
     image.Data = QStringLiteral("bild.bmp");
-    ASSERT_NE(AutoTransparentKey(image.Dib), image.LineWidth);
+    ASSERT_NE(AutoTransparentKey(image.Dib()), image.LineWidth);
     const QByteArray before = EncodeCard(doc);
     RenderPasteboard({120, 100}, 0.03);
     RenderCard(60, 40, {60, 40}, {0, 0});

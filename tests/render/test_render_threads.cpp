@@ -51,7 +51,7 @@ void FirstCard(CardDocument &doc)
     Place(doc, image, KindImage, 60, 5, 30, 40);
     Picture logo(12, 8, 24);
     logo.Fill([](int x, int y) { return (x + y) % 3 ? PatternColour(y, x) : 0x00FF00FFu; });
-    image.Dib = logo.Release();
+    image.Dib() = logo.Release();
     image.Transparent = true;
     image.AutoTransp = true;
     image.LineWidth = 0x00123456; // older than the picture
@@ -83,7 +83,7 @@ void SecondCard(CardDocument &doc)
     image.KeepAspect = true;
     Picture picture(7, 11, 8, {qRgb(0, 0, 0), qRgb(250, 10, 10), qRgb(10, 250, 10)});
     picture.Fill([](int x, int y) { return uint32_t((x * y) % 3); });
-    image.Dib = picture.Release();
+    image.Dib() = picture.Release();
 }
 
 TEST(RenderThreads, TwoCardsAtOnceDrawWhatTheyDrawOneAfterTheOther)

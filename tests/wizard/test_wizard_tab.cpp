@@ -248,7 +248,7 @@ TEST_F(ApplyTemplate, DoubleClickBuildsTheCardAndAsksNothingOnAnEmptyCard)
         } else {
             EXPECT_TRUE(o.KeepAspect);
             EXPECT_FALSE(o.Transparent);
-            ASSERT_NE(o.Dib.Bits, nullptr);
+            ASSERT_NE(o.Dib().Bits, nullptr);
         }
     }
     EXPECT_EQ(doc.Obj(4).Kind, KindFree);
@@ -305,7 +305,7 @@ TEST_F(ApplyTemplate, TheTemplateIsOneStepOfTheHistoryUndoneToTheCardBefore)
     ASSERT_EQ(history.Stack().count(), 1);
     EXPECT_EQ(history.Stack().undoText(), QStringLiteral("Vorlage übernehmen"));
     const QByteArray applied = EncodeCard(doc);
-    const void *templatePicture = doc.Obj(3).Dib.Bits;
+    const void *templatePicture = doc.Obj(3).Dib().Bits;
     ASSERT_NE(templatePicture, nullptr);
 
     history.Stack().undo();
@@ -314,7 +314,7 @@ TEST_F(ApplyTemplate, TheTemplateIsOneStepOfTheHistoryUndoneToTheCardBefore)
     EXPECT_EQ(doc.Obj(3).Kind, KindFree);
     history.Stack().redo();
     EXPECT_TRUE(EncodeCard(doc) == applied) << "the template again";
-    EXPECT_EQ(doc.Obj(3).Dib.Bits, templatePicture); // the same pixels, not loaded again
+    EXPECT_EQ(doc.Obj(3).Dib().Bits, templatePicture); // the same pixels, not loaded again
 }
 
 TEST_F(ApplyTemplate, PicturesThatFailNowAreReportedAndLeftOut)

@@ -32,14 +32,14 @@ QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, con
         for (auto [slot, o] : face.Objects()) {
             if (!HasPictureFile(o.Kind)) continue;
             o.ReleasePicture();
-            if (!LoadCardPicture(o.Dib, o.Data, cardFileName, progPath)) {
+            if (!LoadCardPicture(o.Dib(), o.Data, cardFileName, progPath)) {
                 missing << PictureNotLoadedMessage(o.Data);
                 continue;
             }
             switch (o.Rotation) {
-            case 1: RotRight(o.Dib); break;
-            case 2: Rot180(o.Dib); break;
-            case 3: RotLeft(o.Dib); break;
+            case 1: RotRight(o.Dib()); break;
+            case 2: Rot180(o.Dib()); break;
+            case 3: RotLeft(o.Dib()); break;
             default: break; // 0 and other values leave the picture as it is
             }
         }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CardDocument;
 
@@ -56,7 +57,6 @@ public:
     int32_t ShadowDY = 5;
     int32_t Shape = 0;        // figure: TobsShape
     QString Data;             // text: the text; image: the image file name
-    DibRecord Dib{};          // image: the decoded picture (memory only)
     uint32_t FontColor = 0;
     int32_t FontHeight = 0;
     QString FontName;
@@ -71,10 +71,16 @@ public:
     int32_t SetX2(int32_t p) { return x2 = Unmap(p); }
     int32_t SetY2(int32_t p) { return y2 = Unmap(p); }
 
-    bool HasPicture() const { return Dib.Bits != nullptr; }
+    // Image: the decoded picture (memory only). The record (a kilobyte with its palette) is
+    // made the first time it is asked for to change, so the thousands of other slots of a card
+    // cost little; reading an object without one sees an empty record.
+    DibRecord &Dib();
+    const DibRecord &Dib() const;
+    bool HasPicture() const { return dib_ && dib_->Bits != nullptr; }
     void ReleasePicture();
 
 private:
+    std::unique_ptr<DibRecord> dib_;
     int32_t Unmap(int32_t p) const;
     const CardDocument *owner_;
 };

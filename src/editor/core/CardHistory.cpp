@@ -35,15 +35,15 @@ DibRecord PictureHold::Release()
 
 PictureHold TakePicture(Tobs &object)
 {
-    PictureHold held(object.Dib);
-    object.Dib = DibRecord{};
+    PictureHold held(object.Dib());
+    object.Dib() = DibRecord{};
     return held;
 }
 
 void PutPicture(Tobs &object, PictureHold &picture)
 {
     object.ReleasePicture();
-    object.Dib = picture.Release();
+    object.Dib() = picture.Release();
 }
 
 namespace {
@@ -208,10 +208,10 @@ private:
     {
         Tobs &o = Face().Obj(slot_);
         if (HasPictureFile(o.Kind)) {
-            if (left) RotLeft(o.Dib);
-            else RotRight(o.Dib);
+            if (left) RotLeft(o.Dib());
+            else RotRight(o.Dib());
             // A turned picture has another bottom-left pixel: the automatic key follows it.
-            if (&fields == &after_) FollowAutomaticKey(fields, o.Dib);
+            if (&fields == &after_) FollowAutomaticKey(fields, o.Dib());
         }
         PutStoredFields(o, fields);
         doc_.SelObj = slot_;

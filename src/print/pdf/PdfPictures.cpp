@@ -113,7 +113,7 @@ PdfPictures::PdfPictures(const CardDocument &doc, const QString &progPath)
         for (auto [slot, o] : face.Objects()) {
             if (!HasPictureFile(o.Kind) || o.Transparent || o.Rotation % 4 != 0 || !o.HasPicture() || o.Data.isEmpty())
                 continue;
-            FindJpeg(o.Dib, candidates(o.Data));
+            FindJpeg(o.Dib(), candidates(o.Data));
         }
     }
 }

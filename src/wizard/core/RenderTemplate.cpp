@@ -110,7 +110,7 @@ bool RenderTemplate(CardDocument &doc, const TemplateState &state, const Templat
             obj.Transparent = false;
             placer.Place(obj, place.left, place.top, cell.right, cell.bottom);
             obj.ReleasePicture();
-            if (!LoadDIBit(obj.Dib, obj.Data, target.progPath)) {
+            if (!LoadDIBit(obj.Dib(), obj.Data, target.progPath)) {
                 fail(obj.Data);
                 obj.Kind = KindFree;
             }
