@@ -3,27 +3,12 @@
 // written whole and reads back to the same face.
 #include "document/core/CardDocument.h"
 #include "document/core/CardFile.h"
+#include "StoredFace.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-// The face as a document stores it: one object per slot, the last record for a slot wins.
-bool SameStoredFace(const CardFace &a, const CardFace &b)
-{
-    if (a.BkMode != b.BkMode || a.BkFile != b.BkFile) return false;
-    for (int slot = 1; slot <= kMaxObjects; ++slot) {
-        const bool used = a.Obj(slot).Kind > 0;
-        if (used != (b.Obj(slot).Kind > 0)) return false;
-        if (used && !(StoredFields(a.Obj(slot), slot) == StoredFields(b.Obj(slot), slot))) return false;
-    }
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

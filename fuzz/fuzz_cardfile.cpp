@@ -3,6 +3,7 @@
 // document.
 #include "document/core/CardDocument.h"
 #include "document/core/CardFile.h"
+#include "StoredFace.h"
 
 #include <QByteArray>
 
@@ -13,22 +14,9 @@ namespace {
 
 bool SameStoredCard(const CardDocument &a, const CardDocument &b)
 {
-    if (!(a.EttType == b.EttType) || a.CardW != b.CardW || a.CardH != b.CardH || a.Face().BkMode != b.Face().BkMode
-        || a.Face().BkFile != b.Face().BkFile || a.Zoom != b.Zoom || a.ScreenDiv != b.ScreenDiv)
-        return false;
-    if (a.Face(CardSide::Back).BkMode != b.Face(CardSide::Back).BkMode
-        || a.Face(CardSide::Back).BkFile != b.Face(CardSide::Back).BkFile)
-        return false;
-    for (CardSide side : {CardSide::Front, CardSide::Back}) {
-        const CardFace &faceA = a.Face(side);
-        const CardFace &faceB = b.Face(side);
-        for (int slot = 1; slot <= kMaxObjects; ++slot) {
-            const bool usedA = faceA.Obj(slot).Kind > 0;
-            if (usedA != (faceB.Obj(slot).Kind > 0)) return false;
-            if (usedA && !(StoredFields(faceA.Obj(slot), slot) == StoredFields(faceB.Obj(slot), slot))) return false;
-        }
-    }
-    return true;
+    return a.EttType == b.EttType && a.CardW == b.CardW && a.CardH == b.CardH && a.Zoom == b.Zoom
+        && a.ScreenDiv == b.ScreenDiv && SameStoredFace(a.Face(CardSide::Front), b.Face(CardSide::Front))
+        && SameStoredFace(a.Face(CardSide::Back), b.Face(CardSide::Back));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
 
+#include <utility>
+
 bool TSDIAppForm::AskSaveFirst(const QString &caption)
 {
     const auto answer = ShowMessage(this, QStringLiteral("Wollen Sie vorher speichern?"), caption, QMessageBox::Question,
@@ -17,7 +19,7 @@ bool TSDIAppForm::AskSaveFirst(const QString &caption)
 
 bool TSDIAppForm::MayReplaceDocument(const QString &caption)
 {
-    const bool empty = doc.Face(CardSide::Front).IsEmpty() && doc.Face(CardSide::Back).IsEmpty();
+    const bool empty = std::as_const(doc).Face(CardSide::Front).IsEmpty() && std::as_const(doc).Face(CardSide::Back).IsEmpty();
     return empty || AskSaveFirst(caption);
 }
 

@@ -1,5 +1,7 @@
 // Two-sided runs as pure functions: the mirror of each turn, the place behind a card, the page
 // order, and the back sheet's layout in device pixels (skipped positions stay empty behind).
+#include "UnevenSheet.h"
+
 #include "print/core/SheetDraw.h"
 #include "print/core/TwoSided.h"
 
@@ -11,22 +13,6 @@ namespace {
 
 const QSizeF kA4Portrait(210, 297);
 const QSizeF kA4Landscape(297, 210);
-
-// An uneven 2 x 5 sheet: the right margin differs from the left, the bottom from the top, so a
-// plain swap of columns or rows would not put a back behind its front.
-TEttType UnevenSheet()
-{
-    TEttType t;
-    t.RL = 12;
-    t.RO = 10;
-    t.AH = 95;
-    t.AV = 57;
-    t.Br = 85;
-    t.Ho = 55;
-    t.AnzH = 2;
-    t.AnzV = 5;
-    return t;
-}
 
 } // namespace
 

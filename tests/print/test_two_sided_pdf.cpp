@@ -4,6 +4,7 @@
 // prints its fronts exactly as a one-sided run, with empty back pages between them.
 #include "PdfPages.h"
 #include "PrintTestUtil.h"
+#include "UnevenSheet.h"
 
 #include "print/core/DeviceRun.h"
 #include "print/core/SheetDraw.h"
@@ -55,18 +56,9 @@ void FillFace(CardDocument &doc, CardSide side, uint32_t color, const QString &p
     text.FontSize = 14;
 }
 
-// The uneven 2 x 5 sheet: left and right margins differ, as do top and bottom.
-void UnevenSheet(CardDocument &doc)
+void UseUnevenSheet(CardDocument &doc)
 {
-    TEttType &t = doc.EttType;
-    t.RL = 12;
-    t.RO = 10;
-    t.AH = 95;
-    t.AV = 57;
-    t.Br = 85;
-    t.Ho = 55;
-    t.AnzH = 2;
-    t.AnzV = 5;
+    doc.EttType = UnevenSheet();
     doc.ComputeCardSize();
 }
 
@@ -127,7 +119,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        UnevenSheet(doc);
+        UseUnevenSheet(doc);
         FillFace(doc, CardSide::Front, 0x0000FF, QStringLiteral("[Vorname]"));
         people = {Person("Anna", "Alt"), Person("Bernd", "Berg"), Person("Clara", "Christ")};
     }

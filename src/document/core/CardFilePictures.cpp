@@ -25,6 +25,7 @@ QStringList LoadCardPictures(CardDocument &doc, const QString &cardFileName, con
 {
     QStringList missing;
     for (CardSide side : {CardSide::Front, CardSide::Back}) {
+        if (side == CardSide::Back && !doc.HasBack()) continue; // a one-sided card gets no back slots
         CardFace &face = doc.Face(side);
         if (face.BkMode != -1 && !face.BkFile.isEmpty()
             && !LoadCardPicture(face.BkDib, face.BkFile, cardFileName, progPath))

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -140,7 +141,7 @@ void WizardTab::UseTemplateBtnClick()
     RenderTemplate(*built, templates_, target);
     // The template goes to the face shown. A card that is nothing but the template is a new one:
     // it has no file name yet; a template on one face of a card with another keeps its name.
-    const CardFace &other = doc_.Face(doc_.ShownSide() == CardSide::Front ? CardSide::Back : CardSide::Front);
+    const CardFace &other = std::as_const(doc_).Face(doc_.ShownSide() == CardSide::Front ? CardSide::Back : CardSide::Front);
     if (other.IsEmpty() && other.BkMode == -1) doc_.CurFileName.clear();
     history_.ReplaceCard(*built, QStringLiteral("Vorlage übernehmen"));
     emit templateApplied();
