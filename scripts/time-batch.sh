@@ -83,5 +83,5 @@ measure() {
 measure "1 card" print typisch.vis --kopien 1
 measure "1000 cards, one design" print typisch.vis --kopien 1000
 measure "10000 cards, one design" print typisch.vis --kopien 10000
-measure "10000 cards, one per address" print serie.vis --adressen AdrDB.dat --alle-adressen
+measure "10000 cards, one per address" print serie.vis --adressen AdrDB.dat --alle-adressen --kopien 1
 measure "100000 cards, one design" print typisch.vis --kopien 100000

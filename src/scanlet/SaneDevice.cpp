@@ -116,6 +116,8 @@ DeviceSession::~DeviceSession() { Close(); }
 
 void DeviceSession::Close()
 {
+    if (handle_ && endPending_) sane_cancel(handle_);
+    endPending_ = false;
     if (handle_) sane_close(handle_);
     handle_ = nullptr;
     use_.reset();

@@ -75,11 +75,13 @@ public:
 private:
     int ApplySettings(const ScanSettings &settings);
     Outcome ReadFrames(const std::function<void(int)> &progress);
+    Outcome DeviceFailure(const QString &what, int status);
 
     std::unique_ptr<SaneUse> use_;
     SANE_Handle handle_ = nullptr;
     QByteArray colourMode_, greyMode_, lineArtMode_;
     bool lineArtByDepth_ = false; // line art is grey mode at 1 bit
+    bool endPending_ = false;     // a scan the device failed is ended when the device closes
 };
 
 using DeviceSessionPtr = std::shared_ptr<DeviceSession>;

@@ -15,14 +15,21 @@ constexpr SANE_Int kReadSize = 32 * 1024;
 // A three-pass scanner sends red, green and blue; a device that sends more is broken.
 constexpr int kMaxFrames = 3;
 
-Outcome Failure(SANE_Handle handle, const QString &what, int status)
+Outcome Failure(const QString &what, int status)
 {
-    sane_cancel(handle);
     Outcome o;
     o.status = status;
     o.what = what;
     return o;
 }
+
+// A scan we end: the device is told to stop at once.
+Outcome Failure(SANE_Handle handle, const QString &what, int status)
+{
+    sane_cancel(handle);
+    return Failure(what, status);
+}
+
 
 // Reports whole percents once each, never 100 before the picture is complete.
 class ProgressReporter {
@@ -49,6 +56,16 @@ private:
 
 } // namespace
 
+// A scan the device ended with an error is cancelled when the device closes (after the user has
+// read the message), not at once: backends read in a thread of their own and stop it from outside
+// at any point, and a reader stopped within moments of its start can leave the allocator locked
+// and hang every later scan - which a device failing at its first read would risk each time.
+Outcome DeviceSession::DeviceFailure(const QString &what, int status)
+{
+    endPending_ = true;
+    return Failure(what, status);
+}
+
 Outcome DeviceSession::ReadFrames(const std::function<void(int)> &progress)
 {
     static const QString kReadFailed = QStringLiteral("Beim Einlesen des Bildes ist ein Fehler aufgetreten.");
@@ -68,7 +85,7 @@ Outcome DeviceSession::ReadFrames(const std::function<void(int)> &progress)
             return Failure(handle_, QStringLiteral("Der Scanvorgang konnte nicht gestartet werden."), status);
         SANE_Parameters params{};
         status = sane_get_parameters(handle_, &params);
-        if (status != SANE_STATUS_GOOD) return Failure(handle_, kReadFailed, status);
+        if (status != SANE_STATUS_GOOD) return DeviceFailure(kReadFailed, status);
         if (!assembler.BeginFrame(params))
             return Failure(handle_, QStringLiteral("Der Scanner liefert ein Bildformat, das nicht übernommen werden kann."),
                            SANE_STATUS_UNSUPPORTED);
@@ -81,8 +98,8 @@ Outcome DeviceSession::ReadFrames(const std::function<void(int)> &progress)
             status = sane_read(handle_, buffer.data(), kReadSize, &length);
             if (status == SANE_STATUS_EOF) break;
             // The device's own cancel button ends the scan like ours.
-            if (status == SANE_STATUS_CANCELLED) return Failure(handle_, kCancelled, status);
-            if (status != SANE_STATUS_GOOD) return Failure(handle_, kReadFailed, status);
+            if (status == SANE_STATUS_CANCELLED) return DeviceFailure(kCancelled, status);
+            if (status != SANE_STATUS_GOOD) return DeviceFailure(kReadFailed, status);
             if (length < 0 || length > kReadSize) return Failure(handle_, kReadFailed, SANE_STATUS_IO_ERROR);
             if (length == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a device that is not ready yet
