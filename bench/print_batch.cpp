@@ -12,6 +12,7 @@
 
 #include "BenchCardFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ BatchFiles &Files()
 }
 
 // One "print" of the batch tool; the PDF's size in bytes, or -1.
-qint64 PrintRun(const QString &card, int copies, bool allAddresses)
+qint64 PrintRun(const QString &card, int copies, bool allAddresses, int threads = 0)
 {
     BatchFiles &files = Files();
     CardFileContent content;
@@ -77,10 +78,12 @@ qint64 PrintRun(const QString &card, int copies, bool allAddresses)
         for (size_t i = 0; i < db.Adrs.size(); ++i) all.push_back(FieldsOf(db, int(i)));
         run = MergeRun(fields, std::move(all));
     }
-    const QString pdf = files.Path(QStringLiteral("bogen.pdf"));
-    if (!SaveRunPdf(doc, run, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), RenderContext(),
-                    pdf, nullptr))
+    QFile pdf(files.Path(QStringLiteral("bogen.pdf")));
+    if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !WriteRunPdf(doc, run, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                        RenderContext(), pdf, threads))
         return -1;
+    pdf.close();
     return QFileInfo(pdf).size();
 }
 
@@ -100,10 +103,11 @@ void BM_BatchPrintOneCard(benchmark::State &state)
     Report(state, bytes, cards);
 }
 
+// Argument: the threads drawing the cards (0: one per core, as the tool does; 1: one).
 void BM_BatchPrintEachAddress(benchmark::State &state)
 {
     qint64 bytes = 0;
-    for (auto _ : state) bytes = PrintRun(QStringLiteral("serie.vis"), 1, true);
+    for (auto _ : state) bytes = PrintRun(QStringLiteral("serie.vis"), 1, true, int(state.range(0)));
     Report(state, bytes, 10000);
 }
 
@@ -115,7 +119,13 @@ BENCHMARK(BM_BatchPrintOneCard)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_BatchPrintEachAddress)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BatchPrintEachAddress)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 int main(int argc, char **argv)
 {

@@ -1,9 +1,11 @@
 // Pictures in PDF sheets: a JPEG shown as it is stored goes into the file with the file's own
 // data and looks as the printer shows it; a transparent, turned or changed one, or one a PDF
-// reader would show otherwise, does not; the forms of a merge share one resource dictionary.
+// reader would show otherwise, does not; the forms of a merge share one resource dictionary; a
+// merge drawn on several threads shows what one thread draws.
 #include "PrintedRuns.h"
 
 #include "picture/Pictures.h"
+#include "print/core/CardRun.h"
 #include "print/core/DeviceRun.h"
 #include "print/pdf/JpegHeader.h"
 #include "print/pdf/QtPdfObjects.h"
@@ -202,6 +204,75 @@ TEST_F(PdfPicturesTest, AMergeWithAPhotoLooksAsPrintedAndItsFormsShareTheirResou
     EXPECT_EQ(FormResources(bytes).size(), 1u) << "one resource dictionary for every form";
     EXPECT_GE(PdfWords(pdf, 1).size(), 7u);
     EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), 6), 0.002);
+}
+
+TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
+{
+    Tobs &name = PlaceFirstNameText(doc, 14);
+    name.Data = QStringLiteral("[Vorname] [Name]");
+    name.Shadow = true;
+    name.Outline = true;
+    name.Color2 = 0x0000C0;
+    PlacePicture(ImageFile("jpg/pillow-hopper.jpg"));
+    // Enough addresses for the cards to be shared out; the second thread's first is #75.
+    std::vector<AddressFields> people(150);
+    for (size_t i = 0; i < people.size(); ++i) {
+        people[i].values[1] = QStringLiteral("Vorname%1").arg(i);
+        people[i].values[2] = QStringLiteral("Nämé%1").arg(i);
+    }
+    const RunFields fields = CheckRun(RunFields{0, 1, 1}, PositionsPerSheet(doc.EttType), true);
+    const CardRun run = MergeRun(fields, people);
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    auto write = [&](int threads) {
+        const QString file = dir.filePath(QStringLiteral("threads%1.pdf").arg(threads));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(WriteRunPdf(doc, run, a4, RenderContext(), out, threads));
+        return file;
+    };
+    const QString one = write(1);
+    const QString two = write(2);
+    const QByteArray bytes = FileBytes(two);
+    EXPECT_EQ(FormResources(FileBytes(one)).size(), 1u);
+    EXPECT_EQ(FormResources(bytes).size(), 2u) << "each thread's forms share their own resources";
+    EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u) << "the photo once";
+    const int pages = PdfPageCount(one);
+    ASSERT_EQ(PdfPageCount(two), pages);
+    const int sheet = int(PositionsPerSheet(doc.EttType));
+    const int boundary = 75 / sheet + 1; // the sheet with the last card of one thread and the first of the other
+    for (int page : {1, boundary, pages}) {
+        EXPECT_EQ(DifferingPixels(PdfPageGrey(one, page, 300), PdfPageGrey(two, page, 300), 0), 0) << "page " << page;
+        QStringList words;
+        for (const PdfWord &w : PdfWords(two, page)) words << w.text;
+        const int first = (page - 1) * sheet;
+        EXPECT_TRUE(words.contains(QStringLiteral("Vorname%1").arg(first))) << words.join(' ').toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("Nämé%1").arg(std::min(first + sheet, 150) - 1)))
+            << words.join(' ').toStdString();
+    }
+}
+
+TEST(PdfRenumberTest, ObjectNumbersAndReferencesMoveUpAndNothingElse)
+{
+    struct Case {
+        const char *object;
+        const char *renumbered;
+    };
+    const Case cases[] = {
+        {"7 0 obj\n<< /Font << /F7 7 0 R >> /W [ 1 [ 600 500 ] 3 0 R ] >>\nendobj\n",
+         "107 0 obj\n<< /Font << /F7 107 0 R >> /W [ 1 [ 600 500 ] 103 0 R ] >>\nendobj\n"},
+        {"12 0 obj\n291\nendobj\n", "112 0 obj\n291\nendobj\n"},
+        // Strings, hex strings, real numbers and names keep their digits.
+        {"3 0 obj\n<< /T (5 0 R \\) 6 0 R) /H <0001 0 R> /M [0.5 0 R] /N /A1 0 R >>\nendobj\n",
+         "103 0 obj\n<< /T (5 0 R \\) 6 0 R) /H <0001 0 R> /M [0.5 0 R] /N /A1 0 R >>\nendobj\n"},
+        // A stream's data is copied as it is; its length reference moves.
+        {"4 0 obj\n<<\n/Length 5 0 R\n>>\nstream\n1 0 R 2 0 obj\nendstream\nendobj\n",
+         "104 0 obj\n<<\n/Length 105 0 R\n>>\nstream\n1 0 R 2 0 obj\nendstream\nendobj\n"},
+        {"trailer << /Root 1 0 R >>", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(PdfRenumbered(QByteArrayView(c.object), 100).toStdString(), std::string(c.renumbered));
+    }
 }
 
 } // namespace

@@ -26,10 +26,32 @@ QByteArray FormName(int object) { return "/Fo" + QByteArray::number(object); }
 
 } // namespace
 
-PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, const PdfPictures *pictures)
-    : out_(out), source_(source), pictures_(pictures)
+// A value ("14 0 R", "<< /F1 3 0 R >>") with its references moved up by `base`.
+QByteArray Shifted(const QByteArray &value, int base)
 {
-    offsets_.assign(size_t(source.Size()), -1);
+    if (base == 0) return value;
+    const QByteArray header = "0 0 obj ";
+    const QByteArray shifted = PdfRenumbered(header + value, base);
+    const QByteArray shiftedHeader = QByteArray::number(base) + " 0 obj ";
+    return shifted.startsWith(shiftedHeader) ? shifted.sliced(shiftedHeader.size()) : QByteArray();
+}
+
+PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, const PdfPictures *pictures)
+    : PdfSheetAssembly(out, std::vector<const QtPdfObjects *>{&source}, pictures)
+{
+}
+
+PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObjects *> sources,
+                                   const PdfPictures *pictures)
+    : out_(out), sources_(std::move(sources)), pictures_(pictures)
+{
+    int base = 0;
+    for (const QtPdfObjects *source : sources_) {
+        bases_.push_back(base);
+        for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({base, &page});
+        base += source->Size();
+    }
+    offsets_.assign(size_t(base), -1);
 }
 
 int PdfSheetAssembly::NewObject()
@@ -52,17 +74,17 @@ void PdfSheetAssembly::Write(QByteArrayView bytes)
     position_ += bytes.size();
 }
 
-int PdfSheetAssembly::WriteSharedResources(std::vector<bool> &dropped)
+int PdfSheetAssembly::WriteSharedResources(const QtPdfObjects &source, int base, std::vector<bool> &dropped)
 {
     // Kind of resource ("/Font") -> name ("/F7") -> value ("7 0 R"); kinds whose value is no
     // dictionary (a procedure set) must be the same on every page.
     std::map<QByteArray, std::map<QByteArray, QByteArray>> joined;
     std::map<QByteArray, QByteArray> plain;
     std::set<int> seen;
-    for (const QtPdfObjects::Page &p : source_.Pages()) {
+    for (const QtPdfObjects::Page &p : source.Pages()) {
         if (dropped[size_t(p.resources)]) return 0;
         if (!seen.insert(p.resources).second) continue;
-        for (const auto &[kind, names] : PdfDictionaryEntries(source_.Object(p.resources))) {
+        for (const auto &[kind, names] : PdfDictionaryEntries(source.Object(p.resources))) {
             const QByteArray kindKey(kind.data(), kind.size());
             const QByteArray namesText = QByteArray(names.data(), names.size()).trimmed();
             if (!namesText.startsWith("<<")) {
@@ -83,48 +105,68 @@ int PdfSheetAssembly::WriteSharedResources(std::vector<bool> &dropped)
             }
         }
     }
-    for (const QtPdfObjects::Page &p : source_.Pages())
+    for (const QtPdfObjects::Page &p : source.Pages())
         if (seen.count(p.contents)) return 0;
-    for (int n : seen) dropped[size_t(n)] = true;
-    const int shared = NewObject();
-    StartObject(shared);
     QByteArray text = "<<\n";
     for (const auto &[kind, value] : plain) text += kind + ' ' + value + '\n';
     for (const auto &[kind, names] : joined) {
         text += kind + " <<";
         for (const auto &[name, value] : names) text += ' ' + name + ' ' + value;
         text += " >>\n";
-        if (text.size() > 65536) {
-            Write(text);
-            text.clear();
-        }
     }
-    Write(text + ">>\nendobj\n");
+    text = Shifted(text + ">>", base);
+    if (text.isEmpty()) return 0;
+    for (int n : seen) dropped[size_t(n)] = true;
+    const int shared = NewObject();
+    StartObject(shared);
+    Write(text + "\nendobj\n");
     return shared;
 }
 
 bool PdfSheetAssembly::Begin()
 {
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    for (size_t k = 0; k < sources_.size(); ++k)
+        if (!WriteSource(*sources_[k], bases_[k])) return false;
+    pageTree_ = NewObject();
+    return ok_;
+}
+
+bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
+{
     // The source's own page tree and pages are replaced by the sheets.
-    std::vector<bool> dropped(size_t(source_.Size()), false);
-    dropped[size_t(source_.Catalog())] = dropped[size_t(source_.PageTree())] = true;
-    std::vector<const QtPdfObjects::Page *> formOf(size_t(source_.Size()), nullptr);
-    for (const QtPdfObjects::Page &p : source_.Pages()) {
+    std::vector<bool> dropped(size_t(source.Size()), false);
+    dropped[size_t(source.Catalog())] = dropped[size_t(source.PageTree())] = true;
+    if (base > 0 && source.Info()) dropped[size_t(source.Info())] = true; // the first source's describes the file
+    std::vector<const QtPdfObjects::Page *> formOf(size_t(source.Size()), nullptr);
+    for (const QtPdfObjects::Page &p : source.Pages()) {
         dropped[size_t(p.object)] = true;
         if (p.annots) dropped[size_t(p.annots)] = true;
         formOf[size_t(p.contents)] = &p;
     }
-    const int sharedResources = WriteSharedResources(dropped);
-    for (int n = 1; n < source_.Size(); ++n) {
-        const QByteArrayView object = source_.Object(n);
-        if (object.isEmpty() || dropped[size_t(n)]) continue;
+    const int sharedResources = WriteSharedResources(source, base, dropped);
+    for (int n = 1; n < source.Size(); ++n) {
+        const QByteArrayView original = source.Object(n);
+        if (original.isEmpty() || dropped[size_t(n)]) continue;
         const QtPdfObjects::Page *page = formOf[size_t(n)];
+        QByteArray replaced;
         if (!page) {
-            offsets_[size_t(n)] = position_;
-            QByteArray replaced = pictures_ ? pictures_->Replacement(n, object, source_) : QByteArray();
-            if (replaced.isEmpty()) replaced = RepackImageObject(n, object, source_);
-            Write(replaced.isEmpty() ? object : QByteArrayView(replaced));
+            replaced = pictures_ ? pictures_->Replacement(n, original, source) : QByteArray();
+            if (replaced.isEmpty()) replaced = RepackImageObject(n, original, source);
+        }
+        QByteArrayView object = replaced.isEmpty() ? original : QByteArrayView(replaced);
+        QByteArray renumbered;
+        if (base > 0) {
+            renumbered = PdfRenumbered(object, base);
+            if (renumbered.isEmpty()) {
+                ok_ = false;
+                return false;
+            }
+            object = renumbered;
+        }
+        offsets_[size_t(base + n)] = position_;
+        if (!page) {
+            Write(object);
             continue;
         }
         // A content stream becomes a form: its dictionary gains type, box and resources.
@@ -133,32 +175,30 @@ bool PdfSheetAssembly::Begin()
             ok_ = false;
             return false;
         }
-        offsets_[size_t(n)] = position_;
         Write(object.first(open + 2));
         const QRectF box = page->mediaBox;
         Write("\n/Type /XObject\n/Subtype /Form\n/BBox [" + Number(box.left()) + ' ' + Number(box.top()) + ' '
               + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
-              + QByteArray::number(sharedResources ? sharedResources : page->resources) + " 0 R");
+              + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R");
         Write(object.sliced(open + 2));
     }
-    pageTree_ = NewObject();
     return ok_;
 }
 
 bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards)
 {
-    const std::vector<QtPdfObjects::Page> &pages = source_.Pages();
     QByteArray content;
     std::set<int> used;
     for (const Placement &card : cards) {
         QByteArray forms;
         double height = -1; // of the first form's page: its page matrix puts its top at that height
         for (int f : card.forms) {
-            if (f < 0 || size_t(f) >= pages.size()) continue;
-            const QtPdfObjects::Page &page = pages[size_t(f)];
-            if (height < 0) height = page.mediaBox.height();
-            used.insert(page.contents);
-            forms += FormName(page.contents) + " Do ";
+            if (f < 0 || size_t(f) >= pages_.size()) continue;
+            const SourcePage &form = pages_[size_t(f)];
+            if (height < 0) height = form.page->mediaBox.height();
+            const int contents = form.base + form.page->contents;
+            used.insert(contents);
+            forms += FormName(contents) + " Do ";
         }
         if (forms.isEmpty()) continue;
         content += "q 1 0 0 1 " + Number(card.corner.x()) + ' ' + Number(pagePoints.height() - card.corner.y() - height)
@@ -229,8 +269,8 @@ bool PdfSheetAssembly::Finish()
     }
     Write(entries);
     QByteArray trailer = "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + QByteArray::number(catalog) + " 0 R\n";
-    if (source_.Info() && offsets_[size_t(source_.Info())] >= 0)
-        trailer += "/Info " + QByteArray::number(source_.Info()) + " 0 R\n";
+    const int info = sources_.empty() ? 0 : sources_.front()->Info();
+    if (info && offsets_[size_t(info)] >= 0) trailer += "/Info " + QByteArray::number(info) + " 0 R\n";
     Write(trailer + ">>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
     return ok_;
 }

@@ -27,6 +27,9 @@ public:
     // source: the file whose pages become the forms; pictures: what takes the place of the
     // stand-ins drawn into it (null: none). Both must outlive the assembly.
     PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, const PdfPictures *pictures = nullptr);
+    // Forms from several files drawn side by side: their pages count one after the other (the
+    // first file's, then the second's, ...), their objects are numbered after each other.
+    PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObjects *> sources, const PdfPictures *pictures = nullptr);
 
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
@@ -39,15 +42,22 @@ public:
     int Sheets() const { return int(sheetObjects_.size()); }
 
 private:
+    struct SourcePage {
+        int base = 0; // added to the source's object numbers
+        const QtPdfObjects::Page *page = nullptr;
+    };
     int NewObject();
-    // One resource dictionary for every form, made of what the pages name (their names are
-    // unique in the file); 0 when the pages' dictionaries cannot be joined.
-    int WriteSharedResources(std::vector<bool> &dropped);
+    bool WriteSource(const QtPdfObjects &source, int base);
+    // One resource dictionary for every form of a source, made of what its pages name (their
+    // names are unique in the file); 0 when the pages' dictionaries cannot be joined.
+    int WriteSharedResources(const QtPdfObjects &source, int base, std::vector<bool> &dropped);
     void StartObject(int number);
     void Write(QByteArrayView bytes);
 
     QIODevice &out_;
-    const QtPdfObjects &source_;
+    std::vector<const QtPdfObjects *> sources_;
+    std::vector<int> bases_;
+    std::vector<SourcePage> pages_; // every source's pages, one source after the other
     const PdfPictures *pictures_;
     std::vector<qint64> offsets_; // by object number; -1: free
     std::vector<int> sheetObjects_;

@@ -241,6 +241,88 @@ std::vector<int> PdfReferenceArray(QByteArrayView value)
     return s.AtEnd() ? out : std::vector<int>();
 }
 
+QByteArray PdfRenumbered(QByteArrayView object, int offset)
+{
+    // What may hold references ends where a stream's data begins.
+    qsizetype textEnd = object.size();
+    if (const qsizetype start = DictionaryStart(object); start >= 0) {
+        Scanner s(object, start);
+        if (s.SkipValue()) {
+            s.SkipWhite();
+            const qsizetype keyword = s.Pos();
+            if (s.Literal("stream")) textEnd = keyword;
+        }
+    }
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    QByteArray out;
+    out.reserve(object.size() + 16);
+    qsizetype i = 0;
+    bool header = true; // the first number is the object's own
+    while (i < textEnd) {
+        const char c = object[i];
+        if (c == '(') { // a string, copied as it is
+            const qsizetype from = i;
+            int open = 0;
+            while (i < textEnd) {
+                const char d = object[i++];
+                if (d == '\\') ++i;
+                else if (d == '(') ++open;
+                else if (d == ')' && --open == 0) break;
+            }
+            i = std::min(i, textEnd);
+            out.append(object.sliced(from, i - from));
+            continue;
+        }
+        if (c == '%') { // a comment up to the line end
+            const qsizetype from = i;
+            while (i < textEnd && object[i] != '\n' && object[i] != '\r') ++i;
+            out.append(object.sliced(from, i - from));
+            continue;
+        }
+        if (c == '<' && (i + 1 >= textEnd || object[i + 1] != '<')) { // a hex string
+            const qsizetype from = i;
+            while (i < textEnd && object[i] != '>') ++i;
+            i = std::min(i + 1, textEnd);
+            out.append(object.sliced(from, i - from));
+            continue;
+        }
+        if (c == '<' || c == '>') { // a dictionary's brackets
+            const qsizetype n = i + 1 < textEnd && object[i + 1] == c ? 2 : 1;
+            out.append(object.sliced(i, n));
+            i += n;
+            continue;
+        }
+        const bool tokenStart = i == 0 || IsDelimiter(object[i - 1]);
+        if (!isDigit(c) || !tokenStart) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        Scanner s(object.first(textEnd), i);
+        qint64 number = 0;
+        if (!s.Number(number) || (!s.AtEnd() && !IsDelimiter(s.Peek()))) { // part of a real number or a name
+            while (i < textEnd && !IsDelimiter(object[i])) out.append(object[i++]);
+            continue;
+        }
+        const qsizetype afterNumber = s.Pos();
+        qint64 generation = 0;
+        s.SkipWhite();
+        bool shifted = false;
+        if (s.Number(generation)) {
+            s.SkipWhite();
+            shifted = header ? s.Literal("obj") : s.Literal("R");
+            shifted = shifted && (s.AtEnd() || IsDelimiter(s.Peek()));
+        }
+        if (header && !shifted) return {};
+        header = false;
+        if (shifted) out.append(QByteArray::number(number + offset));
+        else out.append(object.sliced(i, afterNumber - i));
+        i = afterNumber;
+    }
+    out.append(object.sliced(textEnd));
+    return out;
+}
+
 QRectF PdfRectangle(QByteArrayView value)
 {
     Scanner s(value);

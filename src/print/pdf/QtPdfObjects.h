@@ -62,5 +62,8 @@ qint64 PdfInteger(QByteArrayView value);
 int PdfReference(QByteArrayView value);
 // "[N 0 R M 0 R ...]" as N, M, ...; empty when the value is no such array.
 std::vector<int> PdfReferenceArray(QByteArrayView value);
+// The object with its own number and every reference "N G R" in it moved up by `offset` (the
+// data of a stream is copied as it is); empty when the object does not open as "N G obj".
+QByteArray PdfRenumbered(QByteArrayView object, int offset);
 // "[a b c d]" of numbers as a rectangle from (a, b) to (c, d); null when it is no such array.
 QRectF PdfRectangle(QByteArrayView value);

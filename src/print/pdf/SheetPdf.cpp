@@ -18,7 +18,10 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -96,9 +99,30 @@ FormPlan PlanForms(const CardDocument &doc, const CardRun &run)
     return plan;
 }
 
-// Draws the plan's pages, each of a card's size plus the margin, at the PDF's resolution.
-bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan, QSize card, const RenderContext &context,
-               QIODevice &device)
+// One page of the plan: a face's layer (for one address when the layer changes with it), or
+// the cutting lines.
+struct FormPage {
+    int face = -1; // -1: the cutting lines
+    int layer = 0;
+    int address = 0;
+};
+
+std::vector<FormPage> PlanPages(const FormPlan &plan)
+{
+    std::vector<FormPage> pages;
+    for (size_t f = 0; f < plan.faces.size(); ++f) {
+        const std::vector<CardLayer> &layers = plan.faces[f].layering.layers;
+        for (size_t l = 0; l < layers.size(); ++l)
+            for (int a = 0; a < (layers[l].perAddress ? plan.addresses : 1); ++a) pages.push_back({int(f), int(l), a});
+    }
+    if (plan.cuttingPage >= 0) pages.push_back(FormPage{});
+    return pages;
+}
+
+// Draws the given pages of the plan in order, each of a card's size plus the margin, at the
+// PDF's resolution.
+bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan, const std::vector<FormPage> &pages,
+               QSize card, const RenderContext &context, QIODevice &device)
 {
     const int w = card.width();
     const int h = card.height();
@@ -113,31 +137,72 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
     if (!painter.begin(&writer)) return false;
     RenderContext forPage = context;
     const AddressFields *first = run.addresses.empty() ? nullptr : &run.addresses.front();
-    bool firstPage = true;
-    auto nextPage = [&] {
-        if (!firstPage) writer.newPage();
-        firstPage = false;
-    };
-    for (const FaceForms &f : plan.faces) {
-        forPage.side = f.side;
-        for (const CardLayer &layer : f.layering.layers) {
-            for (int a = 0; a < (layer.perAddress ? plan.addresses : 1); ++a) {
-                nextPage();
-                forPage.address = layer.perAddress ? &run.addresses[size_t(a)] : first;
-                DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(),
-                              forPage);
-            }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        const FormPage &p = pages[i];
+        if (p.face < 0) {
+            DrawCuttingLines(painter, QRect(kFormMargin, kFormMargin, w, h), kPrintedCuttingLineTraces);
+            continue;
         }
-    }
-    if (plan.cuttingPage >= 0) {
-        nextPage();
-        DrawCuttingLines(painter, QRect(kFormMargin, kFormMargin, w, h), kPrintedCuttingLineTraces);
+        const FaceForms &f = plan.faces[size_t(p.face)];
+        const CardLayer &layer = f.layering.layers[size_t(p.layer)];
+        forPage.side = f.side;
+        forPage.address = layer.perAddress ? &run.addresses[size_t(p.address)] : first;
+        DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(), forPage);
     }
     return painter.end();
 }
 
+// Card pages drawn into a PDF of their own, in memory or, when there are many, in a temporary file.
+struct FormFile {
+    QBuffer memory;
+    QTemporaryFile file;
+    QIODevice *device = nullptr;
+    QtPdfObjects objects;
+    bool drawn = false;
+
+    void Open(size_t pages)
+    {
+        device = &memory;
+        if (pages > size_t(kPagesInMemory) && file.open()) device = &file;
+        else memory.open(QIODevice::ReadWrite);
+    }
+    // Reads what was drawn; false when it is not the file expected.
+    bool Read(size_t pages)
+    {
+        QByteArrayView bytes;
+        if (device == &file) {
+            const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+            if (mapped) bytes = QByteArrayView(mapped, file.size());
+        } else {
+            bytes = memory.data();
+        }
+        return !bytes.isEmpty() && objects.Read(bytes) && objects.Pages().size() == pages;
+    }
+};
+
+// How many files the plan's pages are drawn into side by side: only the pages of the layers
+// that change with the address are shared out, and only when they draw no pictures (pictures
+// go to the file as stand-ins that the first file's drawing keeps).
+int DrawingParts(const CardDocument &doc, const FormPlan &plan, int threads)
+{
+    constexpr int kAddressesPerPart = 64;
+    if (threads <= 0) threads = int(std::thread::hardware_concurrency());
+    threads = std::clamp(std::min(threads, plan.addresses / kAddressesPerPart), 1, 8);
+    if (threads == 1) return 1;
+    for (const FaceForms &f : plan.faces)
+        for (const CardLayer &layer : f.layering.layers) {
+            if (!layer.perAddress) continue;
+            if (layer.background) return 1;
+            for (int slot : layer.objects)
+                if (doc.Face(f.side).Obj(slot).Kind != KindText) return 1;
+        }
+    return threads;
+}
+
 // The sheets placing the forms; false when the output could not be written.
-bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan, const QtPdfObjects &forms,
+bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan,
+                    const std::vector<const QtPdfObjects *> &forms, const std::vector<int> &formOfPage,
                     const PdfPictures &pictures, const QPageLayout &paper, QIODevice &out)
 {
     PdfSheetAssembly assembly(out, forms, &pictures);
@@ -156,8 +221,9 @@ bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan 
                     : std::vector<PlacedCard>();
         for (const PlacedCard &card : placed) {
             const QPoint corner = card.rect.topLeft() - QPoint(kFormMargin, kFormMargin);
-            cards.push_back({QPointF(Points(corner.x()), Points(corner.y())),
-                             plan.FormsOfCard(run.AddressIndexAt(card.position.index), card.back)});
+            std::vector<int> forms = plan.FormsOfCard(run.AddressIndexAt(card.position.index), card.back);
+            for (int &form : forms) form = formOfPage[size_t(form)];
+            cards.push_back({QPointF(Points(corner.x()), Points(corner.y())), std::move(forms)});
         }
         if (!assembly.AddSheet(sheet, cards)) return false;
     }
@@ -187,7 +253,7 @@ bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLa
 QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
 
 bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
-                 const RenderContext &baseContext, QIODevice &out)
+                 const RenderContext &baseContext, QIODevice &out, int threads)
 {
     // Uncalibrated, each picture into the file once however many cards show it; the cards'
     // pages get stand-ins that the assembly replaces by the pictures.
@@ -211,22 +277,53 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         return direct();
 
     const FormPlan plan = PlanForms(doc, run);
-    QBuffer memory;
-    QTemporaryFile file;
-    QIODevice *device = &memory;
-    if (plan.pages > kPagesInMemory && file.open()) device = &file;
-    else memory.open(QIODevice::ReadWrite);
-    if (!DrawForms(doc, run, plan, card, context, *device)) return false;
-    QByteArrayView bytes;
-    if (device == &file) {
-        const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-        if (mapped) bytes = QByteArrayView(mapped, file.size());
-    } else {
-        bytes = memory.data();
+    const std::vector<FormPage> pages = PlanPages(plan);
+    // The pages shared out among the files drawn side by side: each takes a run of addresses,
+    // the first also every page that is the same for all addresses.
+    const int parts = DrawingParts(doc, plan, threads);
+    auto partPages = std::vector<std::vector<FormPage>>(size_t(parts));
+    std::vector<std::pair<int, int>> placeOfPage; // plan page -> part, index in the part
+    for (const FormPage &p : pages) {
+        const bool shared = p.face >= 0 && plan.faces[size_t(p.face)].layering.layers[size_t(p.layer)].perAddress;
+        const int part = shared ? int(qint64(p.address) * parts / plan.addresses) : 0;
+        placeOfPage.emplace_back(part, int(partPages[size_t(part)].size()));
+        partPages[size_t(part)].push_back(p);
     }
-    QtPdfObjects forms;
-    if (bytes.isEmpty() || !forms.Read(bytes) || int(forms.Pages().size()) != plan.pages) return direct();
-    return AssembleSheets(doc, run, plan, forms, standIns, paper, out);
+    std::vector<std::unique_ptr<FormFile>> files;
+    for (const std::vector<FormPage> &part : partPages) {
+        files.push_back(std::make_unique<FormFile>());
+        files.back()->Open(part.size());
+    }
+    {
+        // The other parts on threads of their own, each with its own writer; they draw only
+        // texts, so they need no pictures.
+        std::vector<std::thread> helpers;
+        std::vector<std::unique_ptr<DevicePictures>> helperPictures;
+        for (int k = 1; k < parts; ++k) {
+            helperPictures.push_back(std::make_unique<DevicePictures>());
+            RenderContext partContext = context;
+            partContext.devicePictures = helperPictures.back().get();
+            helpers.emplace_back([&, k, partContext] {
+                FormFile &f = *files[size_t(k)];
+                f.drawn = DrawForms(doc, run, plan, partPages[size_t(k)], card, partContext, *f.device);
+            });
+        }
+        files[0]->drawn = DrawForms(doc, run, plan, partPages[0], card, context, *files[0]->device);
+        for (std::thread &t : helpers) t.join();
+    }
+    std::vector<const QtPdfObjects *> sources;
+    std::vector<int> firstPageOfPart;
+    int formPages = 0;
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (!files[k]->drawn) return false;
+        if (!files[k]->Read(partPages[k].size())) return direct();
+        sources.push_back(&files[k]->objects);
+        firstPageOfPart.push_back(formPages);
+        formPages += int(partPages[k].size());
+    }
+    std::vector<int> formOfPage;
+    for (const auto &[part, index] : placeOfPage) formOfPage.push_back(firstPageOfPart[size_t(part)] + index);
+    return AssembleSheets(doc, run, plan, sources, formOfPage, standIns, paper, out);
 }
 
 bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,

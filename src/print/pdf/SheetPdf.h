@@ -20,9 +20,11 @@ QString SheetPdfTitle();
 
 // Writes the run's sheets as one PDF to `out` (open for writing), on pages of the paper's size
 // and orientation (its margins do not matter). False when nothing useful
-// could be written (the device failed); `out` may then hold part of a file.
+// could be written (the device failed); `out` may then hold part of a file. The cards of many
+// addresses are drawn on `threads` threads side by side (0: one per processor core); the file
+// shows the same whatever the number.
 bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
-                 QIODevice &out);
+                 QIODevice &out, int threads = 0);
 
 // The same into a file, written whole or not at all: false with a German message in *error
 // when it cannot be written (a file of that name then stays as it was).
