@@ -307,6 +307,18 @@ TEST(CardLayersTest, AddressTextsSplitTheCardInPaintOrder)
     }
     EXPECT_EQ(split.used, (std::vector<int>{2, 5, 7, 8, 20, 9000}));
 
+    // Without a picture between them, the two address layers join with what lies between.
+    put(20, KindFigure, "");
+    put(21, KindText, "Geschäftsführer");
+    split = LayerCard(doc);
+    ASSERT_EQ(split.layers.size(), 2u);
+    EXPECT_FALSE(split.layers[0].perAddress);
+    EXPECT_EQ(split.layers[0].objects, (std::vector<int>{2, 5}));
+    EXPECT_TRUE(split.layers[1].perAddress);
+    EXPECT_EQ(split.layers[1].objects, (std::vector<int>{7, 8, 20, 21, 9000}));
+    put(21, KindFree, "");
+    put(20, KindImage, "logo.bmp");
+
     // A figure that takes pen and brush from the one before it keeps the card whole.
     doc.Obj(2).FillMode = 7;
     split = LayerCard(doc);

@@ -49,6 +49,22 @@ CardLayering LayerCard(const CardFace &face)
         return out;
     }
     out.layers.front().background = true;
+    // Objects without pictures between two that show the address join them: drawn again for
+    // each address, they cost less than a layer of their own between the two (a form more per
+    // card in a PDF), and the paint order stays as it was.
+    for (size_t i = 1; i + 1 < out.layers.size();) {
+        CardLayer &between = out.layers[i];
+        const bool pictureFree = std::none_of(between.objects.begin(), between.objects.end(),
+                                              [&](int slot) { return HasPictureFile(face.Obj(slot).Kind); });
+        if (between.perAddress || !out.layers[i - 1].perAddress || !out.layers[i + 1].perAddress || !pictureFree) {
+            ++i;
+            continue;
+        }
+        std::vector<int> &joined = out.layers[i - 1].objects;
+        joined.insert(joined.end(), between.objects.begin(), between.objects.end());
+        joined.insert(joined.end(), out.layers[i + 1].objects.begin(), out.layers[i + 1].objects.end());
+        out.layers.erase(out.layers.begin() + std::ptrdiff_t(i), out.layers.begin() + std::ptrdiff_t(i + 2));
+    }
     return out;
 }
 

@@ -23,8 +23,9 @@ struct CardLayering {
 // A text object with a placeholder "[Feld]" or "<Feld>" of one of the 29 address fields.
 bool ShowsAddress(const Tobs &obj);
 
-// The layers of one face of the card (the front unless asked otherwise): runs of objects that show an address and runs that do not, the
-// background with the first. One layer when nothing shows an address, or when a split would
+// The layers of one face of the card (the front unless asked otherwise): runs of objects that
+// show an address and runs that do not, the background with the first; a run without pictures
+// between two that show the address is joined to them. One layer when nothing shows an address, or when a split would
 // change the card (a figure of unknown fill mode takes pen and brush from the figure before it).
 CardLayering LayerCard(const CardDocument &doc, CardSide side = CardSide::Front);
 // The same for one face of the card.

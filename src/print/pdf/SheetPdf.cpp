@@ -5,6 +5,7 @@
 
 #include "document/core/BinaryIO.h"
 #include "document/core/Mapping.h"
+#include "document/core/ObjectKinds.h"
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
 #include "base/ProgramPaths.h"
@@ -195,7 +196,7 @@ int DrawingParts(const CardDocument &doc, const FormPlan &plan, int threads)
             if (!layer.perAddress) continue;
             if (layer.background) return 1;
             for (int slot : layer.objects)
-                if (doc.Face(f.side).Obj(slot).Kind != KindText) return 1;
+                if (HasPictureFile(doc.Face(f.side).Obj(slot).Kind)) return 1;
         }
     return threads;
 }
