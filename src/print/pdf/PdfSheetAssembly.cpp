@@ -144,6 +144,17 @@ bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
         if (p.annots) dropped[size_t(p.annots)] = true;
         formOf[size_t(p.contents)] = &p;
     }
+    // Forms get their length written into their dictionary; the objects that held it go.
+    std::vector<qint64> formLength(size_t(source.Size()), -1);
+    for (const QtPdfObjects::Page &p : source.Pages()) {
+        const QByteArrayView contents = source.Object(p.contents);
+        const int lengthObject = PdfReference(PdfDictionaryValue(contents, "/Length"));
+        if (lengthObject <= 0 || lengthObject >= source.Size() || formOf[size_t(lengthObject)]) continue;
+        const qint64 length = PdfInteger(source.Object(lengthObject));
+        if (length <= 0 || PdfStreamData(contents, length).isEmpty()) continue;
+        formLength[size_t(p.contents)] = length;
+        dropped[size_t(lengthObject)] = true;
+    }
     const int sharedResources = WriteSharedResources(source, base, dropped);
     for (int n = 1; n < source.Size(); ++n) {
         const QByteArrayView original = source.Object(n);
@@ -170,16 +181,28 @@ bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
             continue;
         }
         // A content stream becomes a form: its dictionary gains type, box and resources.
+        const QRectF box = page->mediaBox;
+        const QByteArray formEntries = "\n/Type /XObject\n/Subtype /Form\n/BBox [" + Number(box.left()) + ' '
+            + Number(box.top()) + ' ' + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
+            + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R";
+        if (const qint64 length = formLength[size_t(n)]; length > 0) {
+            QByteArray head = QByteArray::number(base + n) + " 0 obj\n<<" + formEntries;
+            for (const auto &[key, value] : PdfDictionaryEntries(original))
+                if (key != QByteArrayView("/Length"))
+                    head += '\n' + QByteArray(key.data(), key.size()) + ' '
+                        + Shifted(QByteArray(value.data(), value.size()).trimmed(), base);
+            Write(head + "\n/Length " + QByteArray::number(length) + "\n>>\nstream\n");
+            Write(PdfStreamData(original, length));
+            Write("\nendstream\nendobj\n");
+            continue;
+        }
         const qsizetype open = PdfDictionaryStart(object);
         if (open < 0) {
             ok_ = false;
             return false;
         }
         Write(object.first(open + 2));
-        const QRectF box = page->mediaBox;
-        Write("\n/Type /XObject\n/Subtype /Form\n/BBox [" + Number(box.left()) + ' ' + Number(box.top()) + ' '
-              + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
-              + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R");
+        Write(formEntries);
         Write(object.sliced(open + 2));
     }
     return ok_;
