@@ -214,7 +214,8 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
     name.Outline = true;
     name.Color2 = 0x0000C0;
     PlacePicture(ImageFile("jpg/pillow-hopper.jpg"));
-    // Enough addresses for the cards to be shared out; the second thread's first is #75.
+    // Enough addresses for the cards to be shared out; the second thread's begin about #75, with
+    // the first card of a sheet.
     std::vector<AddressFields> people(150);
     for (size_t i = 0; i < people.size(); ++i) {
         people[i].values[1] = QStringLiteral("Vorname%1").arg(i);
@@ -233,14 +234,20 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
     const QString one = write(1);
     const QString two = write(2);
     const QByteArray bytes = FileBytes(two);
-    EXPECT_EQ(FormResources(FileBytes(one)).size(), 1u);
-    EXPECT_EQ(FormResources(bytes).size(), 2u) << "each thread's forms share their own resources";
+    auto fonts = [](const QByteArray &pdf) {
+        int count = 0;
+        for (QByteArrayView object : PdfObjects(pdf))
+            count += PdfDictionaryValue(object, "/Subtype").trimmed() == QByteArrayView("/Type0");
+        return count;
+    };
+    EXPECT_EQ(fonts(FileBytes(one)), 1);
+    EXPECT_EQ(fonts(bytes), 2) << "each thread embeds the glyphs it drew";
     EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u) << "the photo once";
     const int pages = PdfPageCount(one);
     ASSERT_EQ(PdfPageCount(two), pages);
     const int sheet = int(PositionsPerSheet(doc.EttType));
-    const int boundary = 75 / sheet + 1; // the sheet with the last card of one thread and the first of the other
-    for (int page : {1, boundary, pages}) {
+    const int boundary = 75 / sheet + 1; // about where one thread's cards end and the other's begin
+    for (int page : {1, boundary, boundary + 1, pages}) {
         EXPECT_EQ(DifferingPixels(PdfPageGrey(one, page, 300), PdfPageGrey(two, page, 300), 0), 0) << "page " << page;
         QStringList words;
         for (const PdfWord &w : PdfWords(two, page)) words << w.text;

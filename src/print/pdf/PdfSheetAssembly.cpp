@@ -5,6 +5,7 @@
 #include "print/pdf/PdfPictures.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +49,11 @@ PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObject
     int base = 0;
     for (const QtPdfObjects *source : sources_) {
         bases_.push_back(base);
-        for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({base, &page});
+        for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({int(bases_.size()) - 1, base, &page});
         base += source->Size();
     }
     offsets_.assign(size_t(base), -1);
+    states_.resize(sources_.size());
 }
 
 int PdfSheetAssembly::NewObject()
@@ -74,8 +76,10 @@ void PdfSheetAssembly::Write(QByteArrayView bytes)
     position_ += bytes.size();
 }
 
-int PdfSheetAssembly::WriteSharedResources(const QtPdfObjects &source, int base, std::vector<bool> &dropped)
+int PdfSheetAssembly::WriteSharedResources(size_t k, std::vector<bool> &dropped)
 {
+    const QtPdfObjects &source = *sources_[k];
+    const int base = bases_[k];
     // Kind of resource ("/Font") -> name ("/F7") -> value ("7 0 R"); kinds whose value is no
     // dictionary (a procedure set) must be the same on every page.
     std::map<QByteArray, std::map<QByteArray, QByteArray>> joined;
@@ -107,15 +111,20 @@ int PdfSheetAssembly::WriteSharedResources(const QtPdfObjects &source, int base,
     }
     for (const QtPdfObjects::Page &p : source.Pages())
         if (seen.count(p.contents)) return 0;
-    QByteArray text = "<<\n";
-    for (const auto &[kind, value] : plain) text += kind + ' ' + value + '\n';
+    std::vector<std::pair<QByteArray, QByteArray>> resources;
+    for (const auto &[kind, value] : plain) resources.emplace_back(kind, Shifted(value, base));
     for (const auto &[kind, names] : joined) {
-        text += kind + " <<";
+        QByteArray text = "<<";
         for (const auto &[name, value] : names) text += ' ' + name + ' ' + value;
-        text += " >>\n";
+        resources.emplace_back(kind, Shifted(text + " >>", base));
     }
-    text = Shifted(text + ">>", base);
-    if (text.isEmpty()) return 0;
+    QByteArray text = "<<\n";
+    for (const auto &[kind, value] : resources) {
+        if (value.isEmpty()) return 0;
+        text += kind + ' ' + value + '\n';
+    }
+    text += ">>";
+    states_[k].resources = std::move(resources);
     for (int n : seen) dropped[size_t(n)] = true;
     const int shared = NewObject();
     StartObject(shared);
@@ -127,13 +136,16 @@ bool PdfSheetAssembly::Begin()
 {
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     for (size_t k = 0; k < sources_.size(); ++k)
-        if (!WriteSource(*sources_[k], bases_[k])) return false;
+        if (!WriteSource(k)) return false;
     pageTree_ = NewObject();
     return ok_;
 }
 
-bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
+bool PdfSheetAssembly::WriteSource(size_t k)
 {
+    const QtPdfObjects &source = *sources_[k];
+    const int base = bases_[k];
+    SourceState &state = states_[k];
     // The source's own page tree and pages are replaced by the sheets.
     std::vector<bool> dropped(size_t(source.Size()), false);
     dropped[size_t(source.Catalog())] = dropped[size_t(source.PageTree())] = true;
@@ -145,7 +157,8 @@ bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
         formOf[size_t(p.contents)] = &p;
     }
     // Forms get their length written into their dictionary; the objects that held it go.
-    std::vector<qint64> formLength(size_t(source.Size()), -1);
+    std::vector<qint64> &formLength = state.formLength;
+    formLength.assign(size_t(source.Size()), -1);
     for (const QtPdfObjects::Page &p : source.Pages()) {
         const QByteArrayView contents = source.Object(p.contents);
         const int lengthObject = PdfReference(PdfDictionaryValue(contents, "/Length"));
@@ -155,7 +168,15 @@ bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
         formLength[size_t(p.contents)] = length;
         dropped[size_t(lengthObject)] = true;
     }
-    const int sharedResources = WriteSharedResources(source, base, dropped);
+    const int sharedResources = WriteSharedResources(k, dropped);
+    state.sharedResources = sharedResources;
+    // Inlined pages are not written as forms; they need the shared resources and a length.
+    for (size_t g = 0; g < pages_.size(); ++g) {
+        if (pages_[g].source != int(k) || !Inlined(int(g))) continue;
+        const int contents = pages_[g].page->contents;
+        if (sharedResources && formLength[size_t(contents)] > 0) dropped[size_t(contents)] = true;
+        else inline_[g] = false;
+    }
     for (int n = 1; n < source.Size(); ++n) {
         const QByteArrayView original = source.Object(n);
         if (original.isEmpty() || dropped[size_t(n)]) continue;
@@ -208,10 +229,30 @@ bool PdfSheetAssembly::WriteSource(const QtPdfObjects &source, int base)
     return ok_;
 }
 
+QByteArray PdfSheetAssembly::InlineContent(const SourcePage &form) const
+{
+    const QtPdfObjects &source = *sources_[size_t(form.source)];
+    const qint64 length = states_[size_t(form.source)].formLength[size_t(form.page->contents)];
+    const QByteArrayView data = PdfStreamData(source.Object(form.page->contents), length);
+    if (data.isEmpty() || PdfDictionaryValue(source.Object(form.page->contents), "/Filter").trimmed()
+                              != QByteArrayView("/FlateDecode"))
+        return {};
+    QByteArray packed(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(std::min<qint64>(data.size() * 8, 1 << 24)), packed.data()); // grown when short
+    packed.append(data.data(), data.size());
+    const QByteArray drawing = qUncompress(packed);
+    if (drawing.isEmpty()) return {};
+    // A form draws only inside its box.
+    const QRectF box = form.page->mediaBox;
+    return "q " + Number(box.left()) + ' ' + Number(box.top()) + ' ' + Number(box.width()) + ' ' + Number(box.height())
+        + " re W n\n" + drawing + "\nQ ";
+}
+
 bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards)
 {
     QByteArray content;
     std::set<int> used;
+    int inlineSource = -1;
     for (const Placement &card : cards) {
         QByteArray forms;
         double height = -1; // of the first form's page: its page matrix puts its top at that height
@@ -219,6 +260,16 @@ bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> 
             if (f < 0 || size_t(f) >= pages_.size()) continue;
             const SourcePage &form = pages_[size_t(f)];
             if (height < 0) height = form.page->mediaBox.height();
+            if (Inlined(f)) {
+                const QByteArray drawing = InlineContent(form);
+                if (drawing.isEmpty() || (inlineSource >= 0 && inlineSource != form.source)) {
+                    ok_ = false;
+                    return false;
+                }
+                inlineSource = form.source;
+                forms += drawing;
+                continue;
+            }
             const int contents = form.base + form.page->contents;
             used.insert(contents);
             forms += FormName(contents) + " Do ";
@@ -237,10 +288,24 @@ bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> 
     const int page = NewObject();
     StartObject(page);
     QByteArray xobjects;
-    for (int form : used) xobjects += FormName(form) + ' ' + QByteArray::number(form) + " 0 R ";
+    for (int form : used) xobjects += ' ' + FormName(form) + ' ' + QByteArray::number(form) + " 0 R";
+    // The inlined drawing names the resources of its source; the forms join its pictures.
+    QByteArray resources;
+    bool xobjectsPlaced = false;
+    if (inlineSource >= 0) {
+        for (const auto &[kind, value] : states_[size_t(inlineSource)].resources) {
+            if (kind == "/XObject" && value.endsWith(">>")) {
+                resources += kind + ' ' + value.chopped(2) + xobjects + " >>\n";
+                xobjectsPlaced = true;
+            } else {
+                resources += kind + ' ' + value + '\n';
+            }
+        }
+    }
+    if (!xobjectsPlaced) resources += "/XObject <<" + xobjects + " >>\n";
     Write("<<\n/Type /Page\n/Parent " + QByteArray::number(pageTree_) + " 0 R\n/MediaBox [0 0 "
-          + Number(pagePoints.width()) + ' ' + Number(pagePoints.height()) + "]\n/Resources << /XObject << " + xobjects
-          + ">> >>\n/Contents " + QByteArray::number(stream) + " 0 R\n>>\nendobj\n");
+          + Number(pagePoints.width()) + ' ' + Number(pagePoints.height()) + "]\n/Resources <<\n" + resources
+          + ">>\n/Contents " + QByteArray::number(stream) + " 0 R\n>>\nendobj\n");
     sheetObjects_.push_back(page);
     return ok_;
 }

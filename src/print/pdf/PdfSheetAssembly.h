@@ -31,6 +31,12 @@ public:
     // first file's, then the second's, ...), their objects are numbered after each other.
     PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObjects *> sources, const PdfPictures *pictures = nullptr);
 
+    // Pages (by their index among all sources' pages) whose drawing goes straight into the
+    // content of the sheets that show them instead of into a form of its own: right for a page
+    // used on few cards (one address's card), as the sheets' content is compressed as a whole.
+    // The pages one sheet takes in must all come from the same source. Set before Begin().
+    void InlinePages(std::vector<bool> inlined) { inline_ = std::move(inlined); }
+
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
     // One sheet of the given size in points.
@@ -43,14 +49,23 @@ public:
 
 private:
     struct SourcePage {
+        int source = 0;
         int base = 0; // added to the source's object numbers
         const QtPdfObjects::Page *page = nullptr;
     };
+    struct SourceState {
+        int sharedResources = 0; // the object, 0: none (each form keeps its page's)
+        std::vector<std::pair<QByteArray, QByteArray>> resources; // kind ("/Font") and value, renumbered
+        std::vector<qint64> formLength; // by object number: a page's stream length, -1: unknown
+    };
     int NewObject();
-    bool WriteSource(const QtPdfObjects &source, int base);
+    bool WriteSource(size_t k);
     // One resource dictionary for every form of a source, made of what its pages name (their
     // names are unique in the file); 0 when the pages' dictionaries cannot be joined.
-    int WriteSharedResources(const QtPdfObjects &source, int base, std::vector<bool> &dropped);
+    int WriteSharedResources(size_t k, std::vector<bool> &dropped);
+    bool Inlined(int page) const { return size_t(page) < inline_.size() && inline_[size_t(page)]; }
+    // The drawing of an inlined page, as the form would draw it; empty when it cannot be read.
+    QByteArray InlineContent(const SourcePage &form) const;
     void StartObject(int number);
     void Write(QByteArrayView bytes);
 
@@ -58,6 +73,8 @@ private:
     std::vector<const QtPdfObjects *> sources_;
     std::vector<int> bases_;
     std::vector<SourcePage> pages_; // every source's pages, one source after the other
+    std::vector<SourceState> states_;
+    std::vector<bool> inline_;
     const PdfPictures *pictures_;
     std::vector<qint64> offsets_; // by object number; -1: free
     std::vector<int> sheetObjects_;

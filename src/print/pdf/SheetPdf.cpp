@@ -8,6 +8,7 @@
 #include "document/core/ObjectKinds.h"
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
+#include "print/core/Imposition.h"
 #include "base/ProgramPaths.h"
 #include "print/pdf/PdfPictures.h"
 #include "print/pdf/PdfSheetAssembly.h"
@@ -154,6 +155,30 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
     return painter.end();
 }
 
+// The first address of each part the addresses are shared out in, `parts` at most: each part
+// begins with the first card of a sheet, so that no sheet shows cards of two parts.
+std::vector<int> PartFirstAddresses(const CardDocument &doc, const CardRun &run, const FormPlan &plan, int parts)
+{
+    std::vector<int> first{0};
+    const int64_t sheet = PositionsPerSheet(doc.EttType);
+    const int64_t used = std::max(run.fields.Used, 0);
+    const int64_t each = std::max(run.copiesEach, 1);
+    if (parts <= 1 || sheet <= 0) return first;
+    for (int k = 1; k < parts; ++k) {
+        const int64_t target = int64_t(plan.addresses) * k / parts;
+        // Sheets from the one showing the target address on, until one begins with an address.
+        for (int64_t s = (used + target * each) / sheet, tries = 0; tries < 4096; ++s, ++tries) {
+            const int64_t card = s * sheet - used;
+            if (card < 0 || card % each != 0) continue;
+            const int64_t address = card / each;
+            if (address >= plan.addresses) break;
+            if (address > first.back()) first.push_back(int(address));
+            break;
+        }
+    }
+    return first;
+}
+
 // Card pages drawn into a PDF of their own, in memory or, when there are many, in a temporary file.
 struct FormFile {
     QBuffer memory;
@@ -204,9 +229,12 @@ int DrawingParts(const CardDocument &doc, const FormPlan &plan, int threads)
 // The sheets placing the forms; false when the output could not be written.
 bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan,
                     const std::vector<const QtPdfObjects *> &forms, const std::vector<int> &formOfPage,
-                    const PdfPictures &pictures, const QPageLayout &paper, QIODevice &out)
+                    std::vector<bool> inlined, const PdfPictures &pictures, const QPageLayout &paper, QIODevice &out)
 {
+    // A card drawn for one address is used on few positions: its drawing goes into the sheets'
+    // content, compressed with its neighbours', rather than into a form of its own.
     PdfSheetAssembly assembly(out, forms, &pictures);
+    assembly.InlinePages(std::move(inlined));
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
@@ -281,14 +309,19 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     const std::vector<FormPage> pages = PlanPages(plan);
     // The pages shared out among the files drawn side by side: each takes a run of addresses,
     // the first also every page that is the same for all addresses.
-    const int parts = DrawingParts(doc, plan, threads);
+    const std::vector<int> firstAddresses = PartFirstAddresses(doc, run, plan, DrawingParts(doc, plan, threads));
+    const int parts = int(firstAddresses.size());
     auto partPages = std::vector<std::vector<FormPage>>(size_t(parts));
     std::vector<std::pair<int, int>> placeOfPage; // plan page -> part, index in the part
+    std::vector<bool> perAddressPage;
     for (const FormPage &p : pages) {
         const bool shared = p.face >= 0 && plan.faces[size_t(p.face)].layering.layers[size_t(p.layer)].perAddress;
-        const int part = shared ? int(qint64(p.address) * parts / plan.addresses) : 0;
+        const int part = shared ? int(std::upper_bound(firstAddresses.begin(), firstAddresses.end(), p.address)
+                                      - firstAddresses.begin()) - 1
+                                : 0;
         placeOfPage.emplace_back(part, int(partPages[size_t(part)].size()));
         partPages[size_t(part)].push_back(p);
+        perAddressPage.push_back(shared);
     }
     std::vector<std::unique_ptr<FormFile>> files;
     for (const std::vector<FormPage> &part : partPages) {
@@ -323,8 +356,12 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         formPages += int(partPages[k].size());
     }
     std::vector<int> formOfPage;
-    for (const auto &[part, index] : placeOfPage) formOfPage.push_back(firstPageOfPart[size_t(part)] + index);
-    return AssembleSheets(doc, run, plan, sources, formOfPage, standIns, paper, out);
+    std::vector<bool> inlined(size_t(formPages), false);
+    for (size_t p = 0; p < placeOfPage.size(); ++p) {
+        formOfPage.push_back(firstPageOfPart[size_t(placeOfPage[p].first)] + placeOfPage[p].second);
+        inlined[size_t(formOfPage.back())] = perAddressPage[p];
+    }
+    return AssembleSheets(doc, run, plan, sources, formOfPage, inlined, standIns, paper, out);
 }
 
 bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,
