@@ -113,7 +113,7 @@ void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor 
         QRgb *line = reinterpret_cast<QRgb *>(outline.scanLine(y));
         const float *u = &uncovered[size_t(y) * size_t(ow)];
         for (int x = 0; x < ow; ++x) {
-            const int alpha = int(std::lround((1.0f - u[x]) * 255.0f));
+            const int alpha = int((1.0f - u[x]) * 255.0f + 0.5f); // rounded; the value is never negative
             line[x] = alpha == 0 ? 0 : qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque), alpha));
         }
     }
