@@ -211,7 +211,6 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
     Tobs &name = PlaceFirstNameText(doc, 14);
     name.Data = QStringLiteral("[Vorname] [Name]");
     name.Shadow = true;
-    name.Outline = true;
     name.Color2 = 0x0000C0;
     PlacePicture(ImageFile("jpg/pillow-hopper.jpg"));
     // Enough addresses for the cards to be shared out; the second thread's begin about #75, with
@@ -224,37 +223,51 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
     const RunFields fields = CheckRun(RunFields{0, 1, 1}, PositionsPerSheet(doc.EttType), true);
     const CardRun run = MergeRun(fields, people);
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    auto write = [&](int threads) {
-        const QString file = dir.filePath(QStringLiteral("threads%1.pdf").arg(threads));
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(WriteRunPdf(doc, run, a4, RenderContext(), out, threads));
-        return file;
+    auto count = [](const QByteArray &pdf, QByteArrayView subtype) {
+        int n = 0;
+        for (QByteArrayView object : PdfObjects(pdf)) n += PdfDictionaryValue(object, "/Subtype").trimmed() == subtype;
+        return n;
     };
-    const QString one = write(1);
-    const QString two = write(2);
-    const QByteArray bytes = FileBytes(two);
-    auto fonts = [](const QByteArray &pdf) {
-        int count = 0;
-        for (QByteArrayView object : PdfObjects(pdf))
-            count += PdfDictionaryValue(object, "/Subtype").trimmed() == QByteArrayView("/Type0");
-        return count;
-    };
-    EXPECT_EQ(fonts(FileBytes(one)), 1);
-    EXPECT_EQ(fonts(bytes), 2) << "each thread embeds the glyphs it drew";
-    EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u) << "the photo once";
-    const int pages = PdfPageCount(one);
-    ASSERT_EQ(PdfPageCount(two), pages);
-    const int sheet = int(PositionsPerSheet(doc.EttType));
-    const int boundary = 75 / sheet + 1; // about where one thread's cards end and the other's begin
-    for (int page : {1, boundary, boundary + 1, pages}) {
-        EXPECT_EQ(DifferingPixels(PdfPageGrey(one, page, 300), PdfPageGrey(two, page, 300), 0), 0) << "page " << page;
-        QStringList words;
-        for (const PdfWord &w : PdfWords(two, page)) words << w.text;
-        const int first = (page - 1) * sheet;
-        EXPECT_TRUE(words.contains(QStringLiteral("Vorname%1").arg(first))) << words.join(' ').toStdString();
-        EXPECT_TRUE(words.contains(QStringLiteral("Nämé%1").arg(std::min(first + sheet, 150) - 1)))
-            << words.join(' ').toStdString();
+    // A small drawing per address goes into the sheets' content; the outline's many writings
+    // stay forms of their own.
+    int formsOfAll = -1; // the forms of what every card shows alike
+    for (const bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "outlined" : "plain");
+        name.Outline = outline;
+        name.FontSize = outline ? 28 : 14;
+        auto write = [&](int threads) {
+            const QString file = dir.filePath(QStringLiteral("threads%1-%2.pdf").arg(threads).arg(outline));
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            EXPECT_TRUE(WriteRunPdf(doc, run, a4, RenderContext(), out, threads));
+            return file;
+        };
+        const QString one = write(1);
+        const QString two = write(2);
+        const QByteArray bytes = FileBytes(two);
+        EXPECT_EQ(count(FileBytes(one), "/Type0"), 1);
+        EXPECT_EQ(count(bytes, "/Type0"), 2) << "each thread embeds the glyphs it drew";
+        if (!outline) formsOfAll = count(FileBytes(one), "/Form");
+        EXPECT_LE(formsOfAll, 2);
+        for (const QString &file : {one, two}) {
+            const int perAddress = count(FileBytes(file), "/Form") - formsOfAll;
+            if (outline) EXPECT_GT(perAddress, 100) << "most outlined cards are large enough for a form";
+            else EXPECT_EQ(perAddress, 0);
+        }
+        EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u) << "the photo once";
+        const int pages = PdfPageCount(one);
+        ASSERT_EQ(PdfPageCount(two), pages);
+        const int sheet = int(PositionsPerSheet(doc.EttType));
+        const int boundary = 75 / sheet + 1; // about where one thread's cards end and the other's begin
+        for (int page : {1, boundary, boundary + 1, pages}) {
+            EXPECT_EQ(DifferingPixels(PdfPageGrey(one, page, 300), PdfPageGrey(two, page, 300), 0), 0) << "page " << page;
+            QStringList words;
+            for (const PdfWord &w : PdfWords(two, page)) words << w.text;
+            const int first = (page - 1) * sheet;
+            EXPECT_TRUE(words.contains(QStringLiteral("Vorname%1").arg(first))) << words.join(' ').toStdString();
+            EXPECT_TRUE(words.contains(QStringLiteral("Nämé%1").arg(std::min(first + sheet, 150) - 1)))
+                << words.join(' ').toStdString();
+        }
     }
 }
 

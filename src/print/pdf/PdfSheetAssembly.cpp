@@ -170,11 +170,15 @@ bool PdfSheetAssembly::WriteSource(size_t k)
     }
     const int sharedResources = WriteSharedResources(k, dropped);
     state.sharedResources = sharedResources;
-    // Inlined pages are not written as forms; they need the shared resources and a length.
+    // Inlined pages are not written as forms; they need the shared resources and a length. A
+    // page with much drawing (an outlined text is written many times over) stays a form:
+    // inflating and compressing it again would cost more than sharing its compression gains.
+    constexpr qint64 kMostInlinedBytes = 768;
     for (size_t g = 0; g < pages_.size(); ++g) {
         if (pages_[g].source != int(k) || !Inlined(int(g))) continue;
         const int contents = pages_[g].page->contents;
-        if (sharedResources && formLength[size_t(contents)] > 0) dropped[size_t(contents)] = true;
+        const qint64 length = formLength[size_t(contents)];
+        if (sharedResources && length > 0 && length <= kMostInlinedBytes) dropped[size_t(contents)] = true;
         else inline_[g] = false;
     }
     for (int n = 1; n < source.Size(); ++n) {

@@ -33,7 +33,8 @@ public:
 
     // Pages (by their index among all sources' pages) whose drawing goes straight into the
     // content of the sheets that show them instead of into a form of its own: right for a page
-    // used on few cards (one address's card), as the sheets' content is compressed as a whole.
+    // used on few cards (one address's card), as the sheets' content is compressed as a whole;
+    // a page with much drawing stays a form all the same.
     // The pages one sheet takes in must all come from the same source. Set before Begin().
     void InlinePages(std::vector<bool> inlined) { inline_ = std::move(inlined); }
 
