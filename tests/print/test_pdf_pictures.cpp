@@ -4,6 +4,7 @@
 // merge drawn on several threads shows what one thread draws.
 #include "PrintedRuns.h"
 
+#include "picture/ImageFiles.h"
 #include "picture/Pictures.h"
 #include "print/core/CardRun.h"
 #include "print/core/DeviceRun.h"
@@ -203,6 +204,33 @@ TEST_F(PdfPicturesTest, AMergeWithAPhotoLooksAsPrintedAndItsFormsShareTheirResou
     EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u);
     EXPECT_EQ(FormResources(bytes).size(), 1u) << "one resource dictionary for every form";
     EXPECT_GE(PdfWords(pdf, 1).size(), 7u);
+    EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), 6), 0.002);
+}
+
+TEST_F(PdfPicturesTest, AMergeWhoseAddressTextComesFirstDrawsTheBackgroundOnEveryCard)
+{
+    // The first layer shows the address and carries the background, so the background picture
+    // is drawn with each address's card.
+    QImage photo(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(40 + x, 200 - y, (x * y) % 256));
+    ASSERT_TRUE(ImageToDib(photo, doc.Face().BkDib));
+    doc.Face().BkMode = 0;
+    PlaceFirstNameText(doc, 14);
+    std::vector<AddressFields> people(5);
+    for (size_t i = 0; i < people.size(); ++i) people[i].values[1] = QStringLiteral("Vorname%1").arg(i);
+    MakeTab([&] { return people; });
+    Control<QSpinBox>(tab.get(), "KopiesED")->setValue(2);
+    Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
+    const QString pdf = SavePdf(QStringLiteral("hintergrund.pdf"));
+    int forms = 0;
+    const QByteArray bytes = FileBytes(pdf);
+    for (QByteArrayView object : PdfObjects(bytes))
+        forms += PdfDictionaryValue(object, "/Subtype").trimmed() == QByteArrayView("/Form");
+    EXPECT_LE(forms, 1) << "each address's drawing, background and all, lies in its sheet's content";
+    QStringList words;
+    for (const PdfWord &w : PdfWords(pdf, 1)) words << w.text;
+    for (size_t i = 0; i < people.size(); ++i) EXPECT_EQ(words.count(people[i].values[1]), 2) << words.join(' ').toStdString();
     EXPECT_LT(DifferingShare(pdf, PrintPdf(QStringLiteral("druck.pdf")), 6), 0.002);
 }
 
