@@ -208,6 +208,33 @@ TEST_F(CardFixture, OutlineOffsetsLeaveOutBothAxes)
     }
 }
 
+// A composed outline is kept for the next repaint, but only what shows the same text in the same
+// colour takes it again: each drawing in turn looks as the text repeated at every offset.
+TEST_F(CardFixture, AKeptOutlineIsTakenAgainOnlyForTheSameTextAndColour)
+{
+    const QRect object(30, 30, 200, 80);
+    struct Case {
+        const char *text;
+        uint32_t colour; // 0x00BBGGRR
+    };
+    for (const Case c : {Case{"Rand", 0x0000FF}, Case{"Land", 0x0000FF}, Case{"Rand", 0x00FF00}, Case{"Rand", 0x0000FF},
+                         Case{"Land", 0x0000FF}}) {
+        doc.clearall();
+        const QString text = QString::fromUtf8(c.text);
+        Tobs &t = Text(1, object, text, 10);
+        t.Outline = true;
+        t.Color2 = c.colour;
+        t.Color = 0xFFFFFF;
+        std::vector<std::pair<QRgb, QRect>> layers;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+                if (i != 0 && j != 0) layers.push_back({RgbOf(c.colour), object.translated(i, j)});
+        layers.push_back({kWhite, object});
+        EXPECT_TRUE(SimilarImage(RenderPasteboard({260, 260}, 0.013), PlainText({260, 260}, 27, text, layers), 1))
+            << c.text << " in " << c.colour;
+    }
+}
+
 // Shadow offsets are 0.1 mm steps at the scale: at 0.03 pixels per unit, 10 steps right and 3
 // up are 23.6 and -7.09 pixels. The block's corners are truncated after adding (100 - 7.09
 // gives 92, eight up); a rotated text's anchor moves by the truncated offsets (seven up).

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -74,10 +77,62 @@ std::vector<float> Uncovered(const QImage &coverage, int g)
     return result;
 }
 
+// Composed outlines by what they show, the most recently used first; drawing threads share it.
+class ComposedOutlines {
+public:
+    QImage Find(const QByteArray &key)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = index_.find(key);
+        if (found == index_.end()) return {};
+        entries_.splice(entries_.begin(), entries_, found->second);
+        return found->second->second;
+    }
+    void Keep(const QByteArray &key, const QImage &image)
+    {
+        const qint64 bytes = image.sizeInBytes();
+        if (bytes > kBudget / 4) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (index_.count(key)) return;
+        entries_.emplace_front(key, image);
+        index_.emplace(key, entries_.begin());
+        bytes_ += bytes;
+        while (bytes_ > kBudget && !entries_.empty()) {
+            bytes_ -= entries_.back().second.sizeInBytes();
+            index_.erase(entries_.back().first);
+            entries_.pop_back();
+        }
+    }
+
+private:
+    static constexpr qint64 kBudget = qint64(24) << 20;
+    std::mutex mutex_;
+    std::list<std::pair<QByteArray, QImage>> entries_;
+    std::unordered_map<QByteArray, std::list<std::pair<QByteArray, QImage>>::iterator> index_;
+    qint64 bytes_ = 0;
+};
+
+ComposedOutlines &Composed()
+{
+    static ComposedOutlines outlines;
+    return outlines;
+}
+
+QByteArray OutlineKey(const QByteArray &identity, const QPainter &painter, const QRect &whole, const QRect &area, int g,
+                      const QColor &colour)
+{
+    QByteArray key = identity;
+    key += '\0' + painter.font().key().toUtf8() + '\0';
+    const int numbers[] = {area.left() - whole.left(), area.top() - whole.top(), area.width(), area.height(), g,
+                           int(colour.rgba()), int(painter.renderHints())};
+    key.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
+    return key;
+}
+
 } // namespace
 
 void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor &colour,
-                     const std::function<void(QPainter &, QPoint offset)> &drawAt)
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity)
 {
     // Only what lies within g of the visible area can reach it.
     const std::optional<QRect> visible = VisibleArea(painter);
@@ -86,6 +141,14 @@ void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor 
     if (!visible || !ComposedOnTarget(painter, area, g)) {
         DrawRepeated(painter, g, colour, drawAt);
         return;
+    }
+    const QByteArray key = identity.isEmpty() ? QByteArray() : OutlineKey(identity, painter, whole, area, g, colour);
+    if (!key.isEmpty()) {
+        const QImage kept = Composed().Find(key);
+        if (!kept.isNull()) {
+            painter.drawImage(area.topLeft() - QPoint(g, g), kept);
+            return;
+        }
     }
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
@@ -118,4 +181,5 @@ void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor 
         }
     }
     painter.drawImage(area.topLeft() - QPoint(g, g), outline);
+    if (!key.isEmpty()) Composed().Keep(key, outline);
 }

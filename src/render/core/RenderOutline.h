@@ -18,5 +18,9 @@ class QPainter;
 // coverages a, which separates into a pass along each axis. The result equals the repeated
 // writing up to rounding, at a fraction of its cost. Other targets (printers, PDF) get the
 // repeated writing itself.
+//
+// A composed outline is kept for a while (a few MiB in all), so that a view repainted unchanged
+// takes it again: `identity` must name everything drawAt writes relative to area's corner apart
+// from the painter's font (the text, its layout, its turn); empty: nothing is kept.
 void DrawTextOutline(QPainter &painter, const QRect &area, int g, const QColor &colour,
-                     const std::function<void(QPainter &, QPoint offset)> &drawAt);
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity = {});

@@ -147,7 +147,12 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
                        BoundedPixels(bottom - top)));
         }
         // Offsets on the two axes are left out: a radius of 1 draws the four diagonal neighbours.
-        if (obj.Outline) DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect));
+        if (obj.Outline) {
+            QByteArray identity = "text\0" + shown.toUtf8();
+            const int layout[] = {flags, rect.width(), rect.height()};
+            identity.append(reinterpret_cast<const char *>(layout), sizeof layout);
+            DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect), identity);
+        }
         draw(textColor, rect);
     } else if (obj.Rotation >= 1 && obj.Rotation <= 3) {
         // The baseline runs through the anchor; the text turns about it by quarter turns clockwise.
@@ -174,7 +179,8 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
         }
         if (obj.Outline)
             DrawTextOutline(painter, RotatedTextBounds(painter.font(), text, obj.Rotation).translated(anchor), g,
-                            outlineColor, [&](QPainter &target, QPoint offset) { drawAt(target, anchor + offset); });
+                            outlineColor, [&](QPainter &target, QPoint offset) { drawAt(target, anchor + offset); },
+                            "turned\0" + QByteArray::number(obj.Rotation) + '\0' + text.toUtf8());
         painter.setPen(textColor);
         drawAt(painter, anchor);
     }
