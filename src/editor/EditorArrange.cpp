@@ -1,0 +1,460 @@
+// Several objects at once in the Editor tab: the selection set, "&Anordnen" (align, distribute,
+// centre), moving by keys, snapping while dragging with its guide lines, and the zoom commands
+// of "&Ansicht". The arithmetic lives in editor/core (LayoutArrange, SnapSearch, ViewZoom).
+#include "editor/EditorTab.h"
+
+#include "document/core/CardDocument.h"
+#include "document/core/Mapping.h"
+#include "editor/EditorSurface.h"
+#include "editor/ObjectMenu.h"
+#include "editor/core/CardHistory.h"
+#include "editor/core/EditorHit.h"
+#include "editor/core/ViewZoom.h"
+#include "widgets/ProductInfo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool InUse(const CardDocument &doc, int slot)
+{
+    return slot >= 1 && slot <= kMaxObjects && doc.Obj(slot).Kind > KindFree;
+}
+
+QSettings EditorSettings()
+{
+    return QSettings(QString::fromUtf8(kSettingsOrganisation), QString::fromUtf8(kSettingsApplication));
+}
+
+QVariantList ToList(const std::vector<int64_t> &values)
+{
+    QVariantList list;
+    for (const int64_t v : values) list.append(QVariant::fromValue<qlonglong>(v));
+    return list;
+}
+
+std::vector<int64_t> FromList(const QVariant &value)
+{
+    std::vector<int64_t> out;
+    for (const QVariant &v : value.toList()) out.push_back(v.toLongLong());
+    return out;
+}
+
+// How close (in screen pixels) an edge must come to a line to snap to it.
+constexpr int kSnapPixels = 6;
+
+} // namespace
+
+std::vector<int> EditorTab::SelectedSlots() const
+{
+    if (!Selected()) return {};
+    if (!multi_.Contains(doc_.SelObj)) return {doc_.SelObj};
+    std::vector<int> chosen;
+    for (const int slot : multi_.Slots())
+        if (InUse(doc_, slot)) chosen.push_back(slot);
+    return chosen;
+}
+
+void EditorTab::SelectSlots(const std::vector<int> &chosen)
+{
+    multi_.Assign(chosen);
+    const int primary = multi_.Empty() ? 0 : multi_.Slots().back();
+    if (doc_.SelObj != primary) doc_.SelObj = primary;
+    emit selectionChanged();
+    Repaint();
+}
+
+void EditorTab::ToggleSelected(int slot)
+{
+    std::vector<int> chosen = SelectedSlots();
+    SelectionSet set;
+    set.Assign(chosen);
+    set.Toggle(slot);
+    const bool keepPrimary = set.Contains(doc_.SelObj);
+    const int primary = doc_.SelObj;
+    SelectSlots(set.Slots());
+    if (keepPrimary) doc_.SelObj = primary;
+    else if (set.Contains(slot)) doc_.SelObj = slot;
+}
+
+void EditorTab::SelectAll()
+{
+    std::vector<int> all;
+    for (auto [slot, o] : doc_.Face().Objects()) all.push_back(slot);
+    SelectSlots(all);
+}
+
+std::vector<ObjectGeometry> EditorTab::SelectedGeometries() const
+{
+    std::vector<ObjectGeometry> out;
+    for (const int slot : SelectedSlots()) {
+        const Tobs &o = doc_.Obj(slot);
+        out.push_back({o.x1, o.y1, o.x2, o.y2});
+    }
+    return out;
+}
+
+void EditorTab::MoveSelectedTo(const std::vector<ObjectGeometry> &geometries, const QString &text, int mergeId)
+{
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.empty() || chosen.size() != geometries.size()) return;
+    std::vector<SlotChange> changes;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        SlotChange c{chosen[i], StoredFields(doc_.Obj(chosen[i]), chosen[i]), {}};
+        c.after = c.before;
+        c.after.x1 = geometries[i].x1;
+        c.after.y1 = geometries[i].y1;
+        c.after.x2 = geometries[i].x2;
+        c.after.y2 = geometries[i].y2;
+        changes.push_back(std::move(c));
+    }
+    const int primary = doc_.SelObj;
+    const std::vector<int> keep = chosen;
+    history_.ChangeMany(std::move(changes), primary, text, mergeId, nudgeRun_);
+    multi_.Assign(keep);
+    doc_.SelObj = primary;
+    Repaint();
+    emit cardChanged();
+}
+
+UnitRect EditorTab::CardRect() const
+{
+    return {doc_.CardW / 3, doc_.CardH / 3, 2 * int64_t(doc_.CardW) / 3, 2 * int64_t(doc_.CardH) / 3};
+}
+
+void EditorTab::AlignSelected(AlignEdge edge)
+{
+    const std::vector<ObjectGeometry> now = SelectedGeometries();
+    if (now.empty()) return;
+    static const char *const names[] = {"Links ausrichten", "Horizontal zentrieren", "Rechts ausrichten",
+                                        "Oben ausrichten", "Vertikal zentrieren", "Unten ausrichten"};
+    const UnitRect reference = now.size() == 1 ? CardRect() : BoundsOf(now);
+    MoveSelectedTo(Aligned(now, edge, reference), QString::fromUtf8(names[int(edge)]));
+}
+
+void EditorTab::DistributeSelected(bool horizontal)
+{
+    const std::vector<ObjectGeometry> now = SelectedGeometries();
+    if (now.size() < 3) return;
+    MoveSelectedTo(Distributed(now, horizontal), horizontal ? QStringLiteral("Horizontal verteilen")
+                                                            : QStringLiteral("Vertikal verteilen"));
+}
+
+void EditorTab::CentreSelectedOnCard()
+{
+    const std::vector<ObjectGeometry> now = SelectedGeometries();
+    if (now.empty()) return;
+    MoveSelectedTo(CentredOn(now, CardRect()), QStringLiteral("Auf der Karte zentrieren"));
+}
+
+void EditorTab::NudgeSelected(int32_t dx, int32_t dy)
+{
+    const std::vector<ObjectGeometry> now = SelectedGeometries();
+    if (now.empty()) return;
+    nudging_ = true;
+    MoveSelectedTo(Moved(now, dx, dy), QStringLiteral("Objekt verschieben"), MergeNudge);
+    nudging_ = false;
+}
+
+void EditorTab::ZoomToCard()
+{
+    doc_.ScreenDiv = FitScreenDiv(doc_.CardW / 3, doc_.CardH / 3, scrollView_->viewport()->size(), doc_.Zoom);
+    SizeSurface();
+    CenterView();
+    Repaint();
+}
+
+void EditorTab::ZoomRealSize()
+{
+    const QSize viewport = scrollView_->viewport()->size();
+    ZoomAround(scrollView_->horizontalScrollBar()->value() + viewport.width() / 2,
+               scrollView_->verticalScrollBar()->value() + viewport.height() / 2,
+               RealSizeScreenDiv(context_.screenDpi, doc_.Zoom));
+}
+
+void EditorTab::ZoomWheel(QPoint viewportPoint, int angleDelta)
+{
+    const double next = WheelScreenDiv(doc_.ScreenDiv, angleDelta);
+    if (next == doc_.ScreenDiv) return;
+    const ViewScale before = View();
+    const QPoint scroll(scrollView_->horizontalScrollBar()->value(), scrollView_->verticalScrollBar()->value());
+    doc_.ScreenDiv = next;
+    NoPaint = true;
+    SizeSurface();
+    const QPoint to = ScrollKeepingPoint(viewportPoint, scroll, before, View(), surface_->size());
+    scrollView_->horizontalScrollBar()->setValue(to.x());
+    scrollView_->verticalScrollBar()->setValue(to.y());
+    NoPaint = false;
+    Repaint();
+}
+
+void EditorTab::SetSnapping(const SnapOptions &options)
+{
+    snap_ = options;
+    SnapGridItem->setChecked(snap_.grid);
+    SnapCardItem->setChecked(snap_.card);
+    SnapObjectsItem->setChecked(snap_.objects);
+    for (QAction *a : gridSpacingGroup_->actions()) a->setChecked(a->data().toDouble() == snap_.gridMm);
+    SaveSettings();
+    Repaint();
+}
+
+void EditorTab::SetGuides(std::vector<int64_t> xs, std::vector<int64_t> ys)
+{
+    guidesX_ = std::move(xs);
+    guidesY_ = std::move(ys);
+    SaveSettings();
+    Repaint();
+}
+
+void EditorTab::LoadSettings()
+{
+    const QSettings s = EditorSettings();
+    snap_.grid = s.value(QStringLiteral("Editor/SnapToGrid"), false).toBool();
+    snap_.card = s.value(QStringLiteral("Editor/SnapToCard"), false).toBool();
+    snap_.objects = s.value(QStringLiteral("Editor/SnapToObjects"), false).toBool();
+    snap_.gridMm = s.value(QStringLiteral("Editor/GridMm"), 5.0).toDouble();
+    if (!(snap_.gridMm > 0)) snap_.gridMm = 5.0;
+    guidesX_ = FromList(s.value(QStringLiteral("Editor/GuidesX")));
+    guidesY_ = FromList(s.value(QStringLiteral("Editor/GuidesY")));
+}
+
+void EditorTab::SaveSettings() const
+{
+    QSettings s = EditorSettings();
+    s.setValue(QStringLiteral("Editor/SnapToGrid"), snap_.grid);
+    s.setValue(QStringLiteral("Editor/SnapToCard"), snap_.card);
+    s.setValue(QStringLiteral("Editor/SnapToObjects"), snap_.objects);
+    s.setValue(QStringLiteral("Editor/GridMm"), snap_.gridMm);
+    s.setValue(QStringLiteral("Editor/GuidesX"), ToList(guidesX_));
+    s.setValue(QStringLiteral("Editor/GuidesY"), ToList(guidesY_));
+}
+
+void EditorTab::CollectSnapTargets()
+{
+    snapTargets_ = SnapTargets();
+    snapLineX_.reset();
+    snapLineY_.reset();
+    if (snap_.card) snapTargets_.AddRect(CardRect());
+    for (const int64_t x : guidesX_) snapTargets_.AddX(x);
+    for (const int64_t y : guidesY_) snapTargets_.AddY(y);
+    if (snap_.objects) {
+        for (auto [slot, o] : doc_.Face().Objects())
+            if (!std::binary_search(dragSlots_.begin(), dragSlots_.end(), slot))
+                snapTargets_.AddRect(EdgesOf({o.x1, o.y1, o.x2, o.y2}));
+    }
+    snapTargets_.Finish();
+}
+
+void EditorTab::SnapDrag()
+{
+    snapLineX_.reset();
+    snapLineY_.reset();
+    if (snapFree_ || dragStart_.empty()) return;
+    const UnitRect card = CardRect();
+    const SnapGrid grid{snap_.grid ? MmToUnits(snap_.gridMm) : 0, card.left, card.top};
+    const int64_t tolerance = View().ToUnits(kSnapPixels);
+    if (DragMode == DragBody) {
+        // The selection moves as one box: its bounds snap, every object follows.
+        const size_t primary = size_t(std::find(dragSlots_.begin(), dragSlots_.end(), doc_.SelObj) - dragSlots_.begin());
+        if (primary >= dragStart_.size()) return;
+        const int32_t dx = dragGeometry_.x1 - dragStart_[primary].x1;
+        const int32_t dy = dragGeometry_.y1 - dragStart_[primary].y1;
+        const UnitRect box = BoundsOf(Moved(dragStart_, dx, dy));
+        const ObjectGeometry boxGeometry{int32_t(box.left), int32_t(box.top), int32_t(box.right - box.left),
+                                         int32_t(box.bottom - box.top)};
+        const SnapResult snapped = SnapGeometry(boxGeometry, DragBody, snapTargets_, grid, tolerance);
+        dragGeometry_.x1 += snapped.geometry.x1 - boxGeometry.x1;
+        dragGeometry_.y1 += snapped.geometry.y1 - boxGeometry.y1;
+        snapLineX_ = snapped.lineX;
+        snapLineY_ = snapped.lineY;
+        return;
+    }
+    const SnapResult snapped = SnapGeometry(dragGeometry_, DragMode, snapTargets_, grid, tolerance);
+    dragGeometry_ = snapped.geometry;
+    snapLineX_ = snapped.lineX;
+    snapLineY_ = snapped.lineY;
+}
+
+void EditorTab::PaintGridAndGuides(QPainter &painter, const QRect &dirty) const
+{
+    auto px = [this](int64_t units) { return UnitsToScreen(TruncToInt32(static_cast<long double>(units)), doc_.Zoom, doc_.ScreenDiv); };
+    const UnitRect card = CardRect();
+    if (snap_.grid) {
+        const int32_t spacing = MmToUnits(snap_.gridMm);
+        // Dots only while they stand apart on the screen.
+        if (spacing > 0 && UnitsToScreen(spacing, doc_.Zoom, doc_.ScreenDiv) >= 4) {
+            painter.save();
+            painter.setPen(QColor(150, 150, 150));
+            for (int64_t y = card.top; y <= card.bottom; y += spacing) {
+                const int py = px(y);
+                if (py < dirty.top() || py > dirty.bottom()) continue;
+                for (int64_t x = card.left; x <= card.right; x += spacing) {
+                    const int pxx = px(x);
+                    if (pxx >= dirty.left() && pxx <= dirty.right()) painter.drawPoint(pxx, py);
+                }
+            }
+            painter.restore();
+        }
+    }
+    painter.save();
+    painter.setPen(QPen(QColor(0, 140, 220), 1, Qt::DashLine));
+    for (const int64_t x : guidesX_) painter.drawLine(px(x), 0, px(x), surface_->height());
+    for (const int64_t y : guidesY_) painter.drawLine(0, px(y), surface_->width(), px(y));
+    painter.setPen(QPen(QColor(230, 0, 140), 1));
+    if (MouseMode == 1 && snapLineX_) painter.drawLine(px(*snapLineX_), 0, px(*snapLineX_), surface_->height());
+    if (MouseMode == 1 && snapLineY_) painter.drawLine(0, px(*snapLineY_), surface_->width(), px(*snapLineY_));
+    painter.restore();
+}
+
+bool EditorTab::RulerMouse(QWidget *ruler, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return false;
+        guideRuler_ = ruler;
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || guideRuler_ != ruler) return false;
+    guideRuler_ = nullptr;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint onSurface = surface_->mapFromGlobal(mouse->globalPosition().toPoint());
+    const bool vertical = ruler == LRuler; // out of the left ruler comes a vertical line
+    std::vector<int64_t> xs = guidesX_, ys = guidesY_;
+    std::vector<int64_t> &lines = vertical ? xs : ys;
+    const int pixel = vertical ? onSurface.x() : onSurface.y();
+    const QRect visible = VisibleSurface();
+    if (!visible.contains(onSurface)) {
+        // Dropped back on the ruler: the line nearest to the pointer goes.
+        if (lines.empty()) return true;
+        const int64_t at = View().ToUnits(pixel);
+        const auto nearest = std::min_element(lines.begin(), lines.end(),
+                                              [at](int64_t a, int64_t b) { return std::llabs(a - at) < std::llabs(b - at); });
+        lines.erase(nearest);
+    } else {
+        lines.push_back(View().ToUnits(pixel));
+    }
+    SetGuides(std::move(xs), std::move(ys));
+    return true;
+}
+
+void EditorTab::BuildArrangeCommands()
+{
+    auto action = [this](QMenu *menu, const char *name, const char *caption, const char *hint) {
+        QAction *a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setStatusTip(QString::fromUtf8(hint));
+        return a;
+    };
+    SelectAllItem = new QAction(QStringLiteral("Alles &auswählen"), this);
+    SelectAllItem->setObjectName(QStringLiteral("AllesAuswaehlen1"));
+    SelectAllItem->setShortcut(QKeySequence::SelectAll);
+    SelectAllItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    SelectAllItem->setStatusTip(QStringLiteral("Wählt alle Objekte der Karte aus"));
+    addAction(SelectAllItem);
+    connect(SelectAllItem, &QAction::triggered, this, &EditorTab::SelectAll);
+
+    arrangeMenu_ = new QMenu(QStringLiteral("&Anordnen"), this);
+    arrangeMenu_->setObjectName(QStringLiteral("Anordnen1"));
+    struct AlignEntry {
+        const char *name;
+        const char *caption;
+        AlignEdge edge;
+    };
+    static const AlignEntry aligns[] = {
+        {"LinksAusrichten1", "&Links ausrichten", AlignEdge::Left},
+        {"HorizontalZentrieren1", "Hori&zontal zentrieren", AlignEdge::Centre},
+        {"RechtsAusrichten1", "&Rechts ausrichten", AlignEdge::Right},
+        {"ObenAusrichten1", "&Oben ausrichten", AlignEdge::Top},
+        {"VertikalZentrieren1", "&Vertikal zentrieren", AlignEdge::Middle},
+        {"UntenAusrichten1", "&Unten ausrichten", AlignEdge::Bottom},
+    };
+    for (const AlignEntry &e : aligns) {
+        if (e.edge == AlignEdge::Top) arrangeMenu_->addSeparator();
+        QAction *a = action(arrangeMenu_, e.name, e.caption,
+                            "Richtet die Objekte aneinander aus, ein einzelnes Objekt an der Karte");
+        connect(a, &QAction::triggered, this, [this, edge = e.edge] { AlignSelected(edge); });
+    }
+    arrangeMenu_->addSeparator();
+    connect(action(arrangeMenu_, "HorizontalVerteilen1", "&Horizontal verteilen",
+                   "Verteilt die Objekte mit gleichen Abständen nebeneinander"),
+            &QAction::triggered, this, [this] { DistributeSelected(true); });
+    connect(action(arrangeMenu_, "VertikalVerteilen1", "Ver&tikal verteilen",
+                   "Verteilt die Objekte mit gleichen Abständen untereinander"),
+            &QAction::triggered, this, [this] { DistributeSelected(false); });
+    arrangeMenu_->addSeparator();
+    connect(action(arrangeMenu_, "AufKarteZentrieren1", "Auf der &Karte zentrieren",
+                   "Setzt die Objekte zusammen in die Mitte der Karte"),
+            &QAction::triggered, this, &EditorTab::CentreSelectedOnCard);
+    // The object menu offers the same entries.
+    ObjectPopup->addSeparator();
+    ObjectPopup->addMenu(arrangeMenu_);
+    connect(arrangeMenu_, &QMenu::aboutToShow, this, [this] {
+        const size_t n = SelectedSlots().size();
+        for (QAction *a : arrangeMenu_->actions()) a->setEnabled(n > 0);
+        findChild<QAction *>(QStringLiteral("HorizontalVerteilen1"))->setEnabled(n >= 3);
+        findChild<QAction *>(QStringLiteral("VertikalVerteilen1"))->setEnabled(n >= 3);
+    });
+
+    viewMenu_ = new QMenu(QStringLiteral("&Ansicht"), this);
+    viewMenu_->setObjectName(QStringLiteral("Ansicht1"));
+    QAction *fit = action(viewMenu_, "GanzeKarte1", "&Ganze Karte", "Zeigt die ganze Karte im Fenster");
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(fit, &QAction::triggered, this, &EditorTab::ZoomToCard);
+    QAction *real = action(viewMenu_, "Originalgroesse1", "&100 %", "Zeigt die Karte in wirklicher Größe");
+    real->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(real, &QAction::triggered, this, &EditorTab::ZoomRealSize);
+    viewMenu_->addSeparator();
+    auto toggle = [&](const char *name, const char *caption, const char *hint, bool SnapOptions::*field) {
+        QAction *a = action(viewMenu_, name, caption, hint);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, field](bool on) {
+            SnapOptions next = snap_;
+            next.*field = on;
+            SetSnapping(next);
+        });
+        return a;
+    };
+    SnapGridItem = toggle("AmRasterFangen1", "Am &Raster fangen", "Objekte rasten beim Ziehen am Raster ein",
+                          &SnapOptions::grid);
+    QMenu *spacing = viewMenu_->addMenu(QStringLiteral("Raster&abstand"));
+    spacing->setObjectName(QStringLiteral("Rasterabstand1"));
+    gridSpacingGroup_ = new QActionGroup(this);
+    for (const double mm : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        QAction *a = spacing->addAction(QLocale(QLocale::German).toString(mm) + QStringLiteral(" mm"));
+        a->setObjectName(QStringLiteral("Raster%1mm").arg(int(mm * 10)));
+        a->setCheckable(true);
+        a->setData(mm);
+        gridSpacingGroup_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, mm] {
+            SnapOptions next = snap_;
+            next.gridMm = mm;
+            SetSnapping(next);
+        });
+    }
+    SnapCardItem = toggle("AnKarteFangen1", "An der &Karte fangen",
+                          "Objekte rasten beim Ziehen an Rändern und Mittellinien der Karte ein", &SnapOptions::card);
+    SnapObjectsItem = toggle("AnObjektenFangen1", "An &Objekten fangen",
+                             "Objekte rasten beim Ziehen an Kanten und Mitten der anderen Objekte ein",
+                             &SnapOptions::objects);
+    viewMenu_->addSeparator();
+    connect(action(viewMenu_, "HilfslinienEntfernen1", "&Hilfslinien entfernen", "Entfernt alle Hilfslinien"),
+            &QAction::triggered, this, [this] { SetGuides({}, {}); });
+    for (QWidget *ruler : {static_cast<QWidget *>(TRuler), static_cast<QWidget *>(LRuler)}) ruler->installEventFilter(this);
+    scrollView_->viewport()->installEventFilter(this);
+    // Any step that is not a key move ends the run of keys.
+    connect(&history_.Stack(), &QUndoStack::indexChanged, this, [this] {
+        if (!nudging_) ++nudgeRun_;
+    });
+    LoadSettings();
+    SetSnapping(snap_);
+}
