@@ -190,7 +190,7 @@ void EditorTab::SurfaceMove(QMouseEvent *event)
     if (MouseMode == 2) {
         Drag2Hand(p.x(), p.y());
     } else if (MouseMode == 1) {
-        snapFree_ = event->modifiers() & Qt::AltModifier;
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true; // Alt once held: free to the end
         dragit(p.x(), p.y());
         surface_->update();
     } else if (MouseMode == 3) {
@@ -222,7 +222,7 @@ void EditorTab::SurfaceRelease(QMouseEvent *event)
         if (frameFrom_ != frameTo_ || frameAdds_) SelectSlots(caught);
         Repaint();
     } else if (MouseMode == 1) {
-        snapFree_ = event->modifiers() & Qt::AltModifier;
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
         dragit(p.x(), p.y());
         MouseMode = 0;
         snapLineX_.reset();

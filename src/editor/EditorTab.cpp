@@ -243,9 +243,6 @@ bool EditorTab::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == TRuler || watched == LRuler) &&
                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         return RulerMouse(static_cast<QWidget *>(watched), event);
-    } else if (watched == KeyEdit && event->type() == QEvent::KeyRelease) {
-        // Letting go of Ctrl ends a run of moves by keys.
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control) ++nudgeRun_;
     } else if (watched == KeyEdit && event->type() == QEvent::KeyPress) {
         return EditorKeyPress(static_cast<QKeyEvent *>(event));
     } else if (event->type() == QEvent::ShortcutOverride && IsMenuKey(*static_cast<QKeyEvent *>(event))) {
