@@ -127,6 +127,7 @@ void EditorTab::ShowSide(CardSide side)
 {
     if (side != doc_.ShownSide()) {
         doc_.ShowSide(side);
+        multi_.Clear();
         MouseMode = 0;
         DragMode = 0;
         DblClicked = false;
@@ -282,6 +283,7 @@ void EditorTab::Repaint()
 
 void EditorTab::DocumentReplaced()
 {
+    multi_.Clear();
     MouseMode = 0;
     DragMode = 0;
     DblClicked = false;
