@@ -224,7 +224,9 @@ void EditorTab::BuildArrangeCommands()
             &QAction::triggered, this, &EditorTab::CentreSelectedOnCard);
     // The object menu offers the same entries.
     ObjectPopup->addSeparator();
-    ObjectPopup->addMenu(arrangeMenu_);
+    QAction *arrangeEntry = ObjectPopup->addMenu(arrangeMenu_);
+    arrangeEntry->setObjectName(QStringLiteral("Anordnen2"));
+    arrangeEntry->setProperty("kinds", ~0u); // for every kind of object
     connect(arrangeMenu_, &QMenu::aboutToShow, this, [this] {
         const size_t n = SelectedSlots().size();
         for (QAction *a : arrangeMenu_->actions()) a->setEnabled(n > 0);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QSettings>
 #include <QWheelEvent>
 #include <QWindow>
@@ -84,6 +85,27 @@ TEST_F(EditorLayout, AFrameSelectsThreeObjectsWhichAlignAsOneStepAndUndoTogether
     ASSERT_EQ(Slots(), (std::vector<int>{4}));
     Command("RechtsAusrichten1")->trigger();
     EXPECT_EQ(doc.Obj(4).x1 + doc.Obj(4).x2, card.right);
+}
+
+TEST_F(EditorLayout, TheObjectMenuOffersAnordnenAndKeepsTheSelection)
+{
+    const QPoint p = CardPoint(0.2, 0.2);
+    Figure(1, p, 30, 30);
+    Figure(2, p + QPoint(50, 20), 30, 30);
+    Tobs &text = Figure(3, p + QPoint(100, 40), 60, 20);
+    text.Kind = KindText;
+    tab->SelectSlots({1, 2, 3});
+    bool offered = false;
+    modal.popup(QStringLiteral("PopupMenu1"), [&](QMenu *menu) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->menu() == tab->ArrangeMenu()) offered = a->isEnabled();
+        return Control<QAction>(tab.get(), "ObenAusrichten1");
+    });
+    Click(Centre(2), Qt::RightButton);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(offered);
+    for (int slot : {1, 2, 3}) EXPECT_EQ(doc.Obj(slot).y1, p.y() * 208) << slot;
+    EXPECT_EQ(history.Stack().count(), 1);
 }
 
 TEST_F(EditorLayout, ShiftClickAndCtrlASelectAndTheObjectsMoveAndDeleteTogether)
