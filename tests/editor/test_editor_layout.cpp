@@ -322,6 +322,43 @@ TEST_F(EditorLayout, AResizeSnapsTheDraggedEdgeToTheCardAndGuideLinesComeFromThe
     EXPECT_EQ(tab->GuidesX().front(), onSurface.x() * 208);
     EditorTab again(doc, history, EditorContext{});
     EXPECT_EQ(again.GuidesX(), tab->GuidesX());
+    QCoreApplication::processEvents();
+    EXPECT_NE(Surface()->grab().toImage().pixel(onSurface.x(), onSurface.y() + 20), qRgb(255, 255, 255));
+
+    // Pulled back onto its ruler, the line goes.
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(5, 40));
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(5, 41));
+    EXPECT_TRUE(tab->GuidesX().empty());
+}
+
+TEST_F(EditorLayout, TheGridShowsAsDotsOnTheCardAndADragSnapsToIt)
+{
+    Command("AmRasterFangen1")->trigger();
+    Command("Raster50mm")->trigger(); // 5 mm
+    tab->Repaint();
+    QCoreApplication::processEvents();
+    const UnitRect card = tab->CardRect();
+    const int32_t spacing = MmToUnits(5);
+    auto px = [](int64_t units) { return UnitsToScreen(int32_t(units), 1.0, 208); };
+    const QImage shown = Surface()->grab().toImage();
+    const QPoint dot(px(card.left + 3 * spacing), px(card.top + 2 * spacing));
+    EXPECT_EQ(shown.pixel(dot), qRgb(150, 150, 150));
+    EXPECT_EQ(shown.pixel(dot + QPoint(5, 0)), qRgb(255, 255, 255));
+
+    // A figure dragged near grid lines lands with an edge or its centre on one each way.
+    const QPoint p = dot + QPoint(8, 9);
+    const Tobs &o = Figure(1, p, 30, 30);
+    Click(p + QPoint(15, 15));
+    Drag(p + QPoint(15, 15), p + QPoint(13, 16));
+    auto onGrid = [&](int64_t nearEdge, int64_t extent, int64_t origin) {
+        for (const int64_t at : {nearEdge, nearEdge + extent / 2, nearEdge + extent})
+            if ((at - origin) % spacing == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(onGrid(o.x1, o.x2, card.left)) << o.x1;
+    EXPECT_TRUE(onGrid(o.y1, o.y2, card.top)) << o.y1;
+    EXPECT_LE(std::abs(o.x1 - (p.x() - 2) * 208), spacing / 2);
+    EXPECT_LE(std::abs(o.y1 - (p.y() + 1) * 208), spacing / 2);
 }
 
 TEST_F(EditorLayout, GanzeKarteFillsTheViewHundredPercentIsRealSizeAndCtrlWheelZoomsAroundThePointer)
