@@ -147,7 +147,7 @@ void EditorTab::SurfacePress(QMouseEvent *event)
                 dragSlots_ = SelectedSlots();
                 dragStart_ = SelectedGeometries();
                 CollectSnapTargets();
-                surface_->update();
+                surface_->update(DragRegion());
                 return;
             }
             const int slot = TopmostObjectAt(doc_, p.x(), p.y());
@@ -191,11 +191,13 @@ void EditorTab::SurfaceMove(QMouseEvent *event)
         Drag2Hand(p.x(), p.y());
     } else if (MouseMode == 1) {
         if (event->modifiers() & Qt::AltModifier) snapFree_ = true; // Alt once held: free to the end
+        const QRegion before = DragRegion();
         dragit(p.x(), p.y());
-        surface_->update();
+        surface_->update(before | DragRegion());
     } else if (MouseMode == 3) {
+        const QRect before = QRect(frameFrom_, frameTo_).normalized().adjusted(-1, -1, 2, 2);
         frameTo_ = p;
-        surface_->update();
+        surface_->update(QRegion(before) | QRect(frameFrom_, frameTo_).normalized().adjusted(-1, -1, 2, 2));
     } else {
         setdragmod(p.x(), p.y());
     }

@@ -18,6 +18,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
@@ -224,6 +225,10 @@ private:
     void ZoomAround(int px, int py, double screenDiv);
     // The selected object's geometry as the surface shows it: the dragged one during a drag.
     ObjectGeometry SelectedGeometry() const;
+    // The geometries of the dragged objects as the drag stands (SelectedSlots' order when it began).
+    std::vector<ObjectGeometry> DraggedGeometries() const;
+    // What a drag step repaints: the dragged frames with their handles and the guide lines shown.
+    QRegion DragRegion() const;
     void PaintTopRuler(QPainter &painter);
     void PaintLeftRuler(QPainter &painter);
     // Brings the property panel in line with the selection; runs at the start of every paint.

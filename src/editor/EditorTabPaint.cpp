@@ -11,12 +11,12 @@
 
 #include <QPainter>
 #include <QPen>
-
-#include <algorithm>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,21 +122,9 @@ void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
         canvas.drawRect(Edges(b.X - dx, b.Y - dy, b.X + b.W - dx, b.Y + b.H - dy).normalized().adjusted(0, 0, -1, -1));
     };
     if (chosen.size() > 1) {
-        // Several: each object's frame, moved by the distance SelObj went in a drag; no handles.
-        int32_t mx = 0, my = 0;
-        if (MouseMode == 1) {
-            const auto at = std::find(dragSlots_.begin(), dragSlots_.end(), doc_.SelObj) - dragSlots_.begin();
-            if (size_t(at) < dragStart_.size()) {
-                mx = primary.x1 - dragStart_[size_t(at)].x1;
-                my = primary.y1 - dragStart_[size_t(at)].y1;
-            }
-        }
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            const Tobs &o = doc_.Obj(chosen[i]);
-            const ObjectGeometry g = MouseMode == 1 && i < dragStart_.size() ? dragStart_[i]
-                                                                             : ObjectGeometry{o.x1, o.y1, o.x2, o.y2};
-            frame(GeometryBox(doc_, {g.x1 + mx, g.y1 + my, g.x2, g.y2}));
-        }
+        // Several: each object's frame (moved along in a drag), no handles.
+        for (const ObjectGeometry &g : MouseMode == 1 ? DraggedGeometries() : SelectedGeometries())
+            frame(GeometryBox(doc_, g));
         canvas.restore();
         return;
     }
@@ -157,6 +145,31 @@ ObjectGeometry EditorTab::SelectedGeometry() const
     if (MouseMode == 1) return dragGeometry_;
     const Tobs &o = doc_.Obj(doc_.SelObj);
     return {o.x1, o.y1, o.x2, o.y2};
+}
+
+std::vector<ObjectGeometry> EditorTab::DraggedGeometries() const
+{
+    if (dragSlots_.size() <= 1) return {dragGeometry_};
+    const auto at = size_t(std::find(dragSlots_.begin(), dragSlots_.end(), doc_.SelObj) - dragSlots_.begin());
+    if (at >= dragStart_.size()) return dragStart_;
+    return Moved(dragStart_, dragGeometry_.x1 - dragStart_[at].x1, dragGeometry_.y1 - dragStart_[at].y1);
+}
+
+QRegion EditorTab::DragRegion() const
+{
+    QRegion region;
+    for (const ObjectGeometry &g : DraggedGeometries()) {
+        const PixelBox b = GeometryBox(doc_, g);
+        region += QRect(QPoint(b.X, b.Y), QPoint(b.X + b.W, b.Y + b.H))
+                      .normalized()
+                      .adjusted(-kHandleReach, -kHandleReach, kHandleReach + 1, kHandleReach + 1);
+    }
+    auto px = [this](int64_t units) {
+        return UnitsToScreen(TruncToInt32(static_cast<long double>(units)), doc_.Zoom, doc_.ScreenDiv);
+    };
+    if (snapLineX_) region += QRect(px(*snapLineX_) - 1, 0, 3, surface_->height());
+    if (snapLineY_) region += QRect(0, px(*snapLineY_) - 1, surface_->width(), 3);
+    return region;
 }
 
 void EditorTab::PaintTopRuler(QPainter &painter)
