@@ -157,6 +157,10 @@ void EditorTab::PaintGridAndGuides(QPainter &painter, const QRect &dirty) const
     painter.setPen(QPen(QColor(0, 140, 220), 1, Qt::DashLine));
     for (const int64_t x : guidesX_) painter.drawLine(px(x), 0, px(x), surface_->height());
     for (const int64_t y : guidesY_) painter.drawLine(0, px(y), surface_->width(), px(y));
+    if (guideRuler_ && guidePreview_) {
+        if (guideRuler_ == LRuler) painter.drawLine(*guidePreview_, 0, *guidePreview_, surface_->height());
+        else painter.drawLine(0, *guidePreview_, surface_->width(), *guidePreview_);
+    }
     painter.setPen(QPen(QColor(230, 0, 140), 1));
     if (MouseMode == 1 && snapLineX_) painter.drawLine(px(*snapLineX_), 0, px(*snapLineX_), surface_->height());
     if (MouseMode == 1 && snapLineY_) painter.drawLine(0, px(*snapLineY_), surface_->width(), px(*snapLineY_));
@@ -170,24 +174,35 @@ bool EditorTab::RulerMouse(QWidget *ruler, QEvent *event)
         guideRuler_ = ruler;
         return true;
     }
-    if (event->type() != QEvent::MouseButtonRelease || guideRuler_ != ruler) return false;
-    guideRuler_ = nullptr;
+    if (guideRuler_ != ruler || (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseMove))
+        return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint onSurface = surface_->mapFromGlobal(mouse->globalPosition().toPoint());
     const bool vertical = ruler == LRuler; // out of the left ruler comes a vertical line
+    if (event->type() == QEvent::MouseMove) {
+        // The line follows the pointer while it is over the surface.
+        guidePreview_.reset();
+        if (VisibleSurface().contains(onSurface)) guidePreview_ = vertical ? onSurface.x() : onSurface.y();
+        surface_->update();
+        return true;
+    }
+    guideRuler_ = nullptr;
+    guidePreview_.reset();
     std::vector<int64_t> xs = guidesX_, ys = guidesY_;
     std::vector<int64_t> &lines = vertical ? xs : ys;
     const int pixel = vertical ? onSurface.x() : onSurface.y();
-    const QRect visible = VisibleSurface();
-    if (!visible.contains(onSurface)) {
+    if (ruler->rect().contains(mouse->position().toPoint())) {
         // Dropped back on the ruler: the line nearest to the pointer goes.
         if (lines.empty()) return true;
         const int64_t at = View().ToUnits(pixel);
         const auto nearest = std::min_element(lines.begin(), lines.end(),
                                               [at](int64_t a, int64_t b) { return std::llabs(a - at) < std::llabs(b - at); });
         lines.erase(nearest);
-    } else {
+    } else if (VisibleSurface().contains(onSurface)) {
         lines.push_back(View().ToUnits(pixel));
+    } else {
+        surface_->update(); // dropped elsewhere: nothing changes
+        return true;
     }
     SetGuides(std::move(xs), std::move(ys));
     return true;

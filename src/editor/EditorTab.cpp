@@ -242,7 +242,8 @@ bool EditorTab::eventFilter(QObject *watched, QEvent *event)
         ZoomWheel(wheel->position().toPoint(), wheel->angleDelta().y());
         return true;
     } else if ((watched == TRuler || watched == LRuler) &&
-               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                event->type() == QEvent::MouseMove)) {
         return RulerMouse(static_cast<QWidget *>(watched), event);
     } else if (watched == KeyEdit && event->type() == QEvent::KeyPress) {
         return EditorKeyPress(static_cast<QKeyEvent *>(event));

@@ -322,6 +322,7 @@ private:
     std::vector<int64_t> guidesX_;
     std::vector<int64_t> guidesY_;
     QWidget *guideRuler_ = nullptr; // the ruler a guide line is being dragged out of
+    std::optional<int> guidePreview_; // where that line would go (surface pixels across it)
     // Runs of keys: presses of one run merge into one step; anything else starts a new run.
     int nudgeRun_ = 0;
     bool nudging_ = false;

@@ -316,8 +316,15 @@ TEST_F(EditorLayout, AResizeSnapsTheDraggedEdgeToTheCardAndGuideLinesComeFromThe
     // A guide line pulled out of the left ruler onto the surface; objects snap to it.
     QWidget *ruler = Control<QWidget>(tab.get(), "LRuler");
     const QPoint onSurface = CardPoint(0.25, 0.9);
+    const QPoint release = ruler->mapFromGlobal(Surface()->mapToGlobal(onSurface));
     QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(5, 40));
-    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, ruler->mapFromGlobal(Surface()->mapToGlobal(onSurface)));
+    QTest::mouseMove(ruler, release);
+    EXPECT_TRUE(tab->GuidesX().empty()); // only shown while it is dragged
+    const QImage dragging = Surface()->grab().toImage();
+    int lineDots = 0;
+    for (int y = onSurface.y() - 10; y < onSurface.y() + 10; ++y) lineDots += dragging.pixel(onSurface.x(), y) == qRgb(0, 140, 220);
+    EXPECT_GT(lineDots, 5);
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, release);
     ASSERT_EQ(tab->GuidesX().size(), 1u);
     EXPECT_EQ(tab->GuidesX().front(), onSurface.x() * 208);
     EditorTab again(doc, history, EditorContext{});
