@@ -92,8 +92,9 @@ void EditorTab::CollectSnapTargets()
     snapLineX_.reset();
     snapLineY_.reset();
     if (snap_.card) snapTargets_.AddRect(CardRect());
-    for (const int64_t x : guidesX_) snapTargets_.AddX(x);
-    for (const int64_t y : guidesY_) snapTargets_.AddY(y);
+    const UnitRect card = CardRect(); // guide lines count from the card's corner
+    for (const int64_t x : guidesX_) snapTargets_.AddX(card.left + x);
+    for (const int64_t y : guidesY_) snapTargets_.AddY(card.top + y);
     if (snap_.objects) {
         for (auto [slot, o] : doc_.Face().Objects())
             if (!std::binary_search(dragSlots_.begin(), dragSlots_.end(), slot))
@@ -155,8 +156,8 @@ void EditorTab::PaintGridAndGuides(QPainter &painter, const QRect &dirty) const
     }
     painter.save();
     painter.setPen(QPen(QColor(0, 140, 220), 1, Qt::DashLine));
-    for (const int64_t x : guidesX_) painter.drawLine(px(x), 0, px(x), surface_->height());
-    for (const int64_t y : guidesY_) painter.drawLine(0, px(y), surface_->width(), px(y));
+    for (const int64_t x : guidesX_) painter.drawLine(px(card.left + x), 0, px(card.left + x), surface_->height());
+    for (const int64_t y : guidesY_) painter.drawLine(0, px(card.top + y), surface_->width(), px(card.top + y));
     if (guideRuler_ && guidePreview_) {
         if (guideRuler_ == LRuler) painter.drawLine(*guidePreview_, 0, *guidePreview_, surface_->height());
         else painter.drawLine(0, *guidePreview_, surface_->width(), *guidePreview_);
@@ -191,15 +192,16 @@ bool EditorTab::RulerMouse(QWidget *ruler, QEvent *event)
     std::vector<int64_t> xs = guidesX_, ys = guidesY_;
     std::vector<int64_t> &lines = vertical ? xs : ys;
     const int pixel = vertical ? onSurface.x() : onSurface.y();
+    const int64_t origin = vertical ? CardRect().left : CardRect().top;
     if (ruler->rect().contains(mouse->position().toPoint())) {
         // Dropped back on the ruler: the line nearest to the pointer goes.
         if (lines.empty()) return true;
-        const int64_t at = View().ToUnits(pixel);
+        const int64_t at = View().ToUnits(pixel) - origin;
         const auto nearest = std::min_element(lines.begin(), lines.end(),
                                               [at](int64_t a, int64_t b) { return std::llabs(a - at) < std::llabs(b - at); });
         lines.erase(nearest);
     } else if (VisibleSurface().contains(onSurface)) {
-        lines.push_back(View().ToUnits(pixel));
+        lines.push_back(View().ToUnits(pixel) - origin);
     } else {
         surface_->update(); // dropped elsewhere: nothing changes
         return true;

@@ -100,7 +100,8 @@ public:
     // What snapping looks at, as switched in "&Ansicht" and kept in the settings.
     const SnapOptions &Snapping() const { return snap_; }
     void SetSnapping(const SnapOptions &options);
-    // The guide lines ("Hilfslinien", card units), kept in the settings.
+    // The guide lines ("Hilfslinien"), card units from the card's top-left corner (so they stay
+    // on the card whatever its format), kept in the settings.
     const std::vector<int64_t> &GuidesX() const { return guidesX_; }
     const std::vector<int64_t> &GuidesY() const { return guidesY_; }
     void SetGuides(std::vector<int64_t> xs, std::vector<int64_t> ys);

@@ -315,7 +315,7 @@ TEST_F(EditorLayout, AResizeSnapsTheDraggedEdgeToTheCardAndGuideLinesComeFromThe
 
     // A guide line pulled out of the left ruler onto the surface; objects snap to it.
     QWidget *ruler = Control<QWidget>(tab.get(), "LRuler");
-    const QPoint onSurface = CardPoint(0.25, 0.9);
+    const QPoint onSurface = CardPoint(0.3, 0.9);
     const QPoint release = ruler->mapFromGlobal(Surface()->mapToGlobal(onSurface));
     QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(5, 40));
     QTest::mouseMove(ruler, release);
@@ -326,9 +326,13 @@ TEST_F(EditorLayout, AResizeSnapsTheDraggedEdgeToTheCardAndGuideLinesComeFromThe
     EXPECT_GT(lineDots, 5);
     QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, release);
     ASSERT_EQ(tab->GuidesX().size(), 1u);
-    EXPECT_EQ(tab->GuidesX().front(), onSurface.x() * 208);
+    EXPECT_EQ(tab->GuidesX().front(), onSurface.x() * 208 - card.left);
     EditorTab again(doc, history, EditorContext{});
     EXPECT_EQ(again.GuidesX(), tab->GuidesX());
+    // The figure's left edge taken to 2 pixels right of the line snaps onto it.
+    const QPoint grab = Centre(1);
+    Drag(grab, grab + QPoint(onSurface.x() + 2 - p.x(), 0));
+    EXPECT_EQ(doc.Obj(1).x1, card.left + tab->GuidesX().front());
     QCoreApplication::processEvents();
     EXPECT_NE(Surface()->grab().toImage().pixel(onSurface.x(), onSurface.y() + 20), qRgb(255, 255, 255));
 
