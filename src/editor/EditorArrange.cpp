@@ -285,5 +285,5 @@ void EditorTab::BuildArrangeCommands()
         if (!nudging_) ++nudgeRun_;
     });
     LoadSettings();
-    SetSnapping(snap_);
+    FollowSnapping();
 }

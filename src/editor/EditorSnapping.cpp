@@ -47,12 +47,17 @@ constexpr int kSnapPixels = 6;
 void EditorTab::SetSnapping(const SnapOptions &options)
 {
     snap_ = options;
+    FollowSnapping();
+    SaveSettings();
+    Repaint();
+}
+
+void EditorTab::FollowSnapping()
+{
     SnapGridItem->setChecked(snap_.grid);
     SnapCardItem->setChecked(snap_.card);
     SnapObjectsItem->setChecked(snap_.objects);
     for (QAction *a : gridSpacingGroup_->actions()) a->setChecked(a->data().toDouble() == snap_.gridMm);
-    SaveSettings();
-    Repaint();
 }
 
 void EditorTab::SetGuides(std::vector<int64_t> xs, std::vector<int64_t> ys)

@@ -199,6 +199,8 @@ private:
     void CollectSnapTargets();
     void SnapDrag();
     void LoadSettings();
+    // The menu's check marks follow snap_.
+    void FollowSnapping();
     void SaveSettings() const;
     // A press on a ruler starts a guide line, its release on the surface places it; a release
     // back on the ruler removes the line grabbed.
