@@ -107,7 +107,7 @@ quit() {
 }
 
 # Main window positions (900 x 680).
-MENU_DATEI=(25 8); MENU_HILFE=(245 8)
+MENU_DATEI=(25 8)
 TAB_ADRESSEN=(40 32); TAB_VORLAGEN=(148 32); TAB_EDITOR=(246 32); TAB_DRUCKEN=(313 32)
 SUB_AUSWAHL=(40 57); SUB_BEARBEITEN=(121 57); SUB_LOGO=(193 57); SUB_BESCHRIFTUNG=(270 57)
 IMPORT_BUTTON=(57 620)
@@ -115,6 +115,7 @@ LABEL_TEL=(540 322); LABEL_FAX=(540 412)  # "Inhalt" beside "Telefon privat 1" a
 LOGO_NAME=(470 118)
 TOOL_TEXT=(42 190)
 CARD_TEXT_AT=(330 310); CARD_TEXT_INSIDE=(345 325); CARD_TEXT_CORNER=(380 360); CARD_TEXT_TO=(580 372)
+PASTEBOARD_FREE=(140 600)
 PRINT_USED=(150 126); PRINT_CALIBRATE=(200 80); PRINT_FORMAT=(290 80)
 
 # --- First start: the card type chooser comes up by itself.
@@ -189,6 +190,16 @@ xdotool key n        # the text object of before need not be saved
 sleep 1.5
 shot "$MAIN" editor
 
+# --- Several objects: all of the card selected, "Anordnen" open over them.
+click "$MAIN" "${PASTEBOARD_FREE[@]}"   # nothing there: the keys go to the editor
+xdotool key ctrl+a
+sleep 0.5
+xdotool key alt+a
+sleep 1
+shot_with_popups editor-anordnen
+xdotool key Escape
+sleep 0.5
+
 # --- Save the card under a name of its own.
 menu "$MAIN" "${MENU_DATEI[@]}" u   # "Speichern &unter..."
 sleep 2
@@ -212,8 +223,10 @@ shot "$(window '^Visitenkartentyp bearbeiten$' 10)" kartenformat
 xdotool key Escape
 sleep 0.8
 
-# --- The help menu.
-click "$MAIN" "${MENU_HILFE[@]}" 1
+# --- The help menu (by its key: where it sits depends on the menus before it).
+xdotool windowfocus --sync "$MAIN"
+xdotool key alt+h
+sleep 1
 shot_with_popups hilfe-menue
 xdotool key Escape
 sleep 0.5

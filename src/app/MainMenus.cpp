@@ -91,6 +91,9 @@ void TSDIAppForm::BuildMenus()
     QMenu *edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
     EditorPage->FillEditMenu(edit);
+    // "&Anordnen" and "&Ansicht": several objects, snapping and zoom of the Editor tab.
+    bar->addMenu(EditorPage->ArrangeMenu());
+    bar->addMenu(EditorPage->ViewMenu());
     addMenu("Einstellungen1", "&Einstellungen", settingsItems, std::size(settingsItems));
     addMenu("Hilfe1", "&Hilfe", helpItems, std::size(helpItems));
 

@@ -180,12 +180,27 @@ void EditorTab::ShowFullTableMessage()
 
 void EditorTab::DeleteSelected()
 {
-    if (!Selected()) return;
-    if (ShowMessage(this, QStringLiteral("Wollen Sie das Element löschen?"), QStringLiteral("Element löschen"),
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.empty()) return;
+    const bool several = chosen.size() > 1;
+    if (ShowMessage(this,
+                    several ? QStringLiteral("Wollen Sie die %1 Elemente löschen?").arg(chosen.size())
+                            : QStringLiteral("Wollen Sie das Element löschen?"),
+                    several ? QStringLiteral("Elemente löschen") : QStringLiteral("Element löschen"),
                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const int slot = doc_.SelObj;
-    history_.Delete(slot, QStringLiteral("Objekt löschen"));
+    DeleteSlots(chosen, several ? QStringLiteral("Objekte löschen") : QStringLiteral("Objekt löschen"));
+}
+
+void EditorTab::DeleteSlots(const std::vector<int> &chosen, const QString &text)
+{
+    if (chosen.size() == 1) {
+        history_.Delete(chosen.front(), text);
+    } else {
+        history_.BeginGroup(text);
+        for (const int slot : chosen) history_.Delete(slot, text);
+        history_.EndGroup();
+    }
     Select(0);
     Repaint();
     emit cardChanged();
@@ -193,15 +208,44 @@ void EditorTab::DeleteSelected()
 
 void EditorTab::ToFront()
 {
-    if (!Selected()) return;
-    history_.Exchange(doc_.SelObj, kMaxObjects, QStringLiteral("Nach vorne"));
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.empty()) return;
+    if (chosen.size() == 1) {
+        history_.Exchange(doc_.SelObj, kMaxObjects, QStringLiteral("Nach vorne"));
+        emit cardChanged();
+        return;
+    }
+    // The frontmost goes to the last slot, the next below it, and so on: their order stays.
+    std::vector<int> moved;
+    history_.BeginGroup(QStringLiteral("Nach vorne"));
+    int target = kMaxObjects;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it, --target) {
+        history_.Exchange(*it, target, QStringLiteral("Nach vorne"));
+        moved.push_back(target);
+    }
+    history_.EndGroup();
+    SelectSlots(moved);
     emit cardChanged();
 }
 
 void EditorTab::ToBack()
 {
-    if (!Selected()) return;
-    history_.Exchange(doc_.SelObj, 1, QStringLiteral("Nach hinten"));
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.empty()) return;
+    if (chosen.size() == 1) {
+        history_.Exchange(doc_.SelObj, 1, QStringLiteral("Nach hinten"));
+        emit cardChanged();
+        return;
+    }
+    std::vector<int> moved;
+    history_.BeginGroup(QStringLiteral("Nach hinten"));
+    int target = 1;
+    for (const int slot : chosen) {
+        history_.Exchange(slot, target, QStringLiteral("Nach hinten"));
+        moved.push_back(target++);
+    }
+    history_.EndGroup();
+    SelectSlots(moved);
     emit cardChanged();
 }
 
@@ -237,6 +281,23 @@ void EditorTab::ChooseColor(bool outline)
     QColor colour = ColorFromRef(outline ? o->Color2 : o->Color);
     if (!Modal().chooseColor(this, colour)) return;
     const uint32_t ref = RefFromColor(colour);
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.size() > 1) {
+        // Several objects take the colour together, as one step.
+        std::vector<SlotChange> changes;
+        for (const int slot : chosen) {
+            SlotChange c{slot, StoredFields(doc_.Obj(slot), slot), {}};
+            c.after = c.before;
+            (outline ? c.after.Color2 : c.after.Color) = ref;
+            changes.push_back(std::move(c));
+        }
+        history_.ChangeMany(std::move(changes), doc_.SelObj,
+                            outline ? QStringLiteral("Umrandungsfarbe ändern") : QStringLiteral("Farbe ändern"));
+        multi_.Assign(chosen);
+        Repaint();
+        emit cardChanged();
+        return;
+    }
     ChangeSelected(outline ? QStringLiteral("Umrandungsfarbe ändern") : QStringLiteral("Farbe ändern"),
                    [outline, ref](CardObject &f) { (outline ? f.Color2 : f.Color) = ref; });
 }
@@ -324,6 +385,7 @@ void EditorTab::FillEditMenu(QMenu *edit)
     edit->addAction(RedoItem);
     edit->addSeparator();
     for (QAction *a : {CutItem, CopyItem, PasteItem, DuplicateItem}) edit->addAction(a);
+    edit->addAction(SelectAllItem);
     edit->addSeparator();
     edit->addAction(SeiteWechseln);
     connect(edit, &QMenu::aboutToShow, this, [this] {
@@ -337,6 +399,23 @@ void EditorTab::FillEditMenu(QMenu *edit)
 
 bool EditorTab::EditorKeyPress(QKeyEvent *event)
 {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl) {
+        // Ctrl+arrows move the selection by 1 mm, with Shift by 0.1 mm.
+        const int32_t step = NudgeStep(event->modifiers() & Qt::ShiftModifier);
+        switch (event->key()) {
+        case Qt::Key_Left: NudgeSelected(-step, 0); return true;
+        case Qt::Key_Right: NudgeSelected(step, 0); return true;
+        case Qt::Key_Up: NudgeSelected(0, -step); return true;
+        case Qt::Key_Down: NudgeSelected(0, step); return true;
+        default: break;
+        }
+    }
+    if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift) ++nudgeRun_;
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return true;
+    }
     switch (event->key()) {
     case Qt::Key_Delete:
         DeleteSelected();
@@ -357,96 +436,4 @@ bool EditorTab::EditorKeyPress(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-QImage EditorTab::ObjectImage(int slot)
-{
-    // The object alone, on a transparent picture, as the editor shows it at the current zoom.
-    CardDocument single;
-    single.EttType = doc_.EttType;
-    single.CardW = doc_.CardW;
-    single.CardH = doc_.CardH;
-    single.Zoom = doc_.Zoom;
-    single.ScreenDiv = doc_.ScreenDiv;
-    const Tobs &o = doc_.Obj(slot);
-    Tobs &copy = single.Obj(1);
-    PutStoredFields(copy, StoredFields(o, 1));
-    copy.Dib() = o.Dib(); // borrowed for the drawing, handed back below
-    const PixelBox box = ScreenBox(single, copy);
-    QImage image(std::max(1, std::abs(box.W)), std::max(1, std::abs(box.H)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        RenderContext context;
-        context.mapping = CardMapping::Screen(single.Zoom, single.ScreenDiv);
-        const QSize pasteboard = single.PasteboardPixels();
-        DrawVCart(single, painter, pasteboard.width(), pasteboard.height(), std::min(box.X, box.X + box.W),
-                  std::min(box.Y, box.Y + box.H), context.mapping.Scale(), true, context);
-    }
-    copy.Dib() = DibRecord{};
-    return image;
-}
-
-void EditorTab::CopySelected()
-{
-    const Tobs *o = Selected();
-    if (!o) return;
-    const QString picture = HasPictureFile(o->Kind) ? ResolveProgFile(o->Data, context_.progPath) : QString();
-    auto *mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kObjectMimeType), EncodeClipObject(StoredFields(*o, doc_.SelObj), picture));
-    mime->setImageData(ObjectImage(doc_.SelObj));
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
-
-void EditorTab::CutSelected()
-{
-    const Tobs *o = Selected();
-    if (!o) return;
-    CopySelected();
-    const int slot = doc_.SelObj;
-    history_.Delete(slot, QStringLiteral("Ausschneiden"));
-    Select(0);
-    Repaint();
-    emit cardChanged();
-}
-
-bool EditorTab::CanPaste() const
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    return mime && mime->hasFormat(QString::fromLatin1(kObjectMimeType));
-}
-
-void EditorTab::PasteObject()
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime) return;
-    CardObject fields;
-    QString picturePath;
-    if (!DecodeClipObject(mime->data(QString::fromLatin1(kObjectMimeType)), fields, picturePath)) return;
-    PlaceCopy(fields, picturePath, QStringLiteral("Einfügen"));
-}
-
-void EditorTab::DuplicateSelected()
-{
-    const Tobs *o = Selected();
-    if (!o) return;
-    const QString picture = HasPictureFile(o->Kind) ? ResolveProgFile(o->Data, context_.progPath) : QString();
-    PlaceCopy(StoredFields(*o, doc_.SelObj), picture, QStringLiteral("Duplizieren"));
-}
-
-void EditorTab::PlaceCopy(CardObject fields, const QString &picturePath, const QString &text)
-{
-    DibRecord dib{};
-    if (HasPictureFile(fields.Kind)) {
-        const QString file = picturePath.isEmpty() ? fields.Data : picturePath;
-        if (!LoadDIBit(dib, file, context_.progPath)) {
-            ShowMessage(this, QStringLiteral("Konnte Bild (%1) nicht Laden.").arg(fields.Data), QString(),
-                        QMessageBox::Critical);
-            return;
-        }
-    }
-    // 2 mm right and down of where it was.
-    fields.x1 += MmToUnits(2);
-    fields.y1 += MmToUnits(2);
-    InsertObject(fields, dib, text);
 }

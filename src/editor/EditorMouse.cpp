@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,7 +54,22 @@ void EditorTab::setdragmod(int px, int py)
         SetSurfaceCursor(CursorArrow);
         return;
     }
-    const DragGrab grab = GrabAt(ScreenBox(doc_, doc_.Obj(doc_.SelObj)), px, py);
+    const PixelBox primary = ScreenBox(doc_, doc_.Obj(doc_.SelObj));
+    DragGrab grab = GrabAt(primary, px, py);
+    const std::vector<int> chosen = SelectedSlots();
+    if (chosen.size() > 1) {
+        // Several selected: no handles; a press on any of them moves them all, the grab
+        // offsets taken from SelObj so that it follows the pointer as one alone does.
+        grab = DragGrab{};
+        for (const int slot : chosen) {
+            const PixelBox b = ScreenBox(doc_, doc_.Obj(slot));
+            if (HitRect(px, py, std::min(b.X, b.X + b.W), std::min(b.Y, b.Y + b.H), std::max(b.X, b.X + b.W),
+                        std::max(b.Y, b.Y + b.H))) {
+                grab = DragGrab{DragBody, px - primary.X, py - primary.Y};
+                break;
+            }
+        }
+    }
     DragMode = grab.DragMode;
     DragX = grab.DragX;
     DragY = grab.DragY;
@@ -64,6 +80,7 @@ void EditorTab::dragit(int px, int py)
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
     DragIt(dragGeometry_, DragMode, px, py, DragX, DragY, View(), surface_->size());
+    SnapDrag();
 }
 
 void EditorTab::Drag2Hand(int px, int py)
@@ -94,6 +111,7 @@ void EditorTab::ZoomAround(int px, int py, double screenDiv)
 void EditorTab::SurfacePress(QMouseEvent *event)
 {
     KeyEdit->setFocus(Qt::MouseFocusReason);
+    ++nudgeRun_;
     const QPoint p = At(event);
     if (event->button() == Qt::LeftButton) {
         if (SpeedHand->isChecked()) {
@@ -107,16 +125,39 @@ void EditorTab::SurfacePress(QMouseEvent *event)
                 DblClicked = false; // the press that belongs to a double-click
                 return;
             }
+            snapFree_ = event->modifiers() & Qt::AltModifier;
+            if (event->modifiers() & Qt::ShiftModifier) {
+                // Shift: the object under the pointer joins or leaves the selection; from empty
+                // space a frame adds what it catches.
+                if (const int slot = TopmostObjectAt(doc_, p.x(), p.y())) {
+                    ToggleSelected(slot);
+                } else {
+                    MouseMode = 3;
+                    frameFrom_ = frameTo_ = p;
+                    frameAdds_ = true;
+                }
+                return;
+            }
             setdragmod(p.x(), p.y());
             if (DragMode > 0) {
                 MouseMode = 1;
                 const Tobs &o = doc_.Obj(doc_.SelObj);
                 dragGeometry_ = {o.x1, o.y1, o.x2, o.y2};
                 dragStartMode_ = DragMode;
-                surface_->update(DragFrame());
+                dragSlots_ = SelectedSlots();
+                dragStart_ = SelectedGeometries();
+                CollectSnapTargets();
+                surface_->update(DragRegion());
                 return;
             }
-            Select(TopmostObjectAt(doc_, p.x(), p.y()));
+            const int slot = TopmostObjectAt(doc_, p.x(), p.y());
+            Select(slot);
+            if (slot == 0) {
+                // From empty space a frame selects what it wholly encloses.
+                MouseMode = 3;
+                frameFrom_ = frameTo_ = p;
+                frameAdds_ = false;
+            }
             Repaint();
         }
     } else if (event->button() == Qt::RightButton) {
@@ -149,9 +190,14 @@ void EditorTab::SurfaceMove(QMouseEvent *event)
     if (MouseMode == 2) {
         Drag2Hand(p.x(), p.y());
     } else if (MouseMode == 1) {
-        const QRect before = DragFrame();
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true; // Alt once held: free to the end
+        const QRegion before = DragRegion();
         dragit(p.x(), p.y());
-        surface_->update(before | DragFrame());
+        surface_->update(before | DragRegion());
+    } else if (MouseMode == 3) {
+        const QRect before = QRect(frameFrom_, frameTo_).normalized().adjusted(-1, -1, 2, 2);
+        frameTo_ = p;
+        surface_->update(QRegion(before) | QRect(frameFrom_, frameTo_).normalized().adjusted(-1, -1, 2, 2));
     } else {
         setdragmod(p.x(), p.y());
     }
@@ -164,10 +210,35 @@ void EditorTab::SurfaceRelease(QMouseEvent *event)
     if (MouseMode == 2) {
         Drag2Hand(p.x(), p.y());
         MouseMode = 0;
+    } else if (MouseMode == 3) {
+        MouseMode = 0;
+        frameTo_ = p;
+        const ViewScale view = View();
+        const UnitRect frame = RectOfCorners(view.ToUnits(frameFrom_.x()), view.ToUnits(frameFrom_.y()),
+                                             view.ToUnits(frameTo_.x()), view.ToUnits(frameTo_.y()));
+        std::vector<int> caught = SlotsInFrame(doc_.Face(), frame);
+        if (frameAdds_) {
+            const std::vector<int> had = SelectedSlots();
+            caught.insert(caught.end(), had.begin(), had.end());
+        }
+        if (frameFrom_ != frameTo_ || frameAdds_) SelectSlots(caught);
+        Repaint();
     } else if (MouseMode == 1) {
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
         dragit(p.x(), p.y());
         MouseMode = 0;
+        snapLineX_.reset();
+        snapLineY_.reset();
         if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
+        if (dragSlots_.size() > 1) {
+            // Several objects: each goes by the distance SelObj went, as one step.
+            const auto primary = std::find(dragSlots_.begin(), dragSlots_.end(), doc_.SelObj) - dragSlots_.begin();
+            const int32_t dx = dragGeometry_.x1 - dragStart_[size_t(primary)].x1;
+            const int32_t dy = dragGeometry_.y1 - dragStart_[size_t(primary)].y1;
+            MoveSelectedTo(Moved(dragStart_, dx, dy), QStringLiteral("Objekte verschieben"));
+            Repaint();
+            return;
+        }
         // The document saw nothing of the drag: the release makes the one change.
         const QString text =
             dragStartMode_ == DragBody ? QStringLiteral("Objekt verschieben") : QStringLiteral("Objektgröße ändern");

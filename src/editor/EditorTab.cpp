@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QStyle>
 #include <QToolButton>
@@ -54,6 +55,7 @@ EditorTab::EditorTab(CardDocument &doc, CardHistory &history, EditorContext cont
     BuildToolBars();
     BuildView();
     BuildCommands();
+    BuildArrangeCommands();
     SizeSurface();
 }
 
@@ -125,6 +127,7 @@ void EditorTab::ShowSide(CardSide side)
 {
     if (side != doc_.ShownSide()) {
         doc_.ShowSide(side);
+        multi_.Clear();
         MouseMode = 0;
         DragMode = 0;
         DblClicked = false;
@@ -232,6 +235,16 @@ bool EditorTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == scrollView_->viewport() && event->type() == QEvent::MouseButtonPress) {
         KeyEdit->setFocus(Qt::MouseFocusReason);
+    } else if (watched == scrollView_->viewport() && event->type() == QEvent::Wheel) {
+        // Ctrl+wheel zooms around the pointer; the wheel alone scrolls as ever.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+        ZoomWheel(wheel->position().toPoint(), wheel->angleDelta().y());
+        return true;
+    } else if ((watched == TRuler || watched == LRuler) &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                event->type() == QEvent::MouseMove)) {
+        return RulerMouse(static_cast<QWidget *>(watched), event);
     } else if (watched == KeyEdit && event->type() == QEvent::KeyPress) {
         return EditorKeyPress(static_cast<QKeyEvent *>(event));
     } else if (event->type() == QEvent::ShortcutOverride && IsMenuKey(*static_cast<QKeyEvent *>(event))) {
@@ -271,6 +284,7 @@ void EditorTab::Repaint()
 
 void EditorTab::DocumentReplaced()
 {
+    multi_.Clear();
     MouseMode = 0;
     DragMode = 0;
     DblClicked = false;
@@ -290,6 +304,7 @@ void EditorTab::SetSurfaceCursor(int number)
 
 void EditorTab::Select(int slot)
 {
+    multi_.Clear();
     if (doc_.SelObj == slot) return;
     doc_.SelObj = slot;
     emit selectionChanged();

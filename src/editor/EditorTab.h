@@ -10,15 +10,21 @@
 #include "document/core/CardDocument.h"
 #include "document/core/CardFile.h"
 #include "editor/core/BackgroundLayer.h"
+#include "editor/core/ObjectClipboard.h"
 #include "editor/core/EditorDrag.h"
+#include "editor/core/LayoutArrange.h"
+#include "editor/core/SnapSearch.h"
 #include "widgets/TabContext.h"
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class CardDocument;
 class CardHistory;
@@ -72,6 +78,41 @@ public:
     void ShowSide(CardSide side);
     // "Seite wechseln": shows the other face.
     void SwitchSide() { ShowSide(doc_.ShownSide() == CardSide::Front ? CardSide::Back : CardSide::Front); }
+
+    // The selected objects, ascending: SelObj alone, or the several selected with it (shift+click,
+    // a frame drawn with "Zeiger", "Alles auswählen"). Empty when nothing is selected.
+    std::vector<int> SelectedSlots() const;
+    // Selects these objects; the frontmost becomes SelObj.
+    void SelectSlots(const std::vector<int> &chosen);
+    // "Alles auswählen" (Ctrl+A): every object of the face shown.
+    void SelectAll();
+    // "&Anordnen": each one undo step on the selected objects (to each other, or to the card
+    // when one object is selected).
+    void AlignSelected(AlignEdge edge);
+    void DistributeSelected(bool horizontal);
+    void CentreSelectedOnCard();
+    // Moves the selected objects by (dx, dy) card units; the presses of one run of keys are one step.
+    void NudgeSelected(int32_t dx, int32_t dy);
+    // "Ganze Karte", "100 %" and one notch of the mouse wheel with Ctrl at a viewport point.
+    void ZoomToCard();
+    void ZoomRealSize();
+    void ZoomWheel(QPoint viewportPoint, int angleDelta);
+    // What snapping looks at, as switched in "&Ansicht" and kept in the settings.
+    const SnapOptions &Snapping() const { return snap_; }
+    void SetSnapping(const SnapOptions &options);
+    // The guide lines ("Hilfslinien"), card units from the card's top-left corner (so they stay
+    // on the card whatever its format), kept in the settings.
+    const std::vector<int64_t> &GuidesX() const { return guidesX_; }
+    const std::vector<int64_t> &GuidesY() const { return guidesY_; }
+    void SetGuides(std::vector<int64_t> xs, std::vector<int64_t> ys);
+    // The guide line a drag snapped to at its last move (none without a snap or after the drag).
+    std::optional<int64_t> SnapLineX() const { return snapLineX_; }
+    std::optional<int64_t> SnapLineY() const { return snapLineY_; }
+    // The card on the pasteboard in card units.
+    UnitRect CardRect() const;
+    // The menus "&Anordnen" and "&Ansicht" the main window puts in its bar.
+    QMenu *ArrangeMenu() const { return arrangeMenu_; }
+    QMenu *ViewMenu() const { return viewMenu_; }
 
     // Object commands on the selected object (each one undo step; nothing without a selection).
     void DeleteSelected();
@@ -146,16 +187,38 @@ private:
     void FollowShownSide();
     void BuildView();
     void BuildCommands();
+    // "&Anordnen" and "&Ansicht" with their actions, and "Alles auswählen".
+    void BuildArrangeCommands();
+    // The geometry of each selected object, in SelectedSlots' order.
+    std::vector<ObjectGeometry> SelectedGeometries() const;
+    // Gives the selected objects these geometries (in SelectedSlots' order) as one step.
+    void MoveSelectedTo(const std::vector<ObjectGeometry> &geometries, const QString &text, int mergeId = -1);
+    // Shift+click: adds or removes the object; SelObj stays one of the set.
+    void ToggleSelected(int slot);
+    // The lines the drag starting now may snap to, and the snap of the dragged geometry.
+    void CollectSnapTargets();
+    void SnapDrag();
+    void LoadSettings();
+    // The menu's check marks follow snap_.
+    void FollowSnapping();
+    void SaveSettings() const;
+    // A press on a ruler starts a guide line, its release on the surface places it; a release
+    // back on the ruler removes the line grabbed.
+    bool RulerMouse(QWidget *ruler, QEvent *event);
+    void PaintGridAndGuides(QPainter &painter, const QRect &dirty) const;
     // Records a change of the selected object's stored fields as one step.
     void ChangeSelected(const QString &text, const std::function<void(CardObject &)> &change, int mergeId = -1);
     // Puts an object into the lowest free slot as one step; false (with the message) when the
     // table is full.
     bool InsertObject(CardObject fields, DibRecord picture, const QString &text);
     void ShowFullTableMessage();
+    // Deletes these objects as one step named text; nothing is selected afterwards.
+    void DeleteSlots(const std::vector<int> &chosen, const QString &text);
     // Puts a copy of an object 2 mm right and down, its picture loaded again from picturePath.
-    void PlaceCopy(CardObject fields, const QString &picturePath, const QString &text);
-    // The picture of an object as the renderer draws it, for other programs on the clipboard.
-    QImage ObjectImage(int slot);
+    // Several at once (one step), all selected afterwards.
+    void PlaceCopies(std::vector<ClipEntry> entries, const QString &text);
+    // The picture of objects as the renderer draws them, for other programs on the clipboard.
+    QImage ObjectImage(const std::vector<int> &chosen);
     void SetSurfaceCursor(int number);
     void Select(int slot);
     // Inserts an object of the down tool at (px, py); see the release handler.
@@ -163,10 +226,12 @@ private:
     // Shows a menu at a screen position and runs the chosen entry.
     void PopupMenu(QMenu *menu, const QPoint &globalPos);
     void ZoomAround(int px, int py, double screenDiv);
-    // The frame of the selected object on the surface while it is dragged.
-    QRect DragFrame() const;
     // The selected object's geometry as the surface shows it: the dragged one during a drag.
     ObjectGeometry SelectedGeometry() const;
+    // The geometries of the dragged objects as the drag stands (SelectedSlots' order when it began).
+    std::vector<ObjectGeometry> DraggedGeometries() const;
+    // What a drag step repaints: the dragged frames with their handles and the guide lines shown.
+    QRegion DragRegion() const;
     void PaintTopRuler(QPainter &painter);
     void PaintLeftRuler(QPainter &painter);
     // Brings the property panel in line with the selection; runs at the start of every paint.
@@ -181,7 +246,7 @@ private:
     CardHistory &history_;
     EditorContext context_;
     // Interaction state of the mouse tools.
-    int32_t MouseMode = 0; // 0 idle, 1 dragging the selected object, 2 scrolling with the hand
+    int32_t MouseMode = 0; // 0 idle, 1 dragging the selected objects, 2 scrolling with the hand, 3 a selection frame
     int32_t DragMode = 0;  // what a press at the current point grabs (editor/core/EditorHit.h)
     int32_t DragX = 0;
     int32_t DragY = 0;
@@ -242,4 +307,33 @@ private:
     // until the release), and what the press grabbed.
     ObjectGeometry dragGeometry_;
     int32_t dragStartMode_ = 0;
+    // Several selected objects (with SelObj among them); see SelectedSlots.
+    SelectionSet multi_;
+    // The selected objects' geometries when a drag started (SelectedSlots' order).
+    std::vector<int> dragSlots_;
+    std::vector<ObjectGeometry> dragStart_;
+    // The selection frame: where it was pressed and where the pointer is (surface pixels).
+    QPoint frameFrom_;
+    QPoint frameTo_;
+    bool frameAdds_ = false;
+    // Snapping.
+    SnapOptions snap_;
+    SnapTargets snapTargets_;
+    bool snapFree_ = false; // Alt held: the drag goes free
+    std::optional<int64_t> snapLineX_;
+    std::optional<int64_t> snapLineY_;
+    std::vector<int64_t> guidesX_;
+    std::vector<int64_t> guidesY_;
+    QWidget *guideRuler_ = nullptr; // the ruler a guide line is being dragged out of
+    std::optional<int> guidePreview_; // where that line would go (surface pixels across it)
+    // Runs of keys: presses of one run merge into one step; anything else starts a new run.
+    int nudgeRun_ = 0;
+    bool nudging_ = false;
+    QMenu *arrangeMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
+    QAction *SelectAllItem = nullptr;
+    QAction *SnapGridItem = nullptr;
+    QAction *SnapCardItem = nullptr;
+    QAction *SnapObjectsItem = nullptr;
+    QActionGroup *gridSpacingGroup_ = nullptr;
 };

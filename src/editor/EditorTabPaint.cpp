@@ -10,10 +10,13 @@
 #include "render/core/CardRenderer.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,7 +83,7 @@ void EditorTab::PaintSurface(QPainter &painter, const QRect &dirty)
         if (centerPending_) QTimer::singleShot(0, this, [this] { CenterView(); });
         const QRect visible = VisibleSurface();
         // While an object is dragged only its frame moves: the card drawn last stays.
-        cached = MouseMode == 1 && !cache_.isNull() && cacheRect_ == visible;
+        cached = (MouseMode == 1 || MouseMode == 3) && !cache_.isNull() && cacheRect_ == visible;
         if (!cached && !visible.isEmpty()) RenderVisible(visible);
         if (!cache_.isNull()) {
             painter.drawImage(cacheRect_.topLeft(), cache_);
@@ -90,10 +93,18 @@ void EditorTab::PaintSurface(QPainter &painter, const QRect &dirty)
                 for (const QRect &r : rest) painter.fillRect(r, Qt::white);
             }
         }
+        PaintGridAndGuides(painter, dirty);
         markrec(painter, 0, 0);
+        if (MouseMode == 3) {
+            painter.save();
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(frameFrom_, frameTo_).normalized());
+            painter.restore();
+        }
     }
     // A drag moves only the frame: scroll, zoom and format, which the rulers show, stay.
-    if (MouseMode == 1 && cached) return;
+    if ((MouseMode == 1 || MouseMode == 3) && cached) return;
     TRuler->update();
     LRuler->update();
 }
@@ -101,12 +112,24 @@ void EditorTab::PaintSurface(QPainter &painter, const QRect &dirty)
 void EditorTab::markrec(QPainter &canvas, int dx, int dy) const
 {
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
-    const PixelBox b = GeometryBox(doc_, SelectedGeometry());
+    const std::vector<int> chosen = MouseMode == 1 ? dragSlots_ : SelectedSlots();
+    const ObjectGeometry primary = SelectedGeometry();
     canvas.save();
     canvas.setPen(Qt::black);
     canvas.setBrush(Qt::NoBrush);
-    // Like the card outline: the right and bottom edge excluded.
-    canvas.drawRect(Edges(b.X - dx, b.Y - dy, b.X + b.W - dx, b.Y + b.H - dy).normalized().adjusted(0, 0, -1, -1));
+    auto frame = [&](const PixelBox &b) {
+        // Like the card outline: the right and bottom edge excluded.
+        canvas.drawRect(Edges(b.X - dx, b.Y - dy, b.X + b.W - dx, b.Y + b.H - dy).normalized().adjusted(0, 0, -1, -1));
+    };
+    if (chosen.size() > 1) {
+        // Several: each object's frame (moved along in a drag), no handles.
+        for (const ObjectGeometry &g : MouseMode == 1 ? DraggedGeometries() : SelectedGeometries())
+            frame(GeometryBox(doc_, g));
+        canvas.restore();
+        return;
+    }
+    const PixelBox b = GeometryBox(doc_, primary);
+    frame(b);
     if (MouseMode == 0) {
         for (int mode = DragTopLeft; mode <= DragRight; ++mode) {
             const QPoint c = HandleCentre(b, mode) - QPoint(dx, dy);
@@ -124,12 +147,29 @@ ObjectGeometry EditorTab::SelectedGeometry() const
     return {o.x1, o.y1, o.x2, o.y2};
 }
 
-QRect EditorTab::DragFrame() const
+std::vector<ObjectGeometry> EditorTab::DraggedGeometries() const
 {
-    if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return {};
-    const PixelBox b = GeometryBox(doc_, SelectedGeometry());
-    return QRect(QPoint(b.X, b.Y), QPoint(b.X + b.W, b.Y + b.H)).normalized().adjusted(-kHandleReach, -kHandleReach,
-                                                                                     kHandleReach + 1, kHandleReach + 1);
+    if (dragSlots_.size() <= 1) return {dragGeometry_};
+    const auto at = size_t(std::find(dragSlots_.begin(), dragSlots_.end(), doc_.SelObj) - dragSlots_.begin());
+    if (at >= dragStart_.size()) return dragStart_;
+    return Moved(dragStart_, dragGeometry_.x1 - dragStart_[at].x1, dragGeometry_.y1 - dragStart_[at].y1);
+}
+
+QRegion EditorTab::DragRegion() const
+{
+    QRegion region;
+    for (const ObjectGeometry &g : DraggedGeometries()) {
+        const PixelBox b = GeometryBox(doc_, g);
+        region += QRect(QPoint(b.X, b.Y), QPoint(b.X + b.W, b.Y + b.H))
+                      .normalized()
+                      .adjusted(-kHandleReach, -kHandleReach, kHandleReach + 1, kHandleReach + 1);
+    }
+    auto px = [this](int64_t units) {
+        return UnitsToScreen(TruncToInt32(static_cast<long double>(units)), doc_.Zoom, doc_.ScreenDiv);
+    };
+    if (snapLineX_) region += QRect(px(*snapLineX_) - 1, 0, 3, surface_->height());
+    if (snapLineY_) region += QRect(0, px(*snapLineY_) - 1, surface_->width(), 3);
+    return region;
 }
 
 void EditorTab::PaintTopRuler(QPainter &painter)

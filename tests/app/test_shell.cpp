@@ -87,6 +87,14 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
         {"Hintergrundbild1", "&Hintergrundbild...", "Ctrl+H", "Ändert die Einstellungen des Hintergrundbildes", true},
         {"Etikettenformat1", "&Visitenkartenformat...", "", "Verändert die Einstellungen der Größe und der Abstände", true},
         {"About1", "Inf&o...", "Ctrl+I", "Informationen über das Programm", true},
+        {"AllesAuswaehlen1", "Alles &auswählen", "Ctrl+A", "Wählt alle Objekte der Karte aus", true},
+        {"LinksAusrichten1", "&Links ausrichten", "", "Richtet die Objekte aneinander aus, ein einzelnes Objekt an der Karte", true},
+        {"HorizontalVerteilen1", "&Horizontal verteilen", "", "Verteilt die Objekte mit gleichen Abständen nebeneinander", true},
+        {"AufKarteZentrieren1", "Auf der &Karte zentrieren", "", "Setzt die Objekte zusammen in die Mitte der Karte", true},
+        {"GanzeKarte1", "&Ganze Karte", "Ctrl+0", "Zeigt die ganze Karte im Fenster", true},
+        {"Originalgroesse1", "&100 %", "Ctrl+1", "Zeigt die Karte in wirklicher Größe", true},
+        {"AmRasterFangen1", "Am &Raster fangen", "", "Objekte rasten beim Ziehen am Raster ein", true},
+        {"HilfslinienEntfernen1", "&Hilfslinien entfernen", "", "Entfernt alle Hilfslinien", true},
     };
     for (const MenuEntry &e : entries) {
         SCOPED_TRACE(e.name);
@@ -99,8 +107,8 @@ TEST_F(MainWindowTest, MenuItemsHaveTheirCaptionsShortcutsAndHints)
     }
     QStringList menus;
     for (QAction *m : w->menuBar()->actions()) menus << m->text();
-    EXPECT_EQ(menus, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Einstellungen"),
-                               QStringLiteral("&Hilfe")}));
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Anordnen"),
+                               QStringLiteral("An&sicht"), QStringLiteral("&Einstellungen"), QStringLiteral("&Hilfe")}));
     EXPECT_EQ(w->menuBar()->actions().at(0)->menu()->actions().size(), 13); // ten items, three separators
 }
 

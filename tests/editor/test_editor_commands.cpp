@@ -43,7 +43,7 @@ struct MenuCase {
 TEST_F(EditorCommands, TheObjectMenuOffersWhatFitsTheKind)
 {
     const std::vector<const char *> always = {"Lschen1", "Ausschneiden2", "Kopieren2", "Duplizieren2", "Nachvorne1",
-                                              "Nachhinten1"};
+                                              "Nachhinten1", "Anordnen2"};
     const std::vector<const char *> shapes = {"Kreis1", "Ellipse1", "Quadrat1", "Rechteck1", "Quadratabgerundet1",
                                               "Rechteckabgerundet1", "Liniehorizontal1", "Linievertikal1",
                                               "Linieschrghoch1", "Linieschrgrunter1"};

@@ -165,6 +165,41 @@ private:
     int mergeId_;
 };
 
+class ChangeManyCommand : public FaceCommand {
+public:
+    ChangeManyCommand(CardDocument &doc, std::vector<SlotChange> changes, int selected, const QString &text,
+                      int mergeId, int run)
+        : FaceCommand(doc, text), changes_(std::move(changes)), selected_(selected), mergeId_(mergeId), run_(run)
+    {
+    }
+    void redo() override { Put(true); }
+    void undo() override { Put(false); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = dynamic_cast<const ChangeManyCommand *>(other);
+        if (!next || next->side_ != side_ || next->run_ != run_ || next->text() != text() ||
+            next->changes_.size() != changes_.size())
+            return false;
+        for (size_t i = 0; i < changes_.size(); ++i)
+            if (next->changes_[i].slot != changes_[i].slot) return false;
+        for (size_t i = 0; i < changes_.size(); ++i) changes_[i].after = next->changes_[i].after;
+        return true;
+    }
+
+private:
+    void Put(bool after)
+    {
+        CardFace &face = Face();
+        for (const SlotChange &c : changes_) PutStoredFields(face.Obj(c.slot), after ? c.after : c.before);
+        doc_.SelObj = selected_;
+    }
+    std::vector<SlotChange> changes_;
+    int selected_;
+    int mergeId_;
+    int run_;
+};
+
 class ExchangeCommand : public SwapCommand {
 public:
     ExchangeCommand(CardDocument &doc, int a, int b, const QString &text) : SwapCommand(doc, text), a_(a), b_(b) {}
@@ -359,6 +394,13 @@ void CardHistory::Change(int slot, const CardObject &before, const CardObject &a
 {
     if (before == after) return;
     stack_.push(new ChangeCommand(doc_, slot, before, after, text, mergeId));
+}
+
+void CardHistory::ChangeMany(std::vector<SlotChange> changes, int selected, const QString &text, int mergeId, int run)
+{
+    std::erase_if(changes, [](const SlotChange &c) { return c.before == c.after; });
+    if (changes.empty()) return;
+    stack_.push(new ChangeManyCommand(doc_, std::move(changes), selected, text, mergeId, run));
 }
 
 void CardHistory::Delete(int slot, const QString &text) { stack_.push(new DeleteCommand(doc_, slot, text)); }

@@ -57,7 +57,14 @@ struct BackgroundState {
 };
 
 // Merge ids: consecutive steps with the same id on the same slot become one.
-enum HistoryMerge : int { MergeNone = -1, MergePanel = 1 };
+enum HistoryMerge : int { MergeNone = -1, MergePanel = 1, MergeNudge = 2 };
+
+// One object's stored fields before and after a change of several objects.
+struct SlotChange {
+    int slot = 0;
+    CardObject before;
+    CardObject after;
+};
 
 class CardHistory : public QObject {
     Q_OBJECT
@@ -76,6 +83,15 @@ public:
     void Change(int slot, const CardObject &before, const CardObject &after, const QString &text,
                 int mergeId = MergeNone);
     void Delete(int slot, const QString &text);
+    // The fields of several objects changed at once, as one step; undo and redo select
+    // selected. Steps with the same merge id, run number, text and slots in a row become one
+    // (the keys moving the selection).
+    void ChangeMany(std::vector<SlotChange> changes, int selected, const QString &text, int mergeId = MergeNone,
+                    int run = 0);
+    // Every step pushed between the start and the end of a group is one step named text
+    // (deleting, pasting or ordering several objects).
+    void BeginGroup(const QString &text) { stack_.beginMacro(text); }
+    void EndGroup() { stack_.endMacro(); }
     // Exchanges the contents of two slots ("Nach vorne", "Nach hinten").
     void Exchange(int a, int b, const QString &text);
     // A quarter turn of an object: an image's picture is turned, width and height exchanged
