@@ -57,7 +57,7 @@ struct BackgroundState {
 };
 
 // Merge ids: consecutive steps with the same id on the same slot become one.
-enum HistoryMerge : int { MergeNone = -1, MergePanel = 1 };
+enum HistoryMerge : int { MergeNone = -1, MergePanel = 1, MergeQrContent = 2 };
 
 class CardHistory : public QObject {
     Q_OBJECT
