@@ -72,6 +72,9 @@ LineFields FieldsOf(const QString &line, const AddressFields &address)
 struct QrCodeFree {
     void operator()(QRcode *code) const { QRcode_free(code); }
 };
+struct QrInputFree {
+    void operator()(QRinput *input) const { QRinput_free(input); }
+};
 
 } // namespace
 
@@ -104,10 +107,15 @@ std::optional<QrMatrix> EncodeQr(const QString &text, int32_t level)
     if (level < 0 || level >= kQrLevelCount) return std::nullopt;
     const QByteArray bytes = text.toUtf8();
     // Version 40 holds at most 2953 bytes; longer texts are not handed to the encoder at all.
-    if (bytes.isEmpty() || bytes.size() > 2953) return std::nullopt;
-    std::unique_ptr<QRcode, QrCodeFree> code(QRcode_encodeData(int(bytes.size()),
-                                                               reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                                               0, kLevels[level]));
+    if (bytes.isEmpty() || bytes.size() > kQrMaxBytes) return std::nullopt;
+    // The bytes are marked as UTF-8 (ECI 26), so that readers do not take umlauts for another
+    // character set.
+    std::unique_ptr<QRinput, QrInputFree> input(QRinput_new2(0, kLevels[level]));
+    if (!input || QRinput_appendECIheader(input.get(), 26) != 0
+        || QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
+                          reinterpret_cast<const unsigned char *>(bytes.constData())) != 0)
+        return std::nullopt;
+    std::unique_ptr<QRcode, QrCodeFree> code(QRcode_encodeInput(input.get()));
     if (!code || code->width <= 0) return std::nullopt;
     QrMatrix m;
     m.width = code->width;

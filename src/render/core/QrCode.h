@@ -15,6 +15,8 @@
 // Error correction levels as a QR code object stores them (Tobs::Shape).
 enum QrLevel : int32_t { QrLevelL = 0, QrLevelM = 1, QrLevelQ = 2, QrLevelH = 3 };
 inline constexpr int32_t kQrLevelCount = 4;
+// The most bytes the largest code (version 40, level L) holds.
+inline constexpr int kQrMaxBytes = 2953;
 // A new code's level.
 inline constexpr int32_t kQrDefaultLevel = QrLevelM;
 // Light modules around the code when its quiet zone is on (Tobs::FillMode 0).
