@@ -5,12 +5,16 @@
 #include "address/core/Placeholders.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 // Error correction levels as a QR code object stores them (Tobs::Shape).
 enum QrLevel : int32_t { QrLevelL = 0, QrLevelM = 1, QrLevelQ = 2, QrLevelH = 3 };
@@ -46,3 +50,10 @@ struct QrMatrix {
 // The smallest code that holds the text (UTF-8, 8-bit mode) at the level; none when even the
 // largest code (version 40) cannot hold it or the level is not one of QrLevel.
 std::optional<QrMatrix> EncodeQr(const QString &text, int32_t level);
+
+// Paints the code of the text into the square box (its width counts): vector modules of the
+// exact size on printers and PDF files (one path), whole-pixel modules centred in the box on
+// other devices; turned by quarter turns clockwise; light modules white. A text that makes no
+// code (empty, or too long for the level) gives a grey square crossed in red instead.
+void PaintQrCode(QPainter &painter, const QRect &box, const QString &text, int32_t level, bool quietZone,
+                 const QColor &dark, int turns);

@@ -53,24 +53,17 @@ void DrawQrPlaceholder(QPainter &painter, const QRect &box)
 
 } // namespace
 
-void DrawQrCode(RenderPass &pass, const Tobs &obj)
+void PaintQrCode(QPainter &painter, const QRect &box, const QString &text, int32_t level, bool quietZone,
+                 const QColor &dark, int turns)
 {
-    const int64_t side = std::min(pass.Pixels(obj.x2), pass.Pixels(obj.y2));
-    if (side <= 0) return;
-    const int x = BoundedPixels(int64_t(pass.Pixels(obj.x1)) - pass.xOff);
-    const int y = BoundedPixels(int64_t(pass.Pixels(obj.y1)) - pass.yOff);
-    const QRect box(x, y, BoundedPixels(side), BoundedPixels(side));
-    if (!pass.Shows(box, 1)) return;
-    QPainter &painter = pass.painter;
-    const std::optional<QrMatrix> code = EncodeQr(QrTextFor(obj.Data, pass.context.address), obj.Shape);
+    const std::optional<QrMatrix> code = EncodeQr(text, level);
     if (!code) {
         DrawQrPlaceholder(painter, box);
         return;
     }
-    const int quiet = obj.FillMode == 0 ? kQrQuietModules : 0;
+    const int quiet = quietZone ? kQrQuietModules : 0;
     const int modules = code->width + 2 * quiet;
-    const int turns = ((obj.Rotation % 4) + 4) % 4;
-    const QColor dark = ColorFromRef(obj.Color);
+    turns = ((turns % 4) + 4) % 4;
     painter.save();
     painter.setPen(Qt::NoPen);
     if (DrawsVectors(painter)) {
@@ -116,4 +109,16 @@ void DrawQrCode(RenderPass &pass, const Tobs &obj)
         }
     }
     painter.restore();
+}
+
+void DrawQrCode(RenderPass &pass, const Tobs &obj)
+{
+    const int64_t side = std::min(pass.Pixels(obj.x2), pass.Pixels(obj.y2));
+    if (side <= 0) return;
+    const int x = BoundedPixels(int64_t(pass.Pixels(obj.x1)) - pass.xOff);
+    const int y = BoundedPixels(int64_t(pass.Pixels(obj.y1)) - pass.yOff);
+    const QRect box(x, y, BoundedPixels(side), BoundedPixels(side));
+    if (!pass.Shows(box, 1)) return;
+    PaintQrCode(pass.painter, box, QrTextFor(obj.Data, pass.context.address), obj.Shape, obj.FillMode == 0,
+                ColorFromRef(obj.Color), obj.Rotation);
 }
