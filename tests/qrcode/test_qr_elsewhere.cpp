@@ -11,16 +11,17 @@
 #include "wizard/core/TemplateState.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 
 namespace {
 
-// Column and row draws in turn: 0, 1, 2, 0, ...
-class CountingRandom final : public RandomSource {
+// Draws of a generator with a fixed seed, so that every run places the elements alike.
+class SeededRandom final : public RandomSource {
 public:
-    int Random(int n) override { return next_++ % n; }
+    int Random(int n) override { return int(generator_.bounded(n)); }
 
 private:
-    int next_ = 0;
+    QRandomGenerator generator_{2026};
 };
 
 const QString kEvaVCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ärmel;Eva;;;\r\nFN:Eva Ärmel\r\n"
@@ -41,7 +42,7 @@ TEST(QrWizard, TheQrCodeElementBecomesASquareCodeOfTheAddressVCard)
     EXPECT_EQ(elements[1].ElemText, DefaultQrContent());
 
     TemplateState state;
-    CountingRandom random;
+    SeededRandom random;
     BackgroundChoice background;
     background.use = false;
     ASSERT_EQ(GenerateTemplates(state, choices, background, QString(), random), GenerateResult::Generated);
