@@ -6,6 +6,7 @@
 #include "QrTestUtil.h"
 
 #include "editor/PropertyPanel.h"
+#include "editor/core/EditorHit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -101,6 +102,55 @@ TEST_F(QrEditorTest, InsertTypeIntoThePanelAndUndo)
     EXPECT_EQ(doc.Obj(1).Data, DefaultQrContent());
     KeyToWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(doc.Obj(1).Kind, KindFree);
+}
+
+// Resizing by any handle keeps the code square, with the edges the handle does not hold in place;
+// a copy pasted from the clipboard is a code with the same settings.
+TEST_F(QrEditorTest, ResizedCodesStaySquareAndCopiesKeepTheirSettings)
+{
+    QMenu edit;
+    tab->FillEditMenu(&edit);
+    tab->addActions(edit.actions());
+    ClickWidget(ToolButton("SpeedQrCode"));
+    Click(CardPoint(0.4, 0.3));
+    ASSERT_EQ(doc.Obj(1).Kind, KindQrCode);
+    const struct {
+        int handle;
+        QPoint by;
+        bool keepsRight;  // the right edge stays (the handle holds the left one)
+        bool keepsBottom; // likewise the bottom edge
+    } cases[] = {{DragBottomRight, {40, 5}, false, false},
+                 {DragTopLeft, {-5, -30}, true, true},
+                 {DragRight, {25, 0}, false, false},
+                 {DragTop, {0, -20}, false, true}};
+    for (const auto &c : cases) {
+        const Tobs &o = doc.Obj(1);
+        const int32_t right = o.x1 + o.x2;
+        const int32_t bottom = o.y1 + o.y2;
+        const int32_t left = o.x1;
+        const int32_t top = o.y1;
+        const QPoint handle = HandleCentre(ScreenBox(doc, o), c.handle);
+        Drag(handle, handle + c.by);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(o.x2, o.y2) << "handle " << c.handle;
+        EXPECT_GT(o.x2, 0) << "handle " << c.handle;
+        if (c.keepsRight) EXPECT_EQ(o.x1 + o.x2, right) << "handle " << c.handle;
+        else EXPECT_EQ(o.x1, left) << "handle " << c.handle;
+        if (c.keepsBottom) EXPECT_EQ(o.y1 + o.y2, bottom) << "handle " << c.handle;
+        else EXPECT_EQ(o.y1, top) << "handle " << c.handle;
+    }
+
+    doc.Obj(1).Shape = QrLevelQ;
+    doc.Obj(1).FillMode = 1;
+    doc.Obj(1).Data = QStringLiteral("Kopie ÄÖÜ");
+    tab->Repaint();
+    KeyToWindow(Qt::Key_C, Qt::ControlModifier);
+    KeyToWindow(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(doc.Obj(2).Kind, KindQrCode);
+    EXPECT_EQ(doc.Obj(2).Data, doc.Obj(1).Data);
+    EXPECT_EQ(doc.Obj(2).Shape, QrLevelQ);
+    EXPECT_EQ(doc.Obj(2).FillMode, 1);
+    EXPECT_EQ(doc.Obj(2).x2, doc.Obj(1).x2);
 }
 
 } // namespace
