@@ -17,7 +17,6 @@
 #include "render/core/Background.h"
 #include "render/core/CardRenderer.h"
 #include "render/core/Colors.h"
-#include "render/core/QrCode.h"
 #include "picture/Pictures.h"
 #include "editor/dialogs/TBMPOpenForm.h"
 #include "editor/dialogs/TEffektForm.h"
@@ -132,46 +131,6 @@ void EditorTab::BuildCommands()
         Repaint();
         emit selectionChanged();
     });
-}
-
-void EditorTab::CheckAllPanelOptions()
-{
-    const Tobs *selected = Selected();
-    Panel->CheckAllPanelOptions(selected);
-    if (!selected || selected->Kind != KindQrCode) return;
-    // The code as the card shows it: for the current address, when there is one.
-    AddressFields storage;
-    const AddressFields *address = context_.currentAddress ? context_.currentAddress(storage) : nullptr;
-    const QString text = QrTextFor(selected->Data, address);
-    QString message;
-    if (text.isEmpty())
-        message = QStringLiteral("Der QR-Code hat keinen Inhalt.");
-    else if (!EncodeQr(text, selected->Shape))
-        message = QStringLiteral("Der Inhalt ist zu lang für einen QR-Code. Kürzen Sie ihn oder wählen Sie eine "
-                                 "niedrigere Fehlerkorrektur.");
-    Panel->SetQrMessage(message);
-}
-
-void EditorTab::SetQrContent(const QString &content)
-{
-    const Tobs *o = Selected();
-    if (!o || o->Kind != KindQrCode) return;
-    ChangeSelected(QStringLiteral("QR-Code-Inhalt ändern"), [&content](CardObject &f) { f.Data = content; },
-                   MergeQrContent);
-}
-
-void EditorTab::SetQrLevel(int level)
-{
-    const Tobs *o = Selected();
-    if (!o || o->Kind != KindQrCode || level < 0 || level >= kQrLevelCount) return;
-    ChangeSelected(QStringLiteral("Fehlerkorrektur ändern"), [level](CardObject &f) { f.Shape = level; });
-}
-
-void EditorTab::SetQrQuietZone(bool quietZone)
-{
-    const Tobs *o = Selected();
-    if (!o || o->Kind != KindQrCode) return;
-    ChangeSelected(QStringLiteral("Ruhezone ändern"), [quietZone](CardObject &f) { f.FillMode = quietZone ? 0 : 1; });
 }
 
 void EditorTab::PopItUp(int x, int y)

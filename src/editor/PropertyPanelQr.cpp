@@ -23,11 +23,15 @@ QWidget *PropertyPanel::BuildQrCodeSheet()
     column->addWidget(new QLabel(QStringLiteral("Vorlage:"), sheet));
     QrVorlageBox = static_cast<QComboBox *>(named(new QComboBox(sheet), "QrVorlageBox"));
     for (const QrPreset &preset : kQrPresets) QrVorlageBox->addItem(QString::fromUtf8(preset.Name));
+    // The sheet is no wider than the others: the panel takes the width of its widest sheet.
+    QrVorlageBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QrVorlageBox->setMinimumContentsLength(8);
     column->addWidget(QrVorlageBox);
     column->addWidget(new QLabel(QStringLiteral("Inhalt (mit Platzhaltern wie [Name]):"), sheet));
     QrInhaltEd = static_cast<QPlainTextEdit *>(named(new QPlainTextEdit(sheet), "QrInhaltEd"));
     QrInhaltEd->setLineWrapMode(QPlainTextEdit::NoWrap);
     QrInhaltEd->setMinimumHeight(120);
+    QrInhaltEd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     column->addWidget(QrInhaltEd, 1);
     QrMeldung = static_cast<QLabel *>(named(new QLabel(sheet), "QrMeldung"));
     QrMeldung->setWordWrap(true);
