@@ -9,7 +9,10 @@
 #include "editor/core/EditorHit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +36,16 @@ protected:
     void KeyToWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(tab->windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    // Opens a list with a click and moves to another entry with the keys, as a user does.
+    void ChooseInList(QComboBox *box, int steps)
+    {
+        ClickWidget(box);
+        QWindow *popup = box->view()->window()->windowHandle();
+        ASSERT_TRUE(popup && box->view()->isVisible());
+        for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(popup, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(popup, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
     QWidget *ToolButton(const char *name)
@@ -102,6 +115,32 @@ TEST_F(QrEditorTest, InsertTypeIntoThePanelAndUndo)
     EXPECT_EQ(doc.Obj(1).Data, DefaultQrContent());
     KeyToWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(doc.Obj(1).Kind, KindFree);
+}
+
+// The sheet's preset list, error correction list and quiet zone box change the code, each as
+// one step.
+TEST_F(QrEditorTest, PresetLevelAndQuietZoneFromTheSheet)
+{
+    ClickWidget(ToolButton("SpeedQrCode"));
+    Click(CardPoint(0.4, 0.3));
+    ASSERT_EQ(doc.Obj(1).Kind, KindQrCode);
+    tab->Repaint();
+    QCoreApplication::processEvents();
+    const int steps = history.Stack().count();
+
+    auto *quiet = Control<QCheckBox>(tab.get(), "QrRuhezoneCheck");
+    EXPECT_TRUE(quiet->isChecked());
+    ClickWidget(quiet, QPoint(8, quiet->height() / 2)); // on its box
+    EXPECT_FALSE(quiet->isChecked());
+    EXPECT_EQ(doc.Obj(1).FillMode, 1);
+    ChooseInList(Control<QComboBox>(tab.get(), "QrStufeBox"), 2); // M to H
+    EXPECT_EQ(doc.Obj(1).Shape, QrLevelH);
+    ChooseInList(Control<QComboBox>(tab.get(), "QrVorlageBox"), 1); // the vCard to "Webadresse"
+    EXPECT_EQ(doc.Obj(1).Data, QStringLiteral("[Homepage geschäftlich]"));
+    EXPECT_EQ(Control<QPlainTextEdit>(tab.get(), "QrInhaltEd")->toPlainText(), doc.Obj(1).Data);
+    EXPECT_EQ(history.Stack().count(), steps + 3);
+    // Without an address the placeholder stays as typed: still a code.
+    EXPECT_FALSE(Control<QLabel>(tab.get(), "QrMeldung")->isVisible());
 }
 
 // Resizing by any handle keeps the code square, with the edges the handle does not hold in place;
