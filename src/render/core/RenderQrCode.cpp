@@ -42,7 +42,7 @@ void DrawQrPlaceholder(QPainter &painter, const QRect &box)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(box, QColor(0xE0, 0xE0, 0xE0));
     QPen pen(QColor(0xD0, 0x00, 0x00));
-    pen.setWidth(std::max(1, box.width() / 25));
+    pen.setWidth(std::clamp(box.width() / 25, 1, 64));
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
