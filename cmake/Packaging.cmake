@@ -69,7 +69,7 @@ set(KS_DEBIAN_DEPENDS
   libc6 libstdc++6 libgcc-s1 zlib1g libglx0 libopengl0
   "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6widgets6 (>= 6.4)" "libqt6printsupport6 (>= 6.4)"
   libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libsane1 libjpeg62-turbo libtiff6 libgif7 libpng16-16 libwebp7 libimagequant0
+  libsane1 libjpeg62-turbo libtiff6 libgif7 libpng16-16 libwebp7 libimagequant0 libqrencode4
   fonts-liberation2 breeze-icon-theme)
 list(JOIN KS_DEBIAN_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_STRIP_FILES ON)

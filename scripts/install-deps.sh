@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   breeze-icon-theme libqt6svg6
   libjpeg62-turbo-dev libtiff-dev libgif-dev libpng-dev libwebp-dev libimagequant-dev
+  libqrencode-dev zbar-tools
   libsane-dev sane-utils
   libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick poppler-utils netpbm

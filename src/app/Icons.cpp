@@ -75,6 +75,7 @@ QIcon ToolBarIcon(const QString &buttonName)
         {"SpeedItem2", nullptr, "text"},
         {"SpeedItem3", "edit-select", nullptr},
         {"SpeedItem10", "insert-image", nullptr},
+        {"SpeedQrCode", nullptr, "qrcode"},
         {"SpeedZoom", nullptr, "lupe"},
         {"SpeedHand", nullptr, "hand"},
         {"PrintSetupBtn", "configure", nullptr},

@@ -76,6 +76,9 @@ void EditorTab::BuildCommands()
     connect(p, &PropertyPanel::lineWidthChosen, this, &EditorTab::SetLineWidth);
     connect(p, &PropertyPanel::alignChosen, this, &EditorTab::SetAlign);
     connect(p, &PropertyPanel::keepAspectChosen, this, &EditorTab::SetKeepAspect);
+    connect(p, &PropertyPanel::qrContentChosen, this, &EditorTab::SetQrContent);
+    connect(p, &PropertyPanel::qrLevelChosen, this, &EditorTab::SetQrLevel);
+    connect(p, &PropertyPanel::qrQuietZoneChosen, this, &EditorTab::SetQrQuietZone);
     connect(p, &PropertyPanel::colorRequested, this, &EditorTab::ChooseColor);
     connect(p, &PropertyPanel::textRequested, this, &EditorTab::EnterText);
     connect(p, &PropertyPanel::fontRequested, this, &EditorTab::ChooseFont);
@@ -129,8 +132,6 @@ void EditorTab::BuildCommands()
         emit selectionChanged();
     });
 }
-
-void EditorTab::CheckAllPanelOptions() { Panel->CheckAllPanelOptions(Selected()); }
 
 void EditorTab::PopItUp(int x, int y)
 {

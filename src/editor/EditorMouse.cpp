@@ -10,6 +10,7 @@
 #include "editor/core/EditorHit.h"
 #include "document/core/Mapping.h"
 #include "render/core/Colors.h"
+#include "render/core/QrCode.h"
 #include "picture/DibView.h"
 #include "picture/Pictures.h"
 #include "editor/dialogs/TBMPOpenForm.h"
@@ -81,6 +82,8 @@ void EditorTab::dragit(int px, int py)
     if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
     DragIt(dragGeometry_, DragMode, px, py, DragX, DragY, View(), surface_->size());
     SnapDrag();
+    // A code stays square; its own side wins over a snapped edge.
+    if (doc_.Obj(doc_.SelObj).Kind == KindQrCode) KeepSquare(dragGeometry_, DragMode);
 }
 
 void EditorTab::Drag2Hand(int px, int py)
@@ -271,6 +274,7 @@ void EditorTab::InsertAt(int px, int py)
     const TobsKind kind = SpeedFigur->isChecked()    ? KindFigure
                           : SpeedText->isChecked()  ? KindText
                           : SpeedBild->isChecked() ? KindImage
+                          : SpeedQrCode->isChecked() ? KindQrCode
                                                      : KindFree;
     if (kind == KindFree) return;
     const ObjectKindInfo &info = *KindInfo(kind);
@@ -310,6 +314,11 @@ void EditorTab::InsertAt(int px, int py)
         o.y2 = view.ToUnits(info.InsertSidePixels);
     }
     o.Color = 0;
+    if (kind == KindQrCode) {
+        o.Data = DefaultQrContent();
+        o.Shape = kQrDefaultLevel;
+        o.FillMode = 0; // with its quiet zone
+    }
     o.FontColor = RefFromColor(FontDialogColor);
     o.FontHeight = -TruncToInt32(std::lround(FontDialogFont.pointSizeF() * context_.screenDpi / 72.0));
     o.FontName = FontDialogFont.family();

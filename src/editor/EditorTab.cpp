@@ -91,6 +91,8 @@ void EditorTab::BuildToolBars()
                       "Fügt Text ein - Sie müssen auf das Textfeld doppelklicken, um Text einzugeben");
     SpeedZeiger = tool("SpeedItem3", "Zeiger", "Verändert Objekte");
     SpeedBild = tool("SpeedItem10", "Bild", "Fügt ein Bild ein");
+    SpeedQrCode = tool("SpeedQrCode", "QR-Code",
+                       "Fügt einen QR-Code ein - sein Inhalt (anfangs die Adresse als vCard) steht im Feld „QR-Code“");
     SpeedZoom = tool("SpeedZoom", "Lupe", "Vergrößert oder Verkleinert");
     SpeedHand = tool("SpeedHand", "Hand", "Verschiebt den sichtbaren Ausschnitt");
     // "Inhalt" belongs to the group but is not shown on the bar.

@@ -123,6 +123,10 @@ public:
     void SetLineWidth(int width);
     void SetAlign(int align);
     void SetKeepAspect(bool keep);
+    // The selected QR code's content, error correction level and quiet zone.
+    void SetQrContent(const QString &content);
+    void SetQrLevel(int level);
+    void SetQrQuietZone(bool quietZone);
     void ChooseColor(bool outline);
     void ChooseFont();
     void EditEffects();
@@ -265,6 +269,7 @@ private:
     QAction *SpeedText = nullptr;  // "Text"
     QAction *SpeedZeiger = nullptr;  // "Zeiger"
     QAction *SpeedBild = nullptr; // "Bild"
+    QAction *SpeedQrCode = nullptr; // "QR-Code"
     QAction *SpeedZoom = nullptr;   // "Lupe"
     QAction *SpeedHand = nullptr;   // "Hand"
     QAction *SpeedInhalt = nullptr; // "Inhalt" (not on the bar)

@@ -11,6 +11,7 @@ namespace {
 constexpr unsigned ForFigure = KindBit(KindFigure);
 constexpr unsigned ForText = KindBit(KindText);
 constexpr unsigned ForImage = KindBit(KindImage);
+constexpr unsigned ForQrCode = KindBit(KindQrCode);
 constexpr unsigned ForAll = (1u << kObjectKindCount) - 1;
 
 struct Entry {
@@ -50,7 +51,7 @@ ObjectMenu::ObjectMenu(QWidget *parent) : QMenu(parent)
     FrontItem = add({"Nachvorne1", "Nach &vorne", "Bringt das Objekt nach vorne, so daß es immer sichtbar ist", ForAll});
     BackItem = add({"Nachhinten1", "Nach &hinten", "Bringt das Objekt nach hinten, also hinter alle anderen Objekte", ForAll});
     addSeparator();
-    FarbeM = add({"FarbeM", "&Farbe...", "Ändert die Farbe das Objekts", ForFigure | ForText});
+    FarbeM = add({"FarbeM", "&Farbe...", "Ändert die Farbe das Objekts", ForFigure | ForText | ForQrCode});
     SchriftartM = add({"SchriftartM", "&Schriftart...", "Ändert die Schriftart", ForText});
     EffectsItem = add({"Texteffekte1", "&Texteffekte...", "", ForText});
     addSeparator();
@@ -69,8 +70,8 @@ ObjectMenu::ObjectMenu(QWidget *parent) : QMenu(parent)
                           "Hiermit wird das Bild nicht verzerrt, sollte immer an sein", ForImage});
     KeepAspectItem->setCheckable(true);
     addSeparator();
-    RotLeftItem = add({"Nachlinksrotieren1", "Nach links rotieren", "", ForText | ForImage});
-    RotRightItem = add({"Nachrechtsrotieren1", "Nach rechts rotieren", "", ForText | ForImage});
+    RotLeftItem = add({"Nachlinksrotieren1", "Nach links rotieren", "", ForText | ForImage | ForQrCode});
+    RotRightItem = add({"Nachrechtsrotieren1", "Nach rechts rotieren", "", ForText | ForImage | ForQrCode});
     addSeparator();
     shapeGroup_ = new QActionGroup(this);
     const Entry shapes[] = {

@@ -5,8 +5,10 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -34,6 +36,7 @@ constexpr std::array<PropertyPanel::KindSheet, kObjectKindCount> PropertyPanel::
         {KindFigure, &PropertyPanel::FigurSheet, &PropertyPanel::BuildFigureSheet, &PropertyPanel::ShowFigure},
         {KindText, &PropertyPanel::TextSheet, &PropertyPanel::BuildTextSheet, &PropertyPanel::ShowText},
         {KindImage, &PropertyPanel::BildSheet, &PropertyPanel::BuildImageSheet, &PropertyPanel::ShowImage},
+        {KindQrCode, &PropertyPanel::QrCodeSheet, &PropertyPanel::BuildQrCodeSheet, &PropertyPanel::ShowQrCode},
     }};
 }
 PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
@@ -54,7 +57,7 @@ PropertyPanel::PropertyPanel(QWidget *parent) : QTabWidget(parent)
     setMinimumWidth(190);
     NoSelectionHint = Named(new QLabel(QStringLiteral("Kein Objekt ausgewählt.\n\nKlicken Sie ein Objekt auf der Karte "
                                                       "an, um es hier zu bearbeiten, oder fügen Sie mit „Figur“, "
-                                                      "„Text“ oder „Bild“ ein neues ein."),
+                                                      "„Text“, „Bild“ oder „QR-Code“ ein neues ein."),
                                        this),
                             "NoSelectionHint");
     NoSelectionHint->setWordWrap(true);
@@ -189,6 +192,10 @@ void PropertyPanel::CheckAllPanelOptions(const Tobs *selected)
     const QSignalBlocker blockAlign(alignGroup_);
     const QSignalBlocker blockWidth(LinieEd);
     const QSignalBlocker blockAspect(SVerhCheck);
+    const QSignalBlocker blockQrPreset(QrVorlageBox);
+    const QSignalBlocker blockQrContent(QrInhaltEd);
+    const QSignalBlocker blockQrLevel(QrStufeBox);
+    const QSignalBlocker blockQrQuiet(QrRuhezoneCheck);
     setTabVisible(indexOf(AllgemeinSheet), selected != nullptr);
     for (const KindSheet &row : KindSheets()) setTabVisible(indexOf(this->*row.Sheet), selected && selected->Kind == row.Kind);
     NoSelectionHint->setVisible(!selected);

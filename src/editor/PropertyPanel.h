@@ -1,5 +1,5 @@
 // The property panel PageControl3 at the right of the Editor tab: the sheets "Figur", "Text",
-// "Bild" and "Allgemein", which follow the selected object. The panel only shows values and
+// "Bild", "QR-Code" and "Allgemein", which follow the selected object. The panel only shows values and
 // reports what the user chose; the tab applies it to the card.
 #pragma once
 
@@ -11,7 +11,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -24,6 +26,8 @@ public:
     // Shows the sheets that fit the object and its values (null: no selection, no sheets).
     // Setting the controls never reports a user choice.
     void CheckAllPanelOptions(const Tobs *selected);
+    // The "QR-Code" sheet's note on the selected code (empty: the code is fine).
+    void SetQrMessage(const QString &message);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,6 +38,10 @@ signals:
     void lineWidthChosen(int width);
     void alignChosen(int align);
     void keepAspectChosen(bool keep);
+    // "QR-Code": the content (typed or from a preset), the level, the quiet zone.
+    void qrContentChosen(const QString &content);
+    void qrLevelChosen(int level);
+    void qrQuietZoneChosen(bool quietZone);
     // The panel's buttons: the fill or outline colour, the text, its font and effects, the
     // transparency, a quarter turn, delete, to front and to back.
     void colorRequested(bool outline);
@@ -59,16 +67,19 @@ private:
     void ShowFigure(const Tobs &figure);
     void ShowText(const Tobs &text);
     void ShowImage(const Tobs &image);
+    void ShowQrCode(const Tobs &code);
 
     QWidget *BuildFigureSheet();
     QWidget *BuildTextSheet();
     QWidget *BuildImageSheet();
+    QWidget *BuildQrCodeSheet();
     QWidget *BuildGeneralSheet();
 
     // The sheets and their controls (tests find them by these object names).
     QWidget *FigurSheet;
     QWidget *TextSheet;
     QWidget *BildSheet;
+    QWidget *QrCodeSheet;
     QWidget *AllgemeinSheet;
     // "Figur".
     std::array<QRadioButton *, 10> ShapeButtons{}; // RadioButton1 .. RadioButton10
@@ -93,6 +104,15 @@ private:
     QPushButton *RotLeftBtn;
     QPushButton *RotRightBtn;
     QPushButton *TranspBtn;
+    // "QR-Code".
+    QComboBox *QrVorlageBox;
+    QPlainTextEdit *QrInhaltEd;
+    QComboBox *QrStufeBox;
+    QPushButton *QrFarbeBtn;
+    QCheckBox *QrRuhezoneCheck;
+    QPushButton *QrRotLeftBtn;
+    QPushButton *QrRotRightBtn;
+    QLabel *QrMeldung;
     // "Allgemein".
     QPushButton *DeleteBtn;
     QPushButton *FrontBtn;

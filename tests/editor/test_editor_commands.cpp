@@ -57,7 +57,9 @@ TEST_F(EditorCommands, TheObjectMenuOffersWhatFitsTheKind)
     std::vector<const char *> image = always;
     for (const char *e : {"Transparenz1", "Seitenverhltnisbeibehalten1", "Nachlinksrotieren1", "Nachrechtsrotieren1"})
         image.push_back(e);
-    const MenuCase cases[] = {{KindFigure, figure}, {KindText, text}, {KindImage, image}};
+    std::vector<const char *> qrCode = always;
+    for (const char *e : {"FarbeM", "Nachlinksrotieren1", "Nachrechtsrotieren1"}) qrCode.push_back(e);
+    const MenuCase cases[] = {{KindFigure, figure}, {KindText, text}, {KindImage, image}, {KindQrCode, qrCode}};
     for (const MenuCase &c : cases) {
         SCOPED_TRACE(c.kind);
         doc.clearall();

@@ -139,7 +139,15 @@ bool ReadObjectList(BinaryReader &r, std::vector<CardObject> &objects)
 
 void WriteObjectList(BinaryWriter &w, const CardFace &face)
 {
-    for (auto [slot, obj] : face.Objects()) WriteObjectRecord(w, StoredFields(obj, slot));
+    for (auto [slot, obj] : face.Objects()) {
+        CardObject stored = StoredFields(obj, slot);
+        if (stored.Kind == KindQrCode) {
+            // Level and quiet zone travel in the codes' block.
+            stored.Shape = 0;
+            stored.FillMode = 0;
+        }
+        WriteObjectRecord(w, stored);
+    }
     w.I32(kCardEndMark);
 }
 
@@ -160,20 +168,33 @@ QByteArray EncodeFaceBlock(const CardFace &face)
 // The blocks after the end mark.
 bool ReadBlocks(BinaryReader &r, CardFileContent &c)
 {
+    std::optional<std::vector<QrCodeEntry>> codes;
     while (r.Left() >= kBlockHeadBytes) {
         const QByteArray tag(r.Here(), 4);
         r.Skip(4);
         const uint32_t version = r.U32();
         const uint32_t length = r.U32();
         const bool back = tag == QByteArray(kBackBlockTag, 4);
-        if (length > uint64_t(r.Left())) return !back; // someone else's bytes run to the end
+        const bool qr = tag == QByteArray(kQrBlockTag, 4);
+        if (length > uint64_t(r.Left())) {
+            if (back || qr) return false;
+            break; // someone else's bytes run to the end
+        }
         const QByteArray contents(r.Here(), qsizetype(length));
         r.Skip(qsizetype(length));
+        if (qr) {
+            if (version != kQrBlockVersion || codes) return false;
+            codes = DecodeQrBlock(contents);
+            if (!codes) return false;
+            continue;
+        }
         if (!back) continue;
         if (version != kBackBlockVersion || c.Back) return false;
         c.Back = DecodeFaceBlock(contents);
         if (!c.Back) return false;
     }
+    // The entries name slots of both faces: they go in once every block is read.
+    if (codes) ApplyQrEntries(c, *codes);
     return true;
 }
 
@@ -216,6 +237,7 @@ QByteArray EncodeCard(const CardDocument &doc)
     w.F64(doc.ScreenDiv);
     WriteObjectList(w, front);
     if (doc.HasBack()) w.Raw(EncodeFaceBlock(doc.Face(CardSide::Back)));
+    w.Raw(EncodeQrBlock(doc));
     return w.Bytes();
 }
 

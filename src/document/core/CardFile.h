@@ -2,7 +2,9 @@
 // the background, zoom and divisor, one record per used slot of the front and the end mark
 // 10001. A one-sided card ends there. Blocks may follow the end mark, each a 4-byte tag, a
 // version and the length of its contents (32 bits, little-endian): the back face is such a
-// block, so a reader that knows only the front still opens the card and shows its front.
+// block, so a reader that knows only the front still opens the card and shows its front. The
+// QR codes' level and quiet zone are another: a code's own record holds its place, content and
+// colour, so a reader that knows no codes keeps it as an object of an unknown kind.
 //
 // Reading goes in two steps so that a broken file never touches the open card: DecodeCard
 // parses the whole file into a CardFileContent (or refuses it), and only then ApplyCard
@@ -34,6 +36,12 @@ inline constexpr int32_t kCardEndMark = 10001;
 // mark, laid out as the front's.
 inline constexpr char kBackBlockTag[] = "BACK";
 inline constexpr uint32_t kBackBlockVersion = 1;
+// The QR codes' block, written only when a face holds a code: for each code, in face and slot
+// order, its face (0 front, 1 back), slot, error correction level and quiet zone (Shape and
+// FillMode of the code, which its object record then holds as 0).
+inline constexpr char kQrBlockTag[] = "QRCD";
+inline constexpr uint32_t kQrBlockVersion = 1;
+inline constexpr int kQrEntryBytes = 13;
 // Tag, version and length in front of each block's contents.
 inline constexpr int kBlockHeadBytes = 12;
 
@@ -76,6 +84,15 @@ struct CardFaceContent {
     bool operator==(const CardFaceContent &) const = default;
 };
 
+// One entry of the QR codes' block.
+struct QrCodeEntry {
+    uint8_t Side = 0; // 0 front, 1 back
+    int32_t Slot = 0;
+    int32_t Level = 0;
+    int32_t QuietZone = 0;
+    bool operator==(const QrCodeEntry &) const = default;
+};
+
 // Everything a card file holds: the front's fields first, as the file orders them.
 struct CardFileContent {
     TEttType EttType;
@@ -105,11 +122,19 @@ QByteArray EncodeCard(const CardDocument &doc);
 // records. After the end mark the back face's block is read; a back block that is cut short,
 // of another version or not filled exactly by a face is damage too. Blocks of other tags are
 // skipped, and bytes that do not make a whole block head are ignored, as are bytes after a
-// block whose length runs past the end.
+// block whose length runs past the end. The QR codes' block is read like the back's (a second
+// one, another version or contents that are not whole entries are damage); its entries go to
+// the codes they name, and an entry for a slot that holds no code is passed over.
 CardReadStatus DecodeCard(const QByteArray &bytes, CardFileContent &out);
 // The contents of a back block (without its head): the face, or nothing when they are not
 // exactly one face.
 std::optional<CardFaceContent> DecodeFaceBlock(const QByteArray &contents);
+// The block of the card's QR codes (head included), empty when the card has none; and the
+// entries of such a block's contents, or nothing when they are not whole valid entries.
+QByteArray EncodeQrBlock(const CardDocument &doc);
+std::optional<std::vector<QrCodeEntry>> DecodeQrBlock(const QByteArray &contents);
+// Puts the entries' level and quiet zone into the codes they name.
+void ApplyQrEntries(CardFileContent &content, const std::vector<QrCodeEntry> &entries);
 // Reads and parses a file; refuses files too large to be a card.
 CardReadStatus ReadCardFile(const QString &fileName, CardFileContent &out);
 

@@ -18,10 +18,11 @@ struct ObjectKindInfo {
     int InsertSidePixels; // a new object's width and height on screen; 0: the picture's own size
 };
 
-inline constexpr std::array<ObjectKindInfo, 3> kObjectKinds{{
+inline constexpr std::array<ObjectKindInfo, 4> kObjectKinds{{
     {KindFigure, "Figur", false, false, 50},
     {KindText, "Text", false, true, 50},
     {KindImage, "Bild", true, false, 0},
+    {KindQrCode, "QR-Code", false, true, 80},
 }};
 inline constexpr size_t kObjectKindCount = kObjectKinds.size();
 

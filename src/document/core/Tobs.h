@@ -1,4 +1,4 @@
-// One design object of the card: a figure, a text or an image, or a free slot.
+// One design object of the card: a figure, a text, an image or a QR code, or a free slot.
 #pragma once
 
 #include "Pictora.h"
@@ -10,7 +10,7 @@
 
 class CardDocument;
 
-enum TobsKind : int32_t { KindFree = 0, KindFigure = 1, KindText = 2, KindImage = 3 };
+enum TobsKind : int32_t { KindFree = 0, KindFigure = 1, KindText = 2, KindImage = 3, KindQrCode = 4 };
 
 // Figure shapes; codes above ShapeRoundRect are lines.
 enum TobsShape : int32_t {
@@ -42,21 +42,22 @@ public:
     int32_t x2 = 0; // width
     int32_t y2 = 0; // height
     bool KeepAspect = false;  // image: "Nicht verzerren"
-    int32_t Rotation = 0;     // image and text: quarter turns clockwise (0..3)
+    int32_t Rotation = 0;     // image, text and QR code: quarter turns clockwise (0..3)
     int32_t Align = 0;        // text: 0 left, 1 centred, 2 right
     int32_t Kind = KindFree;
     int32_t LineWidth = 0;    // figure: pen width in 0.2 mm; image: the transparent colour
     uint32_t Color2 = 0;      // figure: outline colour; text: outline effect colour
-    int32_t FillMode = 0;     // figure: 0 filled, 1 outline only, 2 both; text: shadow colour
-    uint32_t Color = 0;       // figure: fill colour; text: text colour
+    int32_t FillMode = 0;     // figure: 0 filled, 1 outline only, 2 both; text: shadow colour;
+                              // QR code: 0 with its quiet zone, 1 without
+    uint32_t Color = 0;       // figure: fill colour; text: text colour; QR code: its modules' colour
     bool AutoTransp = false;  // image: key colour from the bottom-left pixel
     bool Transparent = false; // image: draw with a transparent colour
     bool Shadow = false;      // text
     bool Outline = false;     // text
     int32_t ShadowDX = 5;     // text: shadow offset in 0.1 mm
     int32_t ShadowDY = 5;
-    int32_t Shape = 0;        // figure: TobsShape
-    QString Data;             // text: the text; image: the image file name
+    int32_t Shape = 0;        // figure: TobsShape; QR code: error correction level (QrLevel)
+    QString Data;             // text: the text; image: the image file name; QR code: its content
     uint32_t FontColor = 0;
     int32_t FontHeight = 0;
     QString FontName;

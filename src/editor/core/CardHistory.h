@@ -57,7 +57,7 @@ struct BackgroundState {
 };
 
 // Merge ids: consecutive steps with the same id on the same slot become one.
-enum HistoryMerge : int { MergeNone = -1, MergePanel = 1, MergeNudge = 2 };
+enum HistoryMerge : int { MergeNone = -1, MergePanel = 1, MergeNudge = 2, MergeQrContent = 3 };
 
 // One object's stored fields before and after a change of several objects.
 struct SlotChange {

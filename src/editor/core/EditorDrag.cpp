@@ -112,3 +112,16 @@ QPoint RecentredScroll(QPoint press, const ViewScale &before, const ViewScale &a
     const int sy = UnitsToScreen(my, after.zoom, after.screenDiv) - viewport.height() / 2;
     return {ClampScroll(sx, surface.width()), ClampScroll(sy, surface.height())};
 }
+
+void KeepSquare(ObjectGeometry &g, int32_t dragMode)
+{
+    if (dragMode < DragTopLeft || dragMode > DragRight) return; // a move keeps the size
+    const int32_t side = std::max(g.x2, g.y2);
+    // The left (top) edge moves only when the drag holds it; otherwise the right (bottom) one.
+    const bool movesLeft = dragMode == DragTopLeft || dragMode == DragBottomLeft || dragMode == DragLeft;
+    const bool movesTop = dragMode == DragTopLeft || dragMode == DragTopRight || dragMode == DragTop;
+    if (movesLeft) g.x1 += g.x2 - side;
+    if (movesTop) g.y1 += g.y2 - side;
+    g.x2 = side;
+    g.y2 = side;
+}

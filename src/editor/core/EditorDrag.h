@@ -33,6 +33,10 @@ struct ViewScale {
 void DragIt(ObjectGeometry &g, int32_t &dragMode, int px, int py, int dragX, int dragY, const ViewScale &view,
             QSize surface);
 
+// Makes a resized object square (a QR code): the side is the larger of width and height, and
+// the edges the drag mode does not move stay where they are.
+void KeepSquare(ObjectGeometry &g, int32_t dragMode);
+
 // Clamps a scroll position to 0 .. range - 1 (range: the scrolled content's length).
 int ClampScroll(int position, int range);
 

@@ -22,6 +22,7 @@ constexpr std::array<KindDrawer, kObjectKindCount> kKindDrawers{{
     {KindFigure, DrawFigure},
     {KindText, DrawTextObject},
     {KindImage, DrawImageObject},
+    {KindQrCode, DrawQrCode},
 }};
 static_assert(CoversEveryKind(kKindDrawers), "every object kind needs a drawing");
 

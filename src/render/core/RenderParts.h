@@ -1,4 +1,4 @@
-// The pieces of one card drawing pass: background, figures, texts and images.
+// The pieces of one card drawing pass: background, figures, texts, images and QR codes.
 #pragma once
 
 #include "render/core/CardRenderer.h"
@@ -67,3 +67,4 @@ void DrawBackground(RenderPass &pass, const QRect &card, bool pasteboard, int w,
 void DrawFigure(RenderPass &pass, const Tobs &obj);
 void DrawTextObject(RenderPass &pass, const Tobs &obj);
 void DrawImageObject(RenderPass &pass, const Tobs &obj);
+void DrawQrCode(RenderPass &pass, const Tobs &obj);

@@ -3,6 +3,7 @@
 
 #include "document/core/Mapping.h"
 #include "render/core/DibDraw.h"
+#include "render/core/QrCode.h"
 #include "wizard/core/FontFit.h"
 #include "wizard/core/TemplateState.h"
 
@@ -76,6 +77,13 @@ void PaintThumbnail(QPainter &painter, const TemplateState &state, const Gallery
                 if (place.width > 0 && place.height > 0)
                     DrawDib(painter, place.left, place.top, place.width, place.height, element->ElemDib, 0, 0,
                             picture.width, picture.height);
+                continue;
+            }
+            if (element->ElemKind == ElemQrCode) {
+                const ImagePlace place = FitImageInCell(cell, column, row, 1, 1);
+                if (place.width > 0)
+                    PaintQrCode(painter, QRect(place.left, place.top, place.width, place.width),
+                                QrTextFor(element->ElemText, scene.address), kQrDefaultLevel, true, Qt::black, 0);
                 continue;
             }
             const QString text = scene.address ? GetRepStr(element->ElemText, *scene.address) : element->ElemText;

@@ -4,6 +4,7 @@
 #include "document/core/CardDocument.h"
 #include "document/core/Mapping.h"
 #include "picture/Pictures.h"
+#include "render/core/QrCode.h"
 #include "wizard/core/CellLayout.h"
 #include "wizard/core/FontFit.h"
 #include "wizard/core/TemplateState.h"
@@ -81,6 +82,18 @@ bool RenderTemplate(CardDocument &doc, const TemplateState &state, const Templat
             const int slot = doc.FreeSlot();
             if (slot == 0) return true;
             Tobs &obj = doc.Obj(slot);
+            if (element->ElemKind == ElemQrCode) {
+                // The largest square of the cell, moved like an image.
+                const ImagePlace place = FitImageInCell(cell, column, row, 1, 1);
+                PlainLook(obj);
+                obj.Kind = KindQrCode;
+                obj.Data = element->ElemText;
+                obj.KeepAspect = true;
+                obj.Shape = kQrDefaultLevel;
+                obj.FillMode = 0;
+                placer.Place(obj, place.left, place.top, place.left + place.width - 1, place.top + place.width - 1);
+                continue;
+            }
             if (element->ElemKind != ElemImage) {
                 const QString shown =
                     target.address ? GetRepStr(element->ElemText, *target.address) : element->ElemText;

@@ -1,6 +1,8 @@
 // The element table of the template wizard and the address block.
 #include "wizard/core/TemplateElements.h"
 
+#include "render/core/QrCode.h"
+
 #include "base/ProgramPaths.h"
 
 #include <QStringList>
@@ -56,6 +58,7 @@ std::vector<TplElement> ElementTable(const WizardChoices &c, const QString &prog
     if (c.firma || c.slogan) add(ElemTextLine, Lines({{c.firma, "[Firma]"}, {c.slogan, "[Firmenslogan]"}}));
     if (c.free1 || c.free2)
         add(ElemTextPlain, Lines({{c.free1, "Freier Text Zeile 1"}, {c.free2, "Freier Text Zeile 2"}}));
+    if (c.qrCode) add(ElemQrCode, DefaultQrContent());
     if (c.image != TemplateImage::None) {
         const QString &name = c.image == TemplateImage::Logo ? c.logoFile : c.graphicFile;
         add(ElemImage, ResolveProgFile(name, progPath));

@@ -24,15 +24,16 @@ struct WizardChoices {
     bool business = false; // "Geschäftliche Adressdaten" instead of "Private Adressdaten"
     bool free1 = false;    // "Freier Text Zeile 1"
     bool free2 = false;    // "Freier Text Zeile 2"
+    bool qrCode = false;   // "QR-Code": the address as a vCard code
     TemplateImage image = TemplateImage::Logo;
     QString logoFile;      // the address tab's logo field
     QString graphicFile;   // "Bilddatei Grafik:"
 };
 
-enum : int32_t { ElemTextPlain = 0, ElemTextLine = 1, ElemImage = 2 };
+enum : int32_t { ElemTextPlain = 0, ElemTextLine = 1, ElemImage = 2, ElemQrCode = 3 };
 
-// One element: kinds 0 and 1 are texts (treated alike), 2 an image. ElemText is the placeholder
-// text, or for an image the full file name. ElemDib holds the picture of an image element; the
+// One element: kinds 0 and 1 are texts (treated alike), 2 an image, 3 a QR code. ElemText is the
+// placeholder text (a code's content), or for an image the full file name. ElemDib holds the picture of an image element; the
 // record is plain data, released by its owner with ReleaseElementPicture.
 struct TplElement {
     int32_t ElemKind = ElemTextPlain;
@@ -47,7 +48,7 @@ void ReleaseElementPicture(TplElement &element);
 QString AddressBlockText(bool anschrift, bool tel, bool email, bool business);
 
 // The text elements in table order (name block, address block, company block, free text),
-// then, when an image is asked for, the image element with its file name (a bare name taken
+// then the QR code (the address vCard) when it is asked for, then, when an image is asked for, the image element with its file name (a bare name taken
 // from progPath; empty when the field is empty). No picture is loaded here.
 std::vector<TplElement> ElementTable(const WizardChoices &choices, const QString &progPath);
 

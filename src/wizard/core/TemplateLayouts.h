@@ -8,7 +8,7 @@
 #include <vector>
 
 inline constexpr int kMaxTemplates = 100;
-inline constexpr int kMaxTemplateElements = 5;
+inline constexpr int kMaxTemplateElements = 6;
 
 // Indexed [column 0..2 = left, centre, right][row 0..2 = top, middle, bottom]: the number of
 // the element placed in that cell, 0 = empty cell.

@@ -38,7 +38,7 @@ GenerateResult GenerateTemplates(TemplateState &state, const WizardChoices &choi
 
     std::vector<TplElement> elements = LoadElements(choices, progPath);
     for (TplElement &element : elements) {
-        if (state.ElemCount >= kMaxTemplateElements) { // the table has five rows; never more
+        if (state.ElemCount >= kMaxTemplateElements) { // the table has six rows; never more
             ReleaseElementPicture(element);
             continue;
         }

@@ -113,6 +113,7 @@ QWidget *WizardTab::BuildChoices()
     PrivatRadio->setChecked(true);
     FreeCheck = Check(panel, "FreeCheck", QStringLiteral("Freier Text Zeile 1"), false);
     Free2Check = Check(panel, "Free2Check", QStringLiteral("Freier Text Zeile 2"), false);
+    QrCodeCheck = Check(panel, "QrCodeCheck", QStringLiteral("QR-Code"), false);
     auto *imageKind = new QButtonGroup(panel);
     TextRadio = Radio(panel, imageKind, "TextRadio", QStringLiteral("Nur Text"));
     LogoRadio = Radio(panel, imageKind, "LogoRadio", QStringLiteral("Logo einbauen"));
@@ -149,6 +150,7 @@ QWidget *WizardTab::BuildChoices()
     column->addWidget(Separator(panel));
     column->addWidget(FreeCheck);
     column->addWidget(Free2Check);
+    column->addWidget(QrCodeCheck);
     column->addWidget(Separator(panel));
     column->addWidget(TextRadio);
     column->addWidget(LogoRadio);

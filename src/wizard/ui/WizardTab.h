@@ -103,6 +103,7 @@ private:
     QRadioButton *geschRadio;
     QCheckBox *FreeCheck;
     QCheckBox *Free2Check;
+    QCheckBox *QrCodeCheck; // "QR-Code"
     QRadioButton *TextRadio;
     QRadioButton *LogoRadio;
     QRadioButton *GrafikRadio;

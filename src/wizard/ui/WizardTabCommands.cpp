@@ -40,6 +40,7 @@ WizardChoices WizardTab::Choices() const
     c.business = geschRadio->isChecked();
     c.free1 = FreeCheck->isChecked();
     c.free2 = Free2Check->isChecked();
+    c.qrCode = QrCodeCheck->isChecked();
     c.image = LogoRadio->isChecked() ? TemplateImage::Logo
               : GrafikRadio->isChecked() ? TemplateImage::Graphic
                                          : TemplateImage::None;
