@@ -113,10 +113,30 @@ void TneuForm::showEvent(QShowEvent *event)
 void TneuForm::NeuBtnClick()
 {
     editor_->SetName(QStringLiteral("Kein Name") + QString::number(ettTypes_.size()));
-    if (Modal().execForm(editor_) != QDialog::Accepted) return;
-    ettTypes_.push_back(EttFromFields(editor_->Read()));
+    const size_t before = ettTypes_.size();
+    const int answer = EditWithImports();
+    // Types imported meanwhile are in the list; the one the editor shows is not added twice.
+    int shown = -1;
+    if (answer == QDialog::Accepted) {
+        const TEttType made = EttFromFields(editor_->Read());
+        for (size_t i = before; i < ettTypes_.size() && shown < 0; ++i)
+            if (ettTypes_[i] == made) shown = int(i);
+        if (shown < 0) {
+            ettTypes_.push_back(made);
+            shown = int(ettTypes_.size()) - 1;
+        }
+    }
+    if (answer != QDialog::Accepted && ettTypes_.size() == before) return;
     UpdateEttTypes();
-    TypeCombo->setCurrentIndex(int(ettTypes_.size()) - 1);
+    TypeCombo->setCurrentIndex(shown >= 0 ? shown : int(before));
+}
+
+int TneuForm::EditWithImports()
+{
+    editor_->OpenCatalogue = &ettTypes_;
+    const int answer = Modal().execForm(editor_);
+    editor_->OpenCatalogue = nullptr;
+    return answer;
 }
 
 void TneuForm::AendernBtnClick()
@@ -124,8 +144,10 @@ void TneuForm::AendernBtnClick()
     const int index = TypeCombo->currentIndex();
     if (index < 0 || index >= int(ettTypes_.size())) return;
     editor_->Fill(FieldsFromEtt(ettTypes_[size_t(index)]));
-    if (Modal().execForm(editor_) != QDialog::Accepted) return;
-    ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
+    const size_t before = ettTypes_.size();
+    const int answer = EditWithImports();
+    if (answer != QDialog::Accepted && ettTypes_.size() == before) return;
+    if (answer == QDialog::Accepted) ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
     UpdateEttTypes();
     TypeCombo->setCurrentIndex(index);
 }
