@@ -18,10 +18,10 @@ set(KS_DOC_DIR usr/share/doc/kartensetzer)
 set(KS_PACKAGING_SOURCE ${CMAKE_SOURCE_DIR}/packaging)
 set(KS_PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 
-# The programs find their libraries relative to themselves, so an unpacked tree runs anywhere.
+# The programs find their libraries relative to themselves (src/CMakeLists.txt): beside them in
+# the build's or a copied program folder, in ../lib/kartensetzer when installed, so an unpacked
+# tree runs anywhere too.
 set(KS_PROGRAM_TARGETS kartensetzer kartensetzer-batch Pictora Scanlet)
-set_target_properties(kartensetzer kartensetzer-batch PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/kartensetzer")
-set_target_properties(Pictora Scanlet PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS kartensetzer kartensetzer-batch RUNTIME DESTINATION usr/bin)
 install(TARGETS Pictora Scanlet LIBRARY DESTINATION ${KS_PRIVATE_LIB_DIR} NAMELINK_SKIP)
 # What the build puts beside the programs: the starter catalogue and the wizard's pictures.

@@ -125,7 +125,9 @@ TEST(DebianPackage, DependsOnThePackageOfEveryLibraryTheProgramFolderLinks)
             if (name.startsWith(QLatin1String("libasan")) || name.startsWith(QLatin1String("libubsan"))) continue;
             const QString path = paths.value(name);
             ASSERT_FALSE(path.isEmpty() || path == QLatin1String("not")) << name.toStdString() << " is not found";
-            if (path.startsWith(top + kLibraries)) continue; // the package's own libraries
+            // The package's own libraries.
+            if (QFileInfo(path).canonicalFilePath().startsWith(QFileInfo(top + kLibraries).canonicalFilePath() + QLatin1Char('/')))
+                continue;
             QString owner;
             for (const QString &candidate : {path, QStringLiteral("/usr") + path, QFileInfo(path).canonicalFilePath()}) {
                 const RunResult s = RunProgram(QStringLiteral("dpkg"), {QStringLiteral("-S"), candidate});

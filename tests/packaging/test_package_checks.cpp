@@ -52,7 +52,7 @@ TEST_F(PackageChecks, LintianFindsNoErrorAndNoWarning)
 {
     if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
     // Run as a normal user would; lintian refuses nothing as root but says so.
-    const RunResult r = RunProgram(QStringLiteral("lintian"), {QStringLiteral("--no-tag-display-limit"), package->file()}, 300000);
+    const RunResult r = RunProgram(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), package->file()}, 300000);
     ASSERT_TRUE(r.finished) << Show(r);
     QStringList complaints;
     for (const QString &line : (r.out + r.err).split(QLatin1Char('\n')))

@@ -14,6 +14,22 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+namespace {
+
+// Whether the editor, given a type and left as it was, gave back that type: the same name and
+// the same lengths to the hundredth of a millimetre the fields show.
+bool SameTypeAsShown(const TEttType &type, const TEttType &shown)
+{
+    auto near = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+    return type.Name == shown.Name && type.AnzH == shown.AnzH && type.AnzV == shown.AnzV && near(type.RL, shown.RL)
+           && near(type.RO, shown.RO) && near(type.Br, shown.Br) && near(type.Ho, shown.Ho) && near(type.AH, shown.AH)
+           && near(type.AV, shown.AV);
+}
+
+} // namespace
+
 TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent)
     : QDialog(parent), catalogueFile_(catalogueFile), editor_(editor), target_(target)
 {
@@ -120,7 +136,7 @@ void TneuForm::NeuBtnClick()
     if (answer == QDialog::Accepted) {
         const TEttType made = EttFromFields(editor_->Read());
         for (size_t i = before; i < ettTypes_.size() && shown < 0; ++i)
-            if (ettTypes_[i] == made) shown = int(i);
+            if (SameTypeAsShown(ettTypes_[i], made)) shown = int(i);
         if (shown < 0) {
             ettTypes_.push_back(made);
             shown = int(ettTypes_.size()) - 1;
