@@ -40,11 +40,12 @@ add_custom_target(PackageChangelog ALL DEPENDS ${KS_PACKAGING_BINARY}/changelog.
 install(FILES ${KS_PACKAGING_BINARY}/changelog.gz DESTINATION ${KS_DOC_DIR})
 
 # The German manual pages of both programs, from their one source, in the default folder (the
-# program speaks German only) and the German one.
+# program speaks German only) and the German one; dated as the release in packaging/changelog.
+set(KS_RELEASE_DATE 2026-12-13)
 set(KS_MAN_PAGES ${KS_PACKAGING_BINARY}/man/kartensetzer.1.gz ${KS_PACKAGING_BINARY}/man/kartensetzer-batch.1.gz)
 add_custom_command(OUTPUT ${KS_MAN_PAGES}
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${KS_PACKAGING_SOURCE}/man/seiten.txt -DOUTPUT_DIR=${KS_PACKAGING_BINARY}/man
-          -DGZIP=${KS_GZIP} -DDATE=2026-12-13 -P ${CMAKE_CURRENT_LIST_DIR}/MakeManPages.cmake
+          -DGZIP=${KS_GZIP} -DDATE=${KS_RELEASE_DATE} -P ${CMAKE_CURRENT_LIST_DIR}/MakeManPages.cmake
   DEPENDS ${KS_PACKAGING_SOURCE}/man/seiten.txt ${CMAKE_CURRENT_LIST_DIR}/MakeManPages.cmake
   COMMENT "Making the manual pages"
   VERBATIM)
