@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xdotool imagemagick poppler-utils netpbm
   cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
+  lintian appstream desktop-file-utils bubblewrap man-db
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -132,7 +132,9 @@ void TSDIAppForm::CreateForms()
 {
     NewETypForm = new TNewETypForm(this);
     neuForm = new TneuForm(CatalogueFile(), NewETypForm, &doc.EttType, this);
-    neuForm->StarterFile = ProgPath + QLatin1String(kStarterCatalogueName);
+    neuForm->StarterFile = ShippedFile(ProgPath, QLatin1String(kStarterCatalogueName));
+    NewETypForm->CatalogueFile = CatalogueFile();
+    NewETypForm->StarterFile = neuForm->StarterFile;
     AboutBox = new TAboutBox(ManualFile(ProgPath), this);
     JPEGQForm = new TJPEGQForm(this);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -31,6 +32,17 @@ QString DataFile(const QString &progPath, const QString &name)
     return DataFileIn(progPath, name, ::access(folder.constData(), W_OK) == 0);
 }
 
+QString ShippedFile(const QString &progPath, const QString &name)
+{
+    const QString beside = progPath + name;
+    if (progPath.isEmpty() || QFileInfo::exists(beside)) return beside;
+    for (const char *installed : {"../share/kartensetzer/", "../share/doc/kartensetzer/"}) {
+        const QString candidate = QDir::cleanPath(progPath + QLatin1String(installed) + name);
+        if (QFileInfo::exists(candidate)) return candidate;
+    }
+    return beside;
+}
+
 bool HasFolderPart(const QString &name)
 {
     return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
@@ -52,5 +64,5 @@ QString SubProgPath(const QString &name, const QString &progPath)
 QString ResolveProgFile(const QString &name, const QString &progPath)
 {
     if (name.isEmpty() || HasFolderPart(name)) return name;
-    return progPath + name;
+    return ShippedFile(progPath, name);
 }

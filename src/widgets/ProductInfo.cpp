@@ -1,6 +1,8 @@
 // The version handed in by the build, and the manual's location.
 #include "widgets/ProductInfo.h"
 
+#include "base/ProgramPaths.h"
+
 #include <QFileInfo>
 
 #ifndef KS_VERSION
@@ -11,7 +13,8 @@ QString ProductVersion() { return QStringLiteral(KS_VERSION); }
 
 QString ManualFile(const QString &progPath)
 {
-    // The build and the package put the manual into the program folder's "handbuch".
-    const QString index = progPath + QStringLiteral("handbuch/index.html");
+    // The build puts the manual into the program folder's "handbuch", the package below the
+    // documentation folder.
+    const QString index = ShippedFile(progPath, QStringLiteral("handbuch/index.html"));
     return QFileInfo(index).isFile() ? index : QString();
 }

@@ -33,7 +33,8 @@ TEST(ProgramFolder, CopiedFolderUsesItsOwnImageLibrary)
         if (!QFile::exists(path)) continue;
         SCOPED_TRACE(exe);
         const QString dynamic = RunTool(QStringLiteral("readelf"), {QStringLiteral("-d"), path});
-        EXPECT_TRUE(dynamic.contains(QStringLiteral("[$ORIGIN]"))) << dynamic.toStdString();
+        // The folder itself first, then where the package puts the libraries; no empty entry.
+        EXPECT_TRUE(dynamic.contains(QStringLiteral("[$ORIGIN:$ORIGIN/../lib/kartensetzer]"))) << dynamic.toStdString();
         const QString libs = RunTool(QStringLiteral("ldd"), {path});
         EXPECT_TRUE(libs.contains(QStringLiteral("libPictora.so => ") + copy.filePath(QStringLiteral("libPictora.so"))))
             << libs.toStdString();

@@ -12,7 +12,10 @@
 
 namespace {
 
-const QString kProgramFolder = QStringLiteral("opt/kartensetzer/");
+const QString kPrograms = QStringLiteral("usr/bin/");
+const QString kLibraries = QStringLiteral("usr/lib/kartensetzer/");
+const QString kShipped = QStringLiteral("usr/share/kartensetzer/");
+const QString kDocs = QStringLiteral("usr/share/doc/kartensetzer/");
 const QString kMimeType = QStringLiteral("application/x-kartensetzer-karte");
 const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -44,31 +47,34 @@ TEST(DebianPackage, HoldsTheProgramFolderAndTheDesktopIntegrationOwnedByRoot)
 
     const QString exe = QStringLiteral("-rwxr-xr-x");
     const QString data = QStringLiteral("-rw-r--r--");
-    const QString link = QStringLiteral("lrwxrwxrwx");
     std::map<QString, QString> expected = {
-        {kProgramFolder + QStringLiteral("kartensetzer"), exe},
-        {kProgramFolder + QStringLiteral("kartensetzer-batch"), exe},
-        {kProgramFolder + QStringLiteral("libPictora.so"), data},
-        {kProgramFolder + QStringLiteral("libScanlet.so"), data},
-        {kProgramFolder + QStringLiteral("Derizev.start.dat"), data},
-        {kProgramFolder + QStringLiteral("logo.jpg"), data},
-        {kProgramFolder + QStringLiteral("sky.jpg"), data},
-        {QStringLiteral("usr/bin/kartensetzer"), link},
-        {QStringLiteral("usr/bin/kartensetzer-batch"), link},
+        {kPrograms + QStringLiteral("kartensetzer"), exe},
+        {kPrograms + QStringLiteral("kartensetzer-batch"), exe},
+        {kLibraries + QStringLiteral("libPictora.so"), data},
+        {kLibraries + QStringLiteral("libScanlet.so"), data},
+        {kShipped + QStringLiteral("Derizev.start.dat"), data},
+        {kShipped + QStringLiteral("logo.jpg"), data},
+        {kShipped + QStringLiteral("sky.jpg"), data},
         {QStringLiteral("usr/share/applications/kartensetzer.desktop"), data},
         {QStringLiteral("usr/share/mime/packages/kartensetzer.xml"), data},
         {QStringLiteral("usr/share/thumbnailers/kartensetzer.thumbnailer"), data},
         {QStringLiteral("usr/share/icons/hicolor/scalable/apps/kartensetzer.svg"), data},
-        {QStringLiteral("usr/share/doc/kartensetzer/copyright"), data},
+        {QStringLiteral("usr/share/metainfo/org.example.kartensetzer.metainfo.xml"), data},
+        {QStringLiteral("usr/share/bash-completion/completions/kartensetzer-batch"), data},
+        {kDocs + QStringLiteral("copyright"), data},
+        {kDocs + QStringLiteral("changelog.gz"), data},
     };
+    for (const char *folder : {"man1/", "de/man1/"})
+        for (const char *page : {"kartensetzer.1.gz", "kartensetzer-batch.1.gz"})
+            expected[QStringLiteral("usr/share/man/") + QLatin1String(folder) + QLatin1String(page)] = data;
     for (int side : kIconSizes)
         expected[QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/kartensetzer.png").arg(side)] = data;
     // The whole manual as the build puts it into the program folder.
     const QDir manual(QStringLiteral(KS_PROGRAM_DIR "/handbuch"));
     QDirIterator pages(manual.path(), QDir::Files, QDirIterator::Subdirectories);
     while (pages.hasNext())
-        expected[kProgramFolder + QStringLiteral("handbuch/") + manual.relativeFilePath(pages.next())] = data;
-    ASSERT_TRUE(expected.count(kProgramFolder + QStringLiteral("handbuch/index.html")));
+        expected[kDocs + QStringLiteral("handbuch/") + manual.relativeFilePath(pages.next())] = data;
+    ASSERT_TRUE(expected.count(kDocs + QStringLiteral("handbuch/index.html")));
 
     for (const auto &[path, mode] : expected) {
         SCOPED_TRACE(path.toStdString());
@@ -96,13 +102,14 @@ TEST(DebianPackage, DependsOnThePackageOfEveryLibraryTheProgramFolderLinks)
         depends.insert(entry.trimmed().section(QLatin1Char(' '), 0, 0));
     QTemporaryDir root;
     ASSERT_TRUE(package.UnpackInto(root.path()));
-    const QString folder = root.filePath(kProgramFolder);
+    const QString top = root.path() + QLatin1Char('/');
 
     const QRegularExpression needed(QStringLiteral("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]"));
     const QRegularExpression resolved(QStringLiteral("^\\s*(\\S+) => (\\S+)"), QRegularExpression::MultilineOption);
-    for (const char *binary : {"kartensetzer", "kartensetzer-batch", "libPictora.so", "libScanlet.so"}) {
-        SCOPED_TRACE(binary);
-        const QString file = folder + QLatin1String(binary);
+    for (const QString &binary : {kPrograms + QStringLiteral("kartensetzer"), kPrograms + QStringLiteral("kartensetzer-batch"),
+                                  kLibraries + QStringLiteral("libPictora.so"), kLibraries + QStringLiteral("libScanlet.so")}) {
+        SCOPED_TRACE(binary.toStdString());
+        const QString file = top + binary;
         const RunResult elf = RunProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
         QMap<QString, QString> paths; // library name -> where the system finds it
         auto it = resolved.globalMatch(RunProgram(QStringLiteral("ldd"), {file}).out);
@@ -118,7 +125,9 @@ TEST(DebianPackage, DependsOnThePackageOfEveryLibraryTheProgramFolderLinks)
             if (name.startsWith(QLatin1String("libasan")) || name.startsWith(QLatin1String("libubsan"))) continue;
             const QString path = paths.value(name);
             ASSERT_FALSE(path.isEmpty() || path == QLatin1String("not")) << name.toStdString() << " is not found";
-            if (path.startsWith(folder)) continue; // the program folder's own libraries
+            // The package's own libraries.
+            if (QFileInfo(path).canonicalFilePath().startsWith(QFileInfo(top + kLibraries).canonicalFilePath() + QLatin1Char('/')))
+                continue;
             QString owner;
             for (const QString &candidate : {path, QStringLiteral("/usr") + path, QFileInfo(path).canonicalFilePath()}) {
                 const RunResult s = RunProgram(QStringLiteral("dpkg"), {QStringLiteral("-S"), candidate});
@@ -151,10 +160,9 @@ TEST(DebianPackage, MenuEntryIconsMimeTypeAndThumbnailerFitTogether)
     const QStringList exec = entry.value(QStringLiteral("Exec")).split(QLatin1Char(' '));
     ASSERT_EQ(exec.size(), 2);
     EXPECT_EQ(exec.at(1), QStringLiteral("%f"));
-    const QFileInfo started(top.filePath(QStringLiteral("usr/bin/") + exec.at(0)));
-    ASSERT_TRUE(started.isSymLink());
-    EXPECT_EQ(started.symLinkTarget(), QStringLiteral("/opt/kartensetzer/kartensetzer"));
-    EXPECT_TRUE(QFileInfo(top.filePath(kProgramFolder + QStringLiteral("kartensetzer"))).isExecutable());
+    const QFileInfo started(top.filePath(kPrograms + exec.at(0)));
+    EXPECT_FALSE(started.isSymLink());
+    EXPECT_TRUE(started.isExecutable());
     EXPECT_EQ(SemicolonList(entry.value(QStringLiteral("MimeType"))), QStringList{kMimeType});
     const QString icon = entry.value(QStringLiteral("Icon"));
     for (int side : kIconSizes) {
@@ -168,7 +176,7 @@ TEST(DebianPackage, MenuEntryIconsMimeTypeAndThumbnailerFitTogether)
                                          QStringLiteral("Thumbnailer Entry"));
     EXPECT_EQ(SemicolonList(thumbnailer.value(QStringLiteral("MimeType"))), QStringList{kMimeType});
     const QString tool = thumbnailer.value(QStringLiteral("TryExec"));
-    EXPECT_EQ(tool, QStringLiteral("/opt/kartensetzer/kartensetzer-batch"));
+    EXPECT_EQ(tool, QStringLiteral("/usr/bin/kartensetzer-batch"));
     EXPECT_TRUE(thumbnailer.value(QStringLiteral("Exec")).startsWith(tool + QStringLiteral(" render %i -o %o")));
     EXPECT_TRUE(QFileInfo(top.filePath(tool.mid(1))).isExecutable());
 

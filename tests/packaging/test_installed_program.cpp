@@ -40,12 +40,13 @@ protected:
         ASSERT_TRUE(package.ok()) << package.log();
         ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
         ASSERT_TRUE(package.UnpackInto(work.filePath(QStringLiteral("root"))));
-        programFolder = work.filePath(QStringLiteral("root/opt/kartensetzer"));
+        installed = work.filePath(QStringLiteral("root/usr"));
+        programFolder = installed + QStringLiteral("/bin");
         for (const char *name : {"home", "run", "karten", "bilder"}) ASSERT_TRUE(UserFolder(QLatin1String(name)));
         ASSERT_EQ(::chmod(QFile::encodeName(Path("run")).constData(), 0700), 0);
         card = WriteCardFile(Path("karten/karte.vis"), HalfBlueCard);
-        ASSERT_EQ(RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), programFolder}).exitCode, 0);
-        before = FolderSnapshot(programFolder);
+        ASSERT_EQ(RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), installed}).exitCode, 0);
+        before = FolderSnapshot(installed);
         ASSERT_FALSE(before.isEmpty());
         if (::geteuid() == 0) {
             // Whether "nobody" can be, and can reach the unpacked program and the card here.
@@ -58,7 +59,7 @@ protected:
     void TearDown() override
     {
         // Writable again, so that the temporary folder can be removed.
-        RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), programFolder});
+        RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), installed});
     }
     QString Path(const char *name) const { return work.filePath(QLatin1String(name)); }
     // A folder of the user the programs run as.
@@ -96,6 +97,7 @@ protected:
 
     BuiltPackage package;
     QTemporaryDir work;
+    QString installed; // the unpacked "/usr"
     QString programFolder;
     QString card;
     QStringList before;
@@ -111,7 +113,30 @@ TEST_F(InstalledProgram, BatchToolRendersACardWithoutWritingBesideItself)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 4, image.height() / 2), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(image.width() * 3 / 4, image.height() / 2), QColor(Qt::white));
-    EXPECT_EQ(FolderSnapshot(programFolder), before);
+    EXPECT_EQ(FolderSnapshot(installed), before);
+}
+
+TEST_F(InstalledProgram, BatchToolFindsThePicturesThePackageShips)
+{
+    // The wizard's sky by its bare name, over the card's right half.
+    const QString skyCard = WriteCardFile(Path("karten/himmel.vis"), [](CardDocument &c) {
+        HalfBlueCard(c);
+        Tobs &o = c.Obj(2);
+        o.Kind = KindImage;
+        o.Data = QStringLiteral("sky.jpg");
+        o.x1 = c.CardW / 2;
+        o.y1 = 0;
+        o.x2 = c.CardW;
+        o.y2 = c.CardH;
+    });
+    const QString picture = Path("bilder/himmel.png");
+    const auto [program, args] = AsUser("kartensetzer-batch", {QStringLiteral("render"), skyCard, QStringLiteral("-o"), picture});
+    const RunResult r = RunProgram(program, args, 60000, UserEnvironment());
+    ASSERT_EQ(r.exitCode, 0) << Show(r);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Konnte Bild"))) << Show(r);
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NE(image.pixelColor(image.width() * 3 / 4, image.height() / 2), QColor(Qt::white));
 }
 
 // Runs xdotool against the display; returns its output.
@@ -178,7 +203,7 @@ TEST_F(InstalledProgram, OpensTheCardItIsGivenKeepsItsDataInTheUsersFolderAndNot
     const std::string errors = kartensetzer.readAllStandardError().toStdString();
     stop();
 
-    EXPECT_EQ(FolderSnapshot(programFolder), before) << "the program wrote beside itself";
+    EXPECT_EQ(FolderSnapshot(installed), before) << "the program wrote beside itself";
     ASSERT_FALSE(question.isEmpty()) << "no save question; windows: " << windows.toStdString() << "\n" << errors;
     if (!ended || !QFile::exists(UserDataFile("AdrDB.dat")))
         GTEST_SKIP() << "the program did not keep its addresses in the user's data folder "
@@ -207,7 +232,7 @@ TEST(Thumbnailer, DrawsACardWithItsLongestSideAsAsked)
     const QString thumbnail = dir.filePath(QStringLiteral("vorschau.png"));
     // A file manager fills in the card (%i), the picture to write (%o) and the size (%s).
     QStringList args = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ASSERT_EQ(args.takeFirst(), QStringLiteral("/opt/kartensetzer/kartensetzer-batch"));
+    ASSERT_EQ(args.takeFirst(), QStringLiteral("/usr/bin/kartensetzer-batch"));
     for (QString &arg : args) {
         if (arg == QLatin1String("%i")) arg = card;
         else if (arg == QLatin1String("%o")) arg = thumbnail;

@@ -1,9 +1,14 @@
 // "Visitenkartentyp bearbeiten": builds the card type editor and moves values in and out of it.
 #include "document/ui/TNewETypForm.h"
 
+#include "document/core/BinaryIO.h"
+#include "document/core/LabelTemplates.h"
 #include "widgets/DecimalSpinBox.h"
+#include "widgets/Modal.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +92,10 @@ TNewETypForm::TNewETypForm(QWidget *parent) : QDialog(parent)
     ok->setDefault(true);
     QPushButton *cancel = buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("AbbrechenBtn"));
+    ImportBtn = buttons->addButton(QStringLiteral("&Importieren..."), QDialogButtonBox::ActionRole);
+    ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
+    ImportBtn->setAutoDefault(false);
+    connect(ImportBtn, &QPushButton::clicked, this, &TNewETypForm::ImportBtnClick);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -124,4 +133,53 @@ EttFields TNewETypForm::Read() const
     f.AnzH = AnzHED->value();
     f.AnzV = AnzVED->value();
     return f;
+}
+
+void TNewETypForm::ImportBtnClick()
+{
+    const QString caption = QStringLiteral("Vorlagen importieren");
+    FileRequest request;
+    request.caption = caption;
+    request.filter = QStringLiteral("Etikettenvorlagen (*.xml);;Alle Dateien (*)");
+    const QString chosen = Modal().openFile(this, request);
+    if (chosen.isEmpty()) return;
+    QStringList files{chosen};
+    const QFileInfo info(chosen);
+    if (info.isFile()) {
+        QStringList others = info.dir().entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable);
+        others.removeAll(info.fileName());
+        if (!others.isEmpty()
+            && ShowMessage(this,
+                           QStringLiteral("Im Ordner \"%1\" liegen weitere Vorlagendateien. Sollen sie auch importiert werden?")
+                               .arg(QDir::toNativeSeparators(info.absolutePath())),
+                           caption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   == QMessageBox::Yes)
+            files = QStringList{info.absolutePath()};
+    }
+
+    std::vector<TEttType> fileCatalogue;
+    std::vector<TEttType> *catalogue = OpenCatalogue;
+    if (!catalogue) {
+        const bool own = QFileInfo::exists(CatalogueFile);
+        if (!LoadEttCatalogue(own ? CatalogueFile : StarterFile, fileCatalogue) && own) {
+            // Never written over: a file that is no catalogue stays as it is.
+            ShowMessage(this, QStringLiteral("Der Katalog \"%1\" kann nicht gelesen werden.").arg(CatalogueFile),
+                        QStringLiteral("Fehler"), QMessageBox::Critical);
+            return;
+        }
+        catalogue = &fileCatalogue;
+    }
+    const size_t before = catalogue->size();
+    const TemplateImport result = ImportLabelTemplates(files, *catalogue);
+    if (!OpenCatalogue && result.added > 0) {
+        QString error;
+        if (!SaveEttCatalogue(CatalogueFile, fileCatalogue, &error)) {
+            ShowMessage(this, SaveFailedText(CatalogueFile, error), QStringLiteral("Fehler"), QMessageBox::Critical);
+            return;
+        }
+    }
+    if (result.added > 0) Fill(FieldsFromEtt((*catalogue)[before]));
+    QString report = QStringLiteral("Neue Visitenkartentypen: %1\nSchon im Katalog: %2").arg(result.added).arg(result.known);
+    if (result.unread > 0) report += QStringLiteral("\nNicht lesbare Dateien: %1").arg(result.unread);
+    ShowMessage(this, report, caption, QMessageBox::Information);
 }

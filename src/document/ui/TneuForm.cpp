@@ -14,6 +14,22 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+namespace {
+
+// Whether the editor, given a type and left as it was, gave back that type: the same name and
+// the same lengths to the hundredth of a millimetre the fields show.
+bool SameTypeAsShown(const TEttType &type, const TEttType &shown)
+{
+    auto near = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+    return type.Name == shown.Name && type.AnzH == shown.AnzH && type.AnzV == shown.AnzV && near(type.RL, shown.RL)
+           && near(type.RO, shown.RO) && near(type.Br, shown.Br) && near(type.Ho, shown.Ho) && near(type.AH, shown.AH)
+           && near(type.AV, shown.AV);
+}
+
+} // namespace
+
 TneuForm::TneuForm(const QString &catalogueFile, TNewETypForm *editor, TEttType *target, QWidget *parent)
     : QDialog(parent), catalogueFile_(catalogueFile), editor_(editor), target_(target)
 {
@@ -113,10 +129,30 @@ void TneuForm::showEvent(QShowEvent *event)
 void TneuForm::NeuBtnClick()
 {
     editor_->SetName(QStringLiteral("Kein Name") + QString::number(ettTypes_.size()));
-    if (Modal().execForm(editor_) != QDialog::Accepted) return;
-    ettTypes_.push_back(EttFromFields(editor_->Read()));
+    const size_t before = ettTypes_.size();
+    const int answer = EditWithImports();
+    // Types imported meanwhile are in the list; the one the editor shows is not added twice.
+    int shown = -1;
+    if (answer == QDialog::Accepted) {
+        const TEttType made = EttFromFields(editor_->Read());
+        for (size_t i = before; i < ettTypes_.size() && shown < 0; ++i)
+            if (SameTypeAsShown(ettTypes_[i], made)) shown = int(i);
+        if (shown < 0) {
+            ettTypes_.push_back(made);
+            shown = int(ettTypes_.size()) - 1;
+        }
+    }
+    if (answer != QDialog::Accepted && ettTypes_.size() == before) return;
     UpdateEttTypes();
-    TypeCombo->setCurrentIndex(int(ettTypes_.size()) - 1);
+    TypeCombo->setCurrentIndex(shown >= 0 ? shown : int(before));
+}
+
+int TneuForm::EditWithImports()
+{
+    editor_->OpenCatalogue = &ettTypes_;
+    const int answer = Modal().execForm(editor_);
+    editor_->OpenCatalogue = nullptr;
+    return answer;
 }
 
 void TneuForm::AendernBtnClick()
@@ -124,8 +160,10 @@ void TneuForm::AendernBtnClick()
     const int index = TypeCombo->currentIndex();
     if (index < 0 || index >= int(ettTypes_.size())) return;
     editor_->Fill(FieldsFromEtt(ettTypes_[size_t(index)]));
-    if (Modal().execForm(editor_) != QDialog::Accepted) return;
-    ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
+    const size_t before = ettTypes_.size();
+    const int answer = EditWithImports();
+    if (answer != QDialog::Accepted && ettTypes_.size() == before) return;
+    if (answer == QDialog::Accepted) ettTypes_[size_t(index)] = EttFromFields(editor_->Read());
     UpdateEttTypes();
     TypeCombo->setCurrentIndex(index);
 }

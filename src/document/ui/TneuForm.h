@@ -54,6 +54,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Shows the card type editor with this catalogue as the one its imports go to.
+    int EditWithImports();
+
     QString catalogueFile_;
     TNewETypForm *editor_;
     TEttType *target_;

@@ -192,16 +192,6 @@ bool NaturalLess(const QString &a, const QString &b)
 
 } // namespace
 
-QString StarterTypeName(const QString &brand, const QString &part, int64_t positions)
-{
-    const QString suffix = positions == 1 ? QStringLiteral(" – 1 Karte je Bogen")
-                                          : QStringLiteral(" – %1 Karten je Bogen").arg(positions);
-    QString head = (brand + QLatin1Char(' ') + part).trimmed();
-    if (head.size() + suffix.size() > kEttNameMaxChars)
-        head = head.left(std::max<qsizetype>(0, kEttNameMaxChars - suffix.size() - 1)).trimmed() + QStringLiteral("…");
-    return LimitEttName(head + suffix);
-}
-
 StarterCatalogue StarterCatalogueFromCsv(const QByteArray &csv)
 {
     StarterCatalogue out;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/core/CardFormat.h"
+#include "document/core/LabelTemplates.h" // StarterTypeName
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,3 @@ struct StarterCatalogue {
 // or the card type editor cannot hold are left out too.
 StarterCatalogue StarterCatalogueFromCsv(const QByteArray &csv);
 
-// "Hersteller Nummer – n Karten je Bogen" ("1 Karte" for a single card), the brand and number shortened (ending in "…") when
-// the whole would exceed the 50 characters of a type name.
-QString StarterTypeName(const QString &brand, const QString &part, int64_t positions);
