@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <atomic>
+
 #include <unistd.h>
+
+namespace {
+std::atomic<bool> dataFilesReadOnly{false};
+} // namespace
 
 QString DefaultProgPath()
 {
@@ -30,6 +36,16 @@ QString DataFile(const QString &progPath, const QString &name)
     const QByteArray folder = QFile::encodeName(progPath.isEmpty() ? QStringLiteral(".") : progPath);
     return DataFileIn(progPath, name, ::access(folder.constData(), W_OK) == 0);
 }
+
+QString DataFolder(const QString &progPath)
+{
+    const QString file = DataFile(progPath, QStringLiteral("x"));
+    return file.left(file.size() - 1);
+}
+
+void SetDataFilesReadOnly(bool readOnly) { dataFilesReadOnly = readOnly; }
+
+bool DataFilesReadOnly() { return dataFilesReadOnly; }
 
 bool HasFolderPart(const QString &name)
 {
