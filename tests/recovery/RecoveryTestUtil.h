@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 // "Ort" in the address grid (field 7).
 inline constexpr int kOrtRow = 6;
@@ -52,6 +56,58 @@ struct AddressFolder {
         return db;
     }
     RecoveryRead Copy(RecoveryCopy &copy) const { return ReadRecoveryFile(path, copy); }
+};
+
+// A program folder beside the build's, with the real program linked into it (copied where
+// links cannot be made) and the user's own folders under "home".
+struct ProgramFolder : AddressFolder {
+    QTemporaryDir work{QStringLiteral(KS_PROGRAM_DIR "/../recovery-XXXXXX")};
+
+    void Make()
+    {
+        ASSERT_TRUE(work.isValid());
+        path = work.path() + QLatin1Char('/');
+        const QDir build(QStringLiteral(KS_PROGRAM_DIR));
+        for (const QString &name : build.entryList({QStringLiteral("kartensetzer"), QStringLiteral("*.so*")}, QDir::Files)) {
+            const QByteArray from = QFile::encodeName(build.filePath(name)), to = QFile::encodeName(path + name);
+            if (::link(from.constData(), to.constData()) != 0) ASSERT_TRUE(QFile::copy(build.filePath(name), path + name));
+        }
+        ASSERT_TRUE(QFile::exists(File("kartensetzer")));
+        ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("home"))));
+        WriteAnna();
+    }
+    // The program's environment: offscreen unless a display is given, settings in "home".
+    QProcessEnvironment Environment(const QString &display = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("XAUTHORITY"));
+        env.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("home/.config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("home/.local/share")));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+    }
+    // Starts the real program on the folder.
+    void Start(QProcess &program, const QString &display = QString()) const
+    {
+        program.setProcessEnvironment(Environment(display));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(File("kartensetzer"), {});
+        EXPECT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+    }
+};
+
+// Ends a started program with SIGKILL when the test leaves it running.
+struct KillAtEnd {
+    QProcess &program;
+    ~KillAtEnd()
+    {
+        if (program.state() == QProcess::NotRunning) return;
+        program.kill();
+        program.waitForFinished();
+    }
 };
 
 // A main window on a folder, shown and driven through its window.

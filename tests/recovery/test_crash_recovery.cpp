@@ -1,22 +1,21 @@
 // After a crash nothing typed is lost: a program process killed with SIGKILL after edits in
-// its window leaves the recovery copy, and the next program offers it, naming its time, and
-// brings back the card and the address typing. A clean end leaves no copy behind.
+// its window leaves the recovery copy, and the next program (the real one, under a virtual X
+// server) offers it, naming its time, and brings back the card and the address typing. A clean
+// end leaves no copy behind.
 #include "RecoveryTestUtil.h"
 
+#include "document/core/BinaryIO.h"
 #include "document/core/CardFile.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <csignal>
-#include <cstdio>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// A child that has not reported by then hangs; its own alarm ends it.
-constexpr unsigned kChildSeconds = 120;
 constexpr int kWaitMs = 30000;
 
 // Whether the folder's recovery copy holds the card and the address typing.
@@ -26,69 +25,108 @@ bool CopyHoldsBoth(const AddressFolder &folder)
     return folder.Copy(copy) == RecoveryRead::Ok && copy.Card && copy.Addresses;
 }
 
-// In a program process of its own: the main window started on the folder, a text placed on
-// the card and "Köln"... typed into the address grid; once the copy holds both, the card's
-// bytes go to expected.vis and the parent hears 'R'. Then the process waits to be killed.
-[[noreturn]] void EditUntilKilled(const AddressFolder &folder, int report)
+// The child's folder comes in this variable; it reports ready by making this file there.
+constexpr char kChildFolderVariable[] = "KS_EDIT_UNTIL_KILLED";
+constexpr char kReadyFile[] = "bereit";
+
+// Run as a program process of its own by the test below: the main window started on the
+// folder, a text placed on the card and "Koeln" typed into the address grid; once the copy
+// holds both, the card's bytes go to expected.vis and the ready file is made. Then the process
+// waits, everything unsaved, to be killed.
+TEST(CrashRecoveryChild, DISABLED_EditUntilKilled)
 {
-    alarm(kChildSeconds);
-    char result = 'F';
-    {
-        ScriptedModal modal;
-        AcceptChooser(modal);
-        DrivenWindow window(folder.path);
-        window.ShowAndActivate();
-        QTest::qWaitFor([&] { return modal.pending() == 0; }, kWaitMs);
-        window.PlaceText();
-        window.TypeIntoOrt(QStringLiteral("Koeln"));
-        if (window.Ort() != QStringLiteral("Koeln") || window.w->Document().Obj(1).Kind != KindText) {
-            std::fprintf(stderr, "the edits did not arrive: Ort \"%s\"\n", qPrintable(window.Ort()));
-        } else if (!QTest::qWaitFor([&] { return CopyHoldsBoth(folder); }, kWaitMs)) {
-            std::fprintf(stderr, "no recovery copy with the card and the address typing\n");
-        } else {
-            QFile expected(folder.File("expected.vis"));
-            if (expected.open(QIODevice::WriteOnly) && expected.write(EncodeCard(window.w->Document())) > 0) result = 'R';
-            expected.close();
-        }
-        std::fflush(stderr);
-        if (write(report, &result, 1) != 1) _exit(1);
-        for (;;) pause(); // the window stays open with everything unsaved
-    }
+    AddressFolder folder;
+    folder.path = qEnvironmentVariable(kChildFolderVariable);
+    ASSERT_FALSE(folder.path.isEmpty()) << "run by CrashRecovery.AProgramKilledAfterEditsIsRestoredByTheNextStart";
+    ScriptedModal modal;
+    AcceptChooser(modal);
+    DrivenWindow window(folder.path);
+    window.ShowAndActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modal.pending() == 0; }, kWaitMs));
+    window.PlaceText();
+    window.TypeIntoOrt(QStringLiteral("Koeln"));
+    ASSERT_EQ(window.Ort(), QStringLiteral("Koeln"));
+    ASSERT_EQ(window.w->Document().Obj(1).Kind, KindText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CopyHoldsBoth(folder); }, kWaitMs))
+        << "no recovery copy with the card and the address typing";
+    ASSERT_TRUE(WriteWholeFile(folder.File("expected.vis"), EncodeCard(window.w->Document())));
+    ASSERT_TRUE(WriteWholeFile(folder.File(kReadyFile), QByteArray("1")));
+    for (;;) pause();
 }
+
+// Runs a tool to its end; its output, or nothing when it failed.
+QString Run(const QString &program, const QStringList &args, const QProcessEnvironment &env, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A virtual X server of its own, for the real program's windows and xdotool's keys.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000)) return;
+        QString number;
+        while (!number.endsWith(QLatin1Char('\n')) && server_.waitForReadyRead(kWaitMs))
+            number += QString::fromLatin1(server_.readAllStandardOutput());
+        if (!number.trimmed().isEmpty()) display_ = QLatin1Char(':') + number.trimmed();
+    }
+    ~VirtualScreen()
+    {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    QString Display() const { return display_; }
+    // xdotool against this screen.
+    QString XDoTool(const QStringList &args, int timeoutMs = 10000) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.remove(QStringLiteral("XAUTHORITY"));
+        return Run(QStringLiteral("xdotool"), args, env, timeoutMs);
+    }
+
+private:
+    QProcess server_;
+    QString display_;
+};
 
 class CrashRecovery : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folder.path = dir.path() + QLatin1Char('/');
-        folder.WriteAnna();
-    }
-    QTemporaryDir dir;
-    AddressFolder folder;
+    void SetUp() override { folder.Make(); }
+    ProgramFolder folder;
 };
 
 TEST_F(CrashRecovery, AProgramKilledAfterEditsIsRestoredByTheNextStart)
 {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        EditUntilKilled(folder, channel[1]);
-    }
-    close(channel[1]);
-    char report = 0;
-    const bool heard = read(channel[0], &report, 1) == 1;
-    close(channel[0]);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(heard && report == 'R') << "the program process gave up before the kill (see its output)";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // The edits in a program process of its own, killed once the copy holds them.
+    QProcess editing;
+    KillAtEnd stopEditing{editing};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kChildFolderVariable), folder.path);
+    editing.setProcessEnvironment(env);
+    editing.setProcessChannelMode(QProcess::ForwardedChannels);
+    editing.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=CrashRecoveryChild.DISABLED_EditUntilKilled")});
+    ASSERT_TRUE(editing.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.File(kReadyFile)) || editing.state() == QProcess::NotRunning; },
+                                kWaitMs * 4));
+    ASSERT_TRUE(QFile::exists(folder.File(kReadyFile))) << "the editing process ended before its edits were kept";
+    ASSERT_EQ(::kill(pid_t(editing.processId()), SIGKILL), 0);
+    ASSERT_TRUE(editing.waitForFinished(kWaitMs));
+    ASSERT_EQ(editing.exitStatus(), QProcess::CrashExit);
 
     // The typing never reached "AdrDB.dat"; the copy holds it and the card.
     EXPECT_EQ(folder.Addresses().Adrs.at(0)[kOrtRow], QStringLiteral("Bonn"));
@@ -98,8 +136,37 @@ TEST_F(CrashRecovery, AProgramKilledAfterEditsIsRestoredByTheNextStart)
     ASSERT_FALSE(expectedCard.isEmpty());
     EXPECT_EQ(copy.Card, expectedCard);
 
-    // The next program, on the lock the killed one left: the question, then the card and the
-    // address as they were, without the card type chooser.
+    // The real program started next, on the lock the killed one left, asks; "Wiederherstellen"
+    // (the default button) writes the address typing into "AdrDB.dat" and makes a new copy from
+    // the card it restored.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty());
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty());
+    {
+        VirtualScreen screen;
+        ASSERT_FALSE(screen.Display().isEmpty()) << "Xvfb gave no display";
+        QProcess program;
+        KillAtEnd stop{program};
+        folder.Start(program, screen.Display());
+        const QString question = screen.XDoTool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), QStringLiteral("^Wiederherstellung$")},
+                                                kWaitMs * 3);
+        ASSERT_FALSE(question.isEmpty()) << "the real program asked nothing";
+        screen.XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question.section(QLatin1Char('\n'), 0, 0)});
+        screen.XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
+        RecoveryCopy remade;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return folder.Addresses().Adrs.at(0)[kOrtRow] == QStringLiteral("Koeln") && folder.Copy(remade) == RecoveryRead::Ok
+                   && remade.Written != copy.Written;
+        }, kWaitMs * 3)) << "the real program did not restore the copy";
+        EXPECT_EQ(remade.Card, expectedCard);
+        EXPECT_FALSE(remade.Addresses.has_value()); // the typing is in "AdrDB.dat" now
+        // Killed in turn: its copy still holds the card.
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(kWaitMs));
+        copy = remade;
+    }
+
+    // And the program after it restores the card from that copy, without the card type chooser.
     ScriptedModal modal;
     MessageRequest asked;
     modal.anyMessage([&](const MessageRequest &r) {
@@ -114,8 +181,8 @@ TEST_F(CrashRecovery, AProgramKilledAfterEditsIsRestoredByTheNextStart)
     const QLocale german(QLocale::German);
     EXPECT_EQ(asked.caption, QStringLiteral("Wiederherstellung"));
     EXPECT_EQ(asked.text, QStringLiteral("Kartensetzer wurde nicht ordnungsgemäß beendet.\n\nDie Sicherungskopie vom "
-                                         "%1 um %2 Uhr enthält die ungespeicherte Karte und noch nicht gespeicherte "
-                                         "Adressänderungen. Wollen Sie sie wiederherstellen oder verwerfen?")
+                                         "%1 um %2 Uhr enthält die ungespeicherte Karte. Wollen Sie sie "
+                                         "wiederherstellen oder verwerfen?")
                               .arg(german.toString(written, QStringLiteral("dd.MM.yyyy")),
                                    german.toString(written, QStringLiteral("HH:mm:ss"))));
     EXPECT_EQ(asked.icon, QMessageBox::Question);
@@ -165,7 +232,7 @@ TEST_F(CrashRecovery, DiscardingTheCopyRemovesItAndStartsAsUsual)
     ASSERT_TRUE(QTest::qWaitFor([&] { return modal.pending() == 0; }, kWaitMs));
     EXPECT_TRUE(window.w->Document().Face().IsEmpty());
     RecoveryCopy copy;
-    EXPECT_EQ(folder.Copy(copy), RecoveryRead::None);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.Copy(copy) == RecoveryRead::None; }, kWaitMs));
     EXPECT_EQ(FileBytes(folder.File("AdrDB.dat")), addresses);
 }
 

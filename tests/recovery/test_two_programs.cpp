@@ -10,11 +10,9 @@
 #include "widgets/DecimalSpinBox.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <map>
-
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -31,47 +29,21 @@ class TwoPrograms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Beside the build's program folder, so the program can be linked rather than copied.
-        ASSERT_TRUE(work.isValid());
-        folder.path = work.path() + QLatin1Char('/');
-        const QDir build(QStringLiteral(KS_PROGRAM_DIR));
-        for (const QString &name : build.entryList({QStringLiteral("kartensetzer"), QStringLiteral("*.so*")}, QDir::Files)) {
-            const QByteArray from = QFile::encodeName(build.filePath(name)), to = QFile::encodeName(folder.path + name);
-            if (::link(from.constData(), to.constData()) != 0) ASSERT_TRUE(QFile::copy(build.filePath(name), folder.path + name));
-        }
-        ASSERT_TRUE(QFile::exists(folder.File("kartensetzer")));
-        folder.WriteAnna();
+        folder.Make();
         ASSERT_TRUE(SaveEttCatalogue(folder.File("Derizev.dat"), {DefaultEttType()}));
         ASSERT_TRUE(SaveCalibration(folder.File("options.dat"), Calibration{1.5, 2.5, 99, 101}));
-        ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("home"))));
-    }
-    void TearDown() override
-    {
-        if (first.state() != QProcess::NotRunning) {
-            first.kill();
-            first.waitForFinished();
-        }
     }
     // The real program started on the folder, holding its lock.
     void StartFirst()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("home/.config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("home/.local/share")));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        first.setProcessEnvironment(env);
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(folder.File("kartensetzer"), {});
-        ASSERT_TRUE(first.waitForStarted(10000)) << first.errorString().toStdString();
+        folder.Start(first);
         ASSERT_TRUE(QTest::qWaitFor([&] { return LockHolder(folder.path) == first.processId(); }, kWaitMs))
             << "the program took no lock on its data folder";
     }
-    std::map<QString, QByteArray> DataFiles() const
+    std::map<std::string, QByteArray> DataFiles() const
     {
-        std::map<QString, QByteArray> files;
-        for (const char *name : kDataFiles) files[QLatin1String(name)] = FileBytes(folder.File(name));
+        std::map<std::string, QByteArray> files;
+        for (const char *name : kDataFiles) files[name] = FileBytes(folder.File(name));
         return files;
     }
     // A window on the folder through its start-up: the address typed into, the card type
@@ -93,9 +65,9 @@ protected:
         window.w->close();
     }
 
-    QTemporaryDir work{QStringLiteral(KS_PROGRAM_DIR "/../two-programs-XXXXXX")};
-    AddressFolder folder;
+    ProgramFolder folder;
     QProcess first;
+    KillAtEnd stop{first};
 };
 
 TEST_F(TwoPrograms, TheSecondSaysSoAndWritesNoDataFileUntilTheFirstIsGone)
@@ -108,12 +80,12 @@ TEST_F(TwoPrograms, TheSecondSaysSoAndWritesNoDataFileUntilTheFirstIsGone)
                                      "Dieses Fenster liest Adressen, Kartentypen und Kalibrierung nur: Änderungen "
                                      "daran werden hier nicht gespeichert, damit nichts überschrieben wird, was das "
                                      "andere Fenster speichert. Karten speichern Sie wie gewohnt.")
-                          .arg(work.path()),
+                          .arg(folder.work.path()),
                       QStringLiteral("Kartensetzer läuft bereits"), QMessageBox::Warning, QMessageBox::Ok,
                       QMessageBox::Ok);
         ChangeEverythingAndEnd(modal, QStringLiteral("Trier"));
     }
-    EXPECT_EQ(DataFiles(), before);
+    for (const auto &[name, bytes] : DataFiles()) EXPECT_TRUE(bytes == before.at(name)) << name << " was written";
     RecoveryCopy copy;
     EXPECT_EQ(folder.Copy(copy), RecoveryRead::None);
     EXPECT_EQ(first.state(), QProcess::Running);
