@@ -4,6 +4,7 @@
 // end leaves no copy behind.
 #include "RecoveryTestUtil.h"
 
+#include "app/RecoveryKeeper.h"
 #include "document/core/BinaryIO.h"
 #include "document/core/CardFile.h"
 
@@ -205,8 +206,8 @@ TEST_F(CrashRecovery, AProgramKilledAfterEditsIsRestoredByTheNextStart)
     EXPECT_EQ(folder.Copy(copy), RecoveryRead::None);
 }
 
-// "Verwerfen": the copy goes, "AdrDB.dat" stays as it was, and the start goes on with the
-// card type chooser.
+// The copy waits for the answer untouched; "Verwerfen": the copy goes, "AdrDB.dat" stays as it
+// was, and the start goes on with the card type chooser.
 TEST_F(CrashRecovery, DiscardingTheCopyRemovesItAndStartsAsUsual)
 {
     RecoveryCopy left;
@@ -222,8 +223,12 @@ TEST_F(CrashRecovery, DiscardingTheCopyRemovesItAndStartsAsUsual)
     const QByteArray addresses = FileBytes(folder.File("AdrDB.dat"));
 
     ScriptedModal modal;
-    modal.anyMessage([](const MessageRequest &r) {
+    modal.anyMessage([&](const MessageRequest &r) {
         EXPECT_TRUE(r.text.contains(QStringLiteral("die ungespeicherte Karte „karte.vis“."))) << r.text.toStdString();
+        // While the question is open (longer than a copy takes to follow a change), the copy
+        // stays as the crash left it.
+        QTest::qWait(2 * RecoveryKeeper::kDelayMs);
+        EXPECT_EQ(FileBytes(RecoveryFilePath(folder.path)), EncodeRecovery(left)) << "the copy changed under the question";
         return QMessageBox::Discard;
     });
     AcceptChooser(modal);
