@@ -55,7 +55,8 @@ trap cleanup EXIT
 # A private copy of the program folder, without any data files of earlier runs: the card
 # types come from the starter catalogue as on a first start.
 cp -a "$PROGRAM" "$WORK/prog"
-rm -f "$WORK/prog/Derizev.dat" "$WORK/prog/AdrDB.dat" "$WORK/prog/options.dat"
+rm -f "$WORK/prog/Derizev.dat" "$WORK/prog/AdrDB.dat" "$WORK/prog/options.dat" "$WORK/prog/Wiederherstellung.dat" \
+  "$WORK/prog/Kartensetzer.lock"
 mkdir -p "$WORK/home" "$WORK/run" "$WORK/karten" "$OUT"
 chmod 700 "$WORK/run"
 export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run

@@ -36,6 +36,7 @@ bool TSDIAppForm::Saveit(const QString &fileName)
     }
     doc.CurFileName = fileName;
     UpdateCaption();
+    CardSettled();
     return true;
 }
 
@@ -91,6 +92,7 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
     for (const QString &message : LoadCardPictures(doc, fileName, ProgPath))
         ShowMessage(this, message, QString(), QMessageBox::Critical);
     doc.CurFileName = fileName;
+    CardSettled();
     UpdateCaption();
     UpdateFormatDescription();
     // The pasteboard keeps the size stored in the file; it is not recomputed from the format.

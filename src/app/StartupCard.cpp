@@ -28,6 +28,8 @@ void TSDIAppForm::OpenCardAtStart(const QString &fileName)
     // The first activation starts the chooser only while the start-up has not been done.
     MarkStartupDone();
     QTimer::singleShot(0, this, [this, fileName] {
+        // A card restored after a crash takes the place of the named file, which stays closed.
+        if (ShowStartNotes()) return;
         OpenItNow(fileName);
         if (doc.CurFileName == fileName) {
             Tabs->setCurrentWidget(EditorPage);

@@ -7,11 +7,13 @@
 #include "widgets/ElidedLabel.h"
 #include "app/Icons.h"
 #include "widgets/ProductInfo.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ScanSaving.h"
 #include "app/TAboutBox.h"
 #include "app/TJPEGQForm.h"
 #include "Scanlet.h"
 #include "document/core/Mapping.h"
+#include "base/DataFolderLock.h"
 #include "base/ProgramPaths.h"
 #include "document/ui/TNewETypForm.h"
 #include "document/ui/TneuForm.h"
@@ -77,6 +79,8 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     (void)QRandomGenerator::global();
     ProgPath = options.progPath.isEmpty() ? DefaultProgPath() : options.progPath;
     if (!ProgPath.endsWith(QLatin1Char('/'))) ProgPath += QLatin1Char('/');
+    // Before anything reads the data files: whether this program is the one that writes them.
+    TakeDataFolder();
 
     // The 10001 objects exist with the document; the built-in format is in force.
     doc.EttType = DefaultEttType();
@@ -93,6 +97,7 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     BuildWizardPage();
     Tabs->addTab(WizardPage, QStringLiteral("Vorlagen Assistent"));
     connect(history_.get(), &CardHistory::cardChanged, this, [this] {
+        CardChanged();
         UpdateFormatDescription();
         EditorPage->SizeSurface();
         RepaintPreview();
@@ -119,6 +124,7 @@ void TSDIAppForm::FormCreate(const AppOptions &options)
     SizePasteboard();
     CenterView(); // once the editor is first shown
     ConnectProgress();
+    StartRecovery();
 
     FirstCardTimer = new QTimer(this);
     FirstCardTimer->setObjectName(QStringLiteral("Timer2"));
@@ -210,6 +216,7 @@ void TSDIAppForm::clearall()
     doc.clearall();
     if (EditorPage) EditorPage->DocumentReplaced();
     UpdateCaption();
+    CardSettled();
 }
 
 void TSDIAppForm::SizePasteboard()
@@ -295,6 +302,10 @@ void TSDIAppForm::FormActivate()
 void TSDIAppForm::StartFirstCard()
 {
     FirstCardTimer->stop();
+    if (ShowStartNotes()) {
+        StartDone = true;
+        return;
+    }
     NewItemClick();
     StartDone = true;
 }
@@ -323,6 +334,11 @@ void TSDIAppForm::FormDestroy()
     SetProgressSink(nullptr);
     SetDrawDibMessageSink(nullptr);
     if (AddressPage) AddressPage->SaveAllNames();
+    // A clean end: nothing is left to recover, and the data folder is free for the next program.
+    if (recovery_) recovery_->Remove();
+    recovery_.reset();
+    dataLock_.reset();
+    SetDataFilesReadOnly(false);
     // The objects and the background release their pictures with the document.
     doc.clearall();
 }

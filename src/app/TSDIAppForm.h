@@ -15,6 +15,9 @@
 #include <memory>
 
 class AddressTab;
+class DataFolderLock;
+class RecoveryKeeper;
+struct RecoveryCopy;
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -73,6 +76,10 @@ public:
     bool SaveItemClick();
     bool SaveAsItemClick();
 
+    // Whether another running program holds the data folder: this one then writes none of its
+    // data files and keeps no recovery copy.
+    bool DataFilesShared() const;
+
     // A command of the menus or tool bars by its object name.
     QAction *action(const char *objectName) const;
 
@@ -112,6 +119,19 @@ private:
     // Shell.
     void ShowHint(const QString &hint);
     void StartFirstCard();
+    // Crash recovery and the data folder's lock (Recovery.cpp). TakeDataFolder runs before the
+    // tabs read the data files. ShowStartNotes runs when the start-up begins: it tells a second
+    // program that it only reads the data files, or offers a recovery copy left by a crash;
+    // true when the copy was restored (the card it holds is open then).
+    void TakeDataFolder();
+    void StartRecovery();
+    bool ShowStartNotes();
+    bool RestoreCopy(const RecoveryCopy &copy);
+    RecoveryCopy UnsavedWork() const;
+    // The card changed since it was last saved, opened or made new; or it was just saved,
+    // opened or made new.
+    void CardChanged();
+    void CardSettled();
     void UpdateCaption();
     void UpdateFormatDescription();
     void SizePasteboard();
@@ -139,6 +159,10 @@ private:
     bool ExitConfirmed = false;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CardHistory> history_;
+    std::unique_ptr<DataFolderLock> dataLock_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    bool cardUnsaved_ = false;
+    bool startNotesShown_ = false;
 
     // The window's widgets (tests find them by these object names) and its tabs.
     QTabWidget *Tabs = nullptr;

@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <atomic>
+
 #include <unistd.h>
+
+namespace {
+std::atomic<bool> dataFilesReadOnly{false};
+} // namespace
 
 QString DefaultProgPath()
 {
@@ -42,6 +48,16 @@ QString ShippedFile(const QString &progPath, const QString &name)
     }
     return beside;
 }
+
+QString DataFolder(const QString &progPath)
+{
+    const QString file = DataFile(progPath, QStringLiteral("x"));
+    return file.left(file.size() - 1);
+}
+
+void SetDataFilesReadOnly(bool readOnly) { dataFilesReadOnly = readOnly; }
+
+bool DataFilesReadOnly() { return dataFilesReadOnly; }
 
 bool HasFolderPart(const QString &name)
 {

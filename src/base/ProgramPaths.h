@@ -17,6 +17,12 @@ QString DataFileIn(const QString &progPath, const QString &name, bool programFol
 // else the installed tree around the program's bin folder, "../share/kartensetzer/" and then
 // "../share/doc/kartensetzer/". A file found nowhere is named in the program folder.
 QString ShippedFile(const QString &progPath, const QString &name);
+// The folder those data files live in, with a closing "/".
+QString DataFolder(const QString &progPath);
+// While another running program holds the data folder, this one only reads "AdrDB.dat",
+// "Derizev.dat" and "options.dat" and writes none of them (nor sets a damaged one aside).
+void SetDataFilesReadOnly(bool readOnly);
+bool DataFilesReadOnly();
 // A file directly in the program folder is remembered by its bare name; any other name is
 // returned unchanged. Names compare case-sensitively.
 QString SubProgPath(const QString &name, const QString &progPath);

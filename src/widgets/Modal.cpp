@@ -3,6 +3,7 @@
 
 #include "widgets/ProductInfo.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -113,6 +116,8 @@ public:
         QMessageBox box(r.icon, r.caption, r.text, r.buttons, parent);
         box.setTextFormat(Qt::PlainText);
         if (r.defaultButton != QMessageBox::NoButton) box.setDefaultButton(r.defaultButton);
+        for (const auto &[button, text] : r.buttonTexts)
+            if (QAbstractButton *b = box.button(button)) b->setText(text);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     QString openFile(QWidget *parent, FileRequest &r) override
@@ -169,7 +174,13 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
     r.icon = icon;
     r.buttons = buttons;
     r.defaultButton = defaultButton;
-    return Modal().message(parent, r);
+    return ShowMessage(parent, std::move(r));
+}
+
+QMessageBox::StandardButton ShowMessage(QWidget *parent, MessageRequest request)
+{
+    if (request.caption.isEmpty()) request.caption = QString::fromUtf8(kProductTitle);
+    return Modal().message(parent, request);
 }
 
 QString QtFilterFromPairs(const QString &pairs)

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -22,6 +24,8 @@ struct MessageRequest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Buttons that read otherwise than Qt names them ("Wiederherstellen" on Yes, say).
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> buttonTexts;
 };
 
 struct FileRequest {
@@ -68,6 +72,9 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
                                         QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// The same with the whole request (buttons with texts of their own).
+QMessageBox::StandardButton ShowMessage(QWidget *parent, MessageRequest request);
 
 // "Die Datei existiert schon, soll Sie überschrieben werden?" with Yes and No; true on Yes.
 bool AskOverwrite(QWidget *parent, ModalSeam &modal = Modal());

@@ -102,6 +102,7 @@ QTableWidget *AddressTab::NewFieldGrid(QWidget *parent, const char *name)
         if (loadingGrid_ || item->column() != 1) return;
         if (grid == AdrGrid && (item->row() == kFirstNameRow || item->row() == kNameRow)) RefreshEntry(AktAdr);
         emit addressChanged();
+        emit editsChanged();
     });
     return grid;
 }
@@ -318,6 +319,7 @@ void AddressTab::LogoFileEditChange()
     }
     LogoDirty = true;
     LogoPreview->update(); // paints only while the "Logo" page shows
+    emit editsChanged();
 }
 
 void AddressTab::FilenameBtnClick()

@@ -12,6 +12,7 @@
 
 #include "address/core/AddressFile.h"
 #include "address/core/Placeholders.h"
+#include "address/core/RecoveryCopy.h"
 #include "base/ProgramPaths.h"
 
 #include "Pictora.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -49,6 +51,13 @@ public:
     // Makes the address chosen in the lists current: the one before is stored back first.
     void ChangeAktName();
 
+    // What the grids hold that "AdrDB.dat" does not yet (typing into the current address or the
+    // labels): nothing when they match what was last stored.
+    std::optional<PendingAddressEdits> PendingEdits() const;
+    // Brings such edits back after a crash: the address becomes current with those values, the
+    // labels take theirs, and "AdrDB.dat" is written. False when the index names no address.
+    bool RestorePendingEdits(const PendingAddressEdits &edits);
+
     // The current address's values and the labels, as the grids show them; false when there
     // is no current address.
     bool CurrentFields(AddressFields &fields) const;
@@ -72,6 +81,8 @@ public:
 signals:
     void switchToWizard();
     void addressChanged();
+    // Typing changed what PendingEdits() holds (a value, a label or the logo file name).
+    void editsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -149,6 +160,8 @@ private:
     bool LogoDirty = false;
     // Set when a damaged "AdrDB.dat" could not be set aside: nothing is written over it.
     bool WriteBlocked = false;
+    // The labels as last read from or written to "AdrDB.dat".
+    std::array<QString, kAddressStrings> StoredLabels;
 
     // The tab's widgets (tests find them by these object names).
     // "Auswahl".

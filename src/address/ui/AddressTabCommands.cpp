@@ -32,12 +32,15 @@ void AddressTab::LoadAllNames()
     for (int field = 0; field < kAddressFieldCount; ++field)
         SetGridValue(LabelGrid, field, db.Labels[size_t(field)]);
     loadingGrid_ = false;
+    StoredLabels = db.Labels;
+    StoredLabels[kAddressFieldCount] = QString(); // the grid shows no 30th label
     ListAllNames();
 }
 
 void AddressTab::ReportDamagedFile(const QString &error)
 {
-    const QString aside = SetAsideDamagedFile(AdrFileName());
+    // The program that writes the data folder decides what becomes of its damaged file.
+    const QString aside = DataFilesReadOnly() ? QString() : SetAsideDamagedFile(AdrFileName());
     QString text = error + QStringLiteral("\n\n");
     if (!aside.isEmpty()) {
         text += QStringLiteral("Sie wurde unverändert als \"%1\" aufbewahrt; die Adressliste beginnt leer.")
@@ -71,11 +74,51 @@ bool AddressTab::WriteAddressFile()
 bool AddressTab::TryWriteAddressFile(QString *error)
 {
     if (WriteBlocked) return false;
+    // Another running program writes the data folder: what changes here stays in memory.
+    if (DataFilesReadOnly()) return true;
     AddressDatabase db;
     db.Adrs = Adrs;
     for (int field = 0; field < kAddressFieldCount; ++field) db.Labels[size_t(field)] = GridValue(LabelGrid, field);
     db.StdAdr = StdAdr;
-    return SaveAddressFile(AdrFileName(), db, error);
+    if (!SaveAddressFile(AdrFileName(), db, error)) return false;
+    StoredLabels = db.Labels;
+    return true;
+}
+
+std::optional<PendingAddressEdits> AddressTab::PendingEdits() const
+{
+    PendingAddressEdits edits;
+    for (int field = 0; field < kAddressFieldCount; ++field) edits.Labels[size_t(field)] = GridValue(LabelGrid, field);
+    bool pending = edits.Labels != StoredLabels;
+    if (ValidIndex(AktAdr)) {
+        edits.Index = AktAdr;
+        for (int field = 0; field < kAddressFieldCount; ++field) edits.Values[size_t(field)] = GridValue(AdrGrid, field);
+        edits.Values[kLogoField] = LogoFileEdit->text();
+        pending = pending || edits.Values != Adrs[size_t(AktAdr)];
+    } else {
+        edits.Index = 0; // labels alone
+        pending = pending && AdrCount > 0;
+    }
+    if (!pending) return std::nullopt;
+    if (!ValidIndex(AktAdr)) edits.Values = Adrs[0];
+    return edits;
+}
+
+bool AddressTab::RestorePendingEdits(const PendingAddressEdits &edits)
+{
+    if (!ValidIndex(edits.Index)) return false;
+    SelectInLists(edits.Index);
+    ChangeCurrent(); // what the grid held before is stored back first
+    Adrs[size_t(edits.Index)] = edits.Values;
+    LoadFromDB(edits.Index);
+    loadingGrid_ = true;
+    for (int field = 0; field < kAddressFieldCount; ++field)
+        SetGridValue(LabelGrid, field, edits.Labels[size_t(field)]);
+    loadingGrid_ = false;
+    RefreshEntry(edits.Index);
+    WriteAddressFile();
+    emit addressChanged();
+    return true;
 }
 
 void AddressTab::FreeAllNames()

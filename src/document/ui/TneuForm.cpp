@@ -1,5 +1,7 @@
 #include "document/ui/TneuForm.h"
 
+#include "base/ProgramPaths.h"
+
 #include "widgets/Modal.h"
 #include "document/core/BinaryIO.h"
 #include "document/ui/TNewETypForm.h"
@@ -97,6 +99,8 @@ void TneuForm::LoadEttTypes()
 
 void TneuForm::SaveEttTypes()
 {
+    // Another running program writes the data folder: the list changes only in memory.
+    if (DataFilesReadOnly()) return;
     if (unreadableFile_) {
         if (SetAsideDamagedFile(catalogueFile_).isEmpty()) return; // never write over it
         unreadableFile_ = false;

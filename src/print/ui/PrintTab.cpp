@@ -1,6 +1,8 @@
 // The "Drucken" tab: building its tool bar, panel and preview, and the handlers of its controls.
 #include "print/ui/PrintTab.h"
 
+#include "base/ProgramPaths.h"
+
 #include "widgets/Modal.h"
 #include "widgets/ProductInfo.h"
 #include "document/core/BinaryIO.h"
@@ -290,8 +292,10 @@ void PrintTab::PrintSetupClick()
 
 void PrintTab::KalibBtnClick()
 {
-    // However the dialog is closed, the values are written.
+    // However the dialog is closed, the values are written (unless another running program
+    // writes the data folder: then they count for this run only).
     Modal().execForm(KalForm);
+    if (DataFilesReadOnly()) return;
     QString error;
     if (!SaveCalibration(KalForm->OptionsFile(), KalForm->Values(), &error))
         ShowMessage(this, SaveFailedText(KalForm->OptionsFile(), error), QStringLiteral("Fehler"),
