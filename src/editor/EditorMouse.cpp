@@ -147,6 +147,7 @@ void EditorTab::SurfacePress(QMouseEvent *event)
                 const Tobs &o = doc_.Obj(doc_.SelObj);
                 dragGeometry_ = {o.x1, o.y1, o.x2, o.y2};
                 dragStartMode_ = DragMode;
+                dragPressAt_ = p;
                 dragSlots_ = SelectedSlots();
                 dragStart_ = SelectedGeometries();
                 CollectSnapTargets();
@@ -227,11 +228,17 @@ void EditorTab::SurfaceRelease(QMouseEvent *event)
         if (frameFrom_ != frameTo_ || frameAdds_) SelectSlots(caught);
         Repaint();
     } else if (MouseMode == 1) {
-        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
-        dragit(p.x(), p.y());
         MouseMode = 0;
         snapLineX_.reset();
         snapLineY_.reset();
+        if (p == dragPressAt_) {
+            // A click, or a drag back to where it began: the objects stay exactly where they
+            // were (a drag would round them to the screen's pixels).
+            Repaint();
+            return;
+        }
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
+        dragit(p.x(), p.y());
         if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
         if (dragSlots_.size() > 1) {
             // Several objects: each goes by the distance SelObj went, as one step.

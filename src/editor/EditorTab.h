@@ -317,6 +317,7 @@ private:
     // The selected objects' geometries when a drag started (SelectedSlots' order).
     std::vector<int> dragSlots_;
     std::vector<ObjectGeometry> dragStart_;
+    QPoint dragPressAt_; // where the press that began a drag was
     // The selection frame: where it was pressed and where the pointer is (surface pixels).
     QPoint frameFrom_;
     QPoint frameTo_;

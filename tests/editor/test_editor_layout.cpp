@@ -227,9 +227,13 @@ TEST_F(EditorLayout, CtrlArrowsMoveByMillimetresOneStepPerRunOfKeys)
     EXPECT_EQ(history.Stack().count(), 1);
     EXPECT_EQ(doc.SelObj, 1);
 
-    // Clicks end the run: the next keys make a step of their own.
+    // Clicks end the run: the next keys make a step of their own. A click on the object, now off
+    // the screen's pixels by 0.2 mm, leaves it where it is.
     Click(CardPoint(0.9, 0.9));
     Click(Centre(1));
+    EXPECT_EQ(doc.Obj(1).x1, x1 + 3 * MmToUnits(1));
+    EXPECT_EQ(doc.Obj(1).y1, y1 + 2 * MmToUnits(0.1));
+    EXPECT_EQ(history.Stack().count(), 1);
     Key(Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(history.Stack().count(), 2);
     history.Stack().undo();
