@@ -102,6 +102,12 @@ void SetPaletteColor(DibRecord *rec, int index, uint8_t r, uint8_t g, uint8_t b)
     e.peFlags = 0;
 }
 
+void SetPaletteAlpha(DibRecord *rec, int index, uint8_t alpha)
+{
+    if (index < 0 || index >= PaletteSize(rec)) return;
+    Table(rec)[index].rgbReserved = uint8_t(255 - alpha);
+}
+
 uint32_t PaletteColor(const DibRecord *rec, int index)
 {
     if (index < 0 || index >= PaletteSize(rec)) return 0;
@@ -173,7 +179,10 @@ PICTORA_API int newdib(DibRecord *rec, int width, int height, int bpp, const voi
         const auto *table = reinterpret_cast<const PictoraRgbQuad *>(
             static_cast<const uint8_t *>(colourSource) + (src->biSize ? src->biSize : sizeof(PictoraInfoHeader)));
         const int n = colours < size ? colours : size;
-        for (int i = 0; i < n; ++i) SetPaletteColor(rec, i, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+        for (int i = 0; i < n; ++i) {
+            SetPaletteColor(rec, i, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+            SetPaletteAlpha(rec, i, uint8_t(255 - table[i].rgbReserved));
+        }
     }
     return 1;
 }

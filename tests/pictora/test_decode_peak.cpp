@@ -23,7 +23,8 @@ struct PeakCase {
     std::function<QByteArray()> make;
     bool decodes;
     int bpp;       // depth of the decoded picture (decoding cases)
-    double factor; // the peak may reach factor x the picture's bytes plus the allowance
+    double factor; // the peak may reach factor x the picture's bytes plus the allowance,
+    double extraPerPixel = 0; // plus this many bytes per pixel that the codec library keeps
 };
 
 void PrintTo(const PeakCase &c, std::ostream *os) { *os << c.name; }
@@ -75,6 +76,7 @@ TEST_P(DecodePeak, StaysWithinTheBound)
     if (c.decodes) {
         EXPECT_EQ(peak.bpp, c.bpp);
         bound += uint64_t(c.factor * double(uint64_t(peak.stride) * uint64_t(peak.height)));
+        bound += uint64_t(c.extraPerPixel * double(uint64_t(peak.width) * uint64_t(peak.height)));
     }
     EXPECT_LE(peak.heap, bound) << "heap at its peak, MB: " << peak.heap / 1000000;
     EXPECT_LE(peak.rss, bound) << "resident growth, MB: " << peak.rss / 1000000;
@@ -96,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return TiffCompressionAvailable(50000) ? FlatRgbTiff(12000, 12000, 50000) : QByteArray(); }, true,
                  24, 1.25},
         PeakCase{"FlatLzwTiff", [] { return FlatRgbTiff(6000, 6000, 5); }, true, 24, 1.25},
+        // libwebp decodes a lossless stream into its own picture of 4 bytes a pixel (its
+        // back-references reach anywhere above), which no caller can avoid.
+        PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.0, 4.0},
+        PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.0, 4.0},
         PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25}),
     [](const auto &info) { return std::string(info.param.name); });
 
