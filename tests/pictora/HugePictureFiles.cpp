@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
@@ -95,6 +96,19 @@ QByteArray BaselineJpegOfNoise(int width, int height, int noiseBytes)
     return JpegHeadersWithSize(file, width, height) + Noise(noiseBytes, 2) + QByteArray("\xFF\xD9", 2);
 }
 
+QByteArray FlatProgressiveJpeg(int width, int height)
+{
+    QImage flat(width, height, QImage::Format_RGB32);
+    if (flat.isNull()) return {};
+    flat.fill(QColor(0x20, 0x90, 0xE0));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    return writer.write(flat) ? file : QByteArray();
+}
+
 bool TiffCompressionAvailable(int compression) { return TIFFIsCODECConfigured(uint16_t(compression)) != 0; }
 
 QByteArray RgbTiffOfJunk(int width, int height, int compression, int junkBytes)
@@ -127,6 +141,16 @@ QByteArray LossyWebpClaiming(int side, int width, int height)
     if (file.size() < 30 || file.mid(12, 4) != "VP8 ") return {};
     file[26] = char(width & 0xFF), file[27] = char((width >> 8) & 0x3F);
     file[28] = char(height & 0xFF), file[29] = char((height >> 8) & 0x3F);
+    return file;
+}
+
+QByteArray FlatLossyWebp(int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3, 0x60);
+    uint8_t *out = nullptr;
+    const size_t size = WebPEncodeBGR(pixels.data(), width, height, width * 3, 50, &out);
+    QByteArray file(reinterpret_cast<const char *>(out), qsizetype(size));
+    WebPFree(out);
     return file;
 }
 

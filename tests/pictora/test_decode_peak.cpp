@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -78,6 +79,10 @@ TEST_P(DecodePeak, StaysWithinTheBound)
         bound += uint64_t(c.factor * double(uint64_t(peak.stride) * uint64_t(peak.height)));
         bound += uint64_t(c.extraPerPixel * double(uint64_t(peak.width) * uint64_t(peak.height)));
     }
+    std::printf("  %s: picture %llu MB, heap at its peak %llu MB, resident growth %llu MB, bound %llu MB\n", c.name,
+                (unsigned long long)(uint64_t(peak.stride) * uint64_t(peak.height) / 1000000),
+                (unsigned long long)(peak.heap / 1000000), (unsigned long long)(peak.rss / 1000000),
+                (unsigned long long)(bound / 1000000));
     EXPECT_LE(peak.heap, bound) << "heap at its peak, MB: " << peak.heap / 1000000;
     EXPECT_LE(peak.rss, bound) << "resident growth, MB: " << peak.rss / 1000000;
 }
@@ -98,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return TiffCompressionAvailable(50000) ? FlatRgbTiff(12000, 12000, 50000) : QByteArray(); }, true,
                  24, 1.25},
         PeakCase{"FlatLzwTiff", [] { return FlatRgbTiff(6000, 6000, 5); }, true, 24, 1.25},
+        PeakCase{"FlatLossyWebp", [] { return FlatLossyWebp(4096, 4096); }, true, 24, 1.25},
+        // A progressive JPEG is gathered in libjpeg's coefficients (2 bytes a sample, 3 bytes a
+        // pixel at 4:2:0) before the first row comes out.
+        PeakCase{"FlatProgressiveJpeg", [] { return FlatProgressiveJpeg(6000, 6000); }, true, 24, 1.0, 3.0},
         // libwebp decodes a lossless stream into its own picture of 4 bytes a pixel (its
         // back-references reach anywhere above), which no caller can avoid.
         PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.0, 4.0},

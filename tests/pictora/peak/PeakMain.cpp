@@ -7,7 +7,6 @@
 #include "Pictora.h"
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cerrno>
@@ -42,11 +41,18 @@ void Uncount(void *p)
     if (p) gInUse.fetch_sub(malloc_usable_size(p));
 }
 
+// The high-water mark of this program's resident memory (VmHWM: unlike getrusage's figure it
+// starts anew at exec, so the parent that started this program does not count).
 long MaxRssBytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024L;
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb * 1024L;
 }
 
 } // namespace
