@@ -13,7 +13,10 @@
 // below 300; arithmetic coding, which hardly any program writes, is held to the same bound, as
 // its flat blocks cost almost nothing and a larger bound let a few kilobytes claim gigabytes.
 // At most 500 scans (progressive files are decoded scan by scan over the whole picture, so each
-// scan costs a full pass).
+// scan costs a full pass). The scans must hold at least the bits every block of the frame needs
+// (LeastScanBits), and libjpeg may take no more memory than the frame's coefficients plus
+// 16 MiB. Single-scan files are decoded row by row into the picture; progressive and multi-scan
+// files take libjpeg's coefficient arrays (2 bytes per sample) beside it.
 #include "Codecs.h"
 #include "Orientation.h"
 

@@ -6,13 +6,16 @@
 // grey; RGB of 8 or 16 bits becomes 24 bits; an alpha sample (associated, unassociated or
 // unspecified) gives 32 bits with straight alpha. Everything else (CMYK, YCbCr, old JPEG,
 // 2-bit, odd sample layouts) goes through libtiff's RGBA reader. The Orientation tag is applied.
-// libtiff's messages are swallowed.
+// libtiff's messages are swallowed. The direct path reads strips row by row through one row
+// buffer (separate planes plane by plane) and tiles one at a time, straight into the picture;
+// a picture beyond 16 MiB is only allocated after a first pass has decoded all of the data. The
+// RGBA reader writes into a 32-bit picture, narrowed to 24 bits in place when it is opaque.
 //
 // Writing: palette pictures as palette TIFF, 24 bits as RGB, 32 bits as RGB with an
 // unassociated alpha sample; LZW, with the horizontal predictor for RGB.
 //
-// Limits: besides the library-wide size limits, decoded data (the picture and every buffer)
-// may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
+// Limits: besides the library-wide size limits, decoded data (the picture, and each buffer on
+// its own) may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
 // holds them) times the most a compression can expand data: none 1, PackBits 64, Deflate 1100,
 // LZW 4096, JPEG 3000, CCITT and all others 65536 (a blank fax row costs one bit). Files whose
 // compression libtiff cannot decode, and fax compressions on anything but 1-bit pictures (which

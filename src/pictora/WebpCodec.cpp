@@ -7,7 +7,11 @@
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
 // plus 4096 per byte of its image data (the VP8, VP8L and ALPH chunks, as far as the container
 // and the file hold them): both codings can describe a flat area in almost no bytes, so the
-// bound is generous for real pictures and only stops small files claiming huge ones.
+// bound is generous for real pictures and only stops small files claiming huge ones. A lossy
+// picture beyond 16 MiB is first decoded scaled down to 16 x 16 pixels (libwebp scales a few rows
+// at a time), so that data that cannot produce it is refused before the picture is allocated.
+// A lossless picture costs libwebp's own picture of 4 bytes a pixel beside ours (its
+// back-references reach anywhere above), which its interface leaves no way around.
 #include "Codecs.h"
 
 #include <algorithm>
