@@ -268,7 +268,7 @@ bool ReadDirect(TIFF *tif, const Layout &L, int bpp, bool associated, DibRecord 
                 if (TIFFReadScanline(tif, line.data(), y, uint16_t(p)) < 0) return false;
                 if (!rec) continue;
                 uint8_t *out = Row(rec, int(y));
-                if (!separate) {
+                if (planes == 1) { // contiguous samples, or a single one
                     if (!ConvertPixels(L, bpp, associated, plane, L.w, out)) return false;
                 } else if (target >= 0) {
                     const int step = bpp / 8;
@@ -287,7 +287,7 @@ bool ReadDirect(TIFF *tif, const Layout &L, int bpp, bool associated, DibRecord 
                 progress.Row(int(uint32_t(p) * L.h + y));
             }
         }
-        return !rec || !separate || FinishSeparatePlanes(L, bpp, associated, rec);
+        return !rec || planes == 1 || FinishSeparatePlanes(L, bpp, associated, rec);
     }
     uint32_t tw = 0, th = 0;
     TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);

@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"RgbUnassociatedSeparateStrips", false, true, 8, false, 1},
                       Layout{"WhiteGreyAlphaSeparateStrips", false, true, 8, true, 1},
                       Layout{"WhiteGrey16Strips", false, false, 16, true, 0},
-                      Layout{"WhiteGreyAlphaTiles", true, false, 8, true, 1}),
+                      Layout{"WhiteGreyAlphaTiles", true, false, 8, true, 1},
+                      Layout{"WhiteGreySeparateStrips", false, true, 8, true, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
