@@ -65,6 +65,28 @@ bool AllocDib(DibRecord *rec, int width, int height, int bpp)
     return true;
 }
 
+bool NarrowToRgb(DibRecord *rec)
+{
+    if (!rec || !rec->Bits || !rec->Info || rec->BitCount != 32) return false;
+    const int64_t stride = ((int64_t(rec->Width) * 24 + 31) / 32) * 4;
+    for (int y = 0; y < rec->Height; ++y) { // each byte moves to the same place or before it
+        const uint8_t *in = Row(rec, y);
+        uint8_t *out = rec->Bits + std::ptrdiff_t(y) * stride;
+        for (int x = 0; x < rec->Width; ++x, in += 4, out += 3) {
+            const uint8_t b = in[0], g = in[1], r = in[2];
+            out[0] = b, out[1] = g, out[2] = r;
+        }
+    }
+    const size_t bytes = size_t(stride) * size_t(rec->Height);
+    if (auto *smaller = static_cast<uint8_t *>(std::realloc(rec->Bits, bytes))) rec->Bits = smaller;
+    auto *h = static_cast<PictoraInfoHeader *>(rec->Info);
+    h->biBitCount = 24;
+    h->biSizeImage = uint32_t(bytes);
+    rec->Stride = int32_t(stride);
+    rec->BitCount = 24;
+    return true;
+}
+
 void SetPaletteColor(DibRecord *rec, int index, uint8_t r, uint8_t g, uint8_t b)
 {
     if (index < 0 || index >= PaletteSize(rec)) return;
@@ -78,6 +100,12 @@ void SetPaletteColor(DibRecord *rec, int index, uint8_t r, uint8_t g, uint8_t b)
     e.peGreen = g;
     e.peBlue = b;
     e.peFlags = 0;
+}
+
+void SetPaletteAlpha(DibRecord *rec, int index, uint8_t alpha)
+{
+    if (index < 0 || index >= PaletteSize(rec)) return;
+    Table(rec)[index].rgbReserved = uint8_t(255 - alpha);
 }
 
 uint32_t PaletteColor(const DibRecord *rec, int index)
@@ -151,7 +179,10 @@ PICTORA_API int newdib(DibRecord *rec, int width, int height, int bpp, const voi
         const auto *table = reinterpret_cast<const PictoraRgbQuad *>(
             static_cast<const uint8_t *>(colourSource) + (src->biSize ? src->biSize : sizeof(PictoraInfoHeader)));
         const int n = colours < size ? colours : size;
-        for (int i = 0; i < n; ++i) SetPaletteColor(rec, i, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+        for (int i = 0; i < n; ++i) {
+            SetPaletteColor(rec, i, table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+            SetPaletteAlpha(rec, i, uint8_t(255 - table[i].rgbReserved));
+        }
     }
     return 1;
 }

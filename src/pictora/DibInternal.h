@@ -14,8 +14,14 @@ namespace pictora {
 // library limits. rec is overwritten (not freed) on entry; on failure rec is all zero.
 bool AllocDib(DibRecord *rec, int width, int height, int bitsPerPixel);
 
+// Turns a 32-bit picture into 24 bits in place (the alpha bytes dropped) and gives the
+// freed memory back. False (rec unchanged) unless rec holds a 32-bit picture.
+bool NarrowToRgb(DibRecord *rec);
+
 // Sets colour-table entry i (both the packed table after the header and the logical palette).
 void SetPaletteColor(DibRecord *rec, int index, uint8_t r, uint8_t g, uint8_t b);
+// Sets the alpha of colour-table entry i (kept as its transparency, 255 - alpha).
+void SetPaletteAlpha(DibRecord *rec, int index, uint8_t alpha);
 // Reads colour-table entry i as 0x00BBGGRR.
 uint32_t PaletteColor(const DibRecord *rec, int index);
 // Number of colour-table entries (2, 16, 256 or 0).

@@ -13,10 +13,15 @@
 // below 300; arithmetic coding, which hardly any program writes, is held to the same bound, as
 // its flat blocks cost almost nothing and a larger bound let a few kilobytes claim gigabytes.
 // At most 500 scans (progressive files are decoded scan by scan over the whole picture, so each
-// scan costs a full pass).
+// scan costs a full pass). The scans must hold at least the bits every block of the frame needs
+// (LeastScanBits), and libjpeg may take no more memory than the frame's coefficients plus
+// 16 MiB. Single-scan files are decoded row by row into the picture; progressive and multi-scan
+// files take libjpeg's coefficient arrays (2 bytes per sample) beside it.
 #include "Codecs.h"
 #include "Orientation.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -86,33 +91,74 @@ struct DecodeJob {
     int exifPixelsPerMeter;
 };
 
-// Where the JPEG stream ends: just after its end-of-image marker, found by walking the marker
-// segments and the entropy-coded data after each start of scan. The whole size when there is
-// none (a file cut short) or the layout is not understood, so that nothing real is left out.
-size_t StreamEnd(const uint8_t *data, size_t size)
+// The JPEG stream as far as it counts: where it ends (just after its end-of-image marker, or
+// the whole size when there is none or the layout is not understood, so that nothing real is
+// left out) and how many bytes of entropy-coded data its scans hold before that.
+struct StreamExtent {
+    size_t end = 0;
+    uint64_t scanBytes = 0;
+};
+
+StreamExtent MeasureStream(const uint8_t *data, size_t size)
 {
+    StreamExtent out{size, 0};
     size_t pos = 2; // after the start-of-image marker
     while (pos + 4 <= size) {
-        if (data[pos] != 0xFF) return size;
+        if (data[pos] != 0xFF) return out;
         const uint8_t marker = data[pos + 1];
         if (marker == 0xFF) { // fill byte
             ++pos;
             continue;
         }
-        if (marker == 0xD9) return pos + 2;
+        if (marker == 0xD9) {
+            out.end = pos + 2;
+            return out;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // markers without a segment
             pos += 2;
             continue;
         }
         const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
-        if (length < 2) return size;
+        if (length < 2) return out;
         pos += 2 + length;
         if (marker != 0xDA) continue;
         // Entropy-coded data: 0xFF is followed by a stuffed zero or a restart marker in it.
         auto isMarker = [&](size_t at) { return data[at] == 0xFF && data[at + 1] != 0 && (data[at + 1] & 0xF8) != 0xD0; };
+        const size_t start = pos;
         while (pos + 1 < size && !isMarker(pos)) ++pos;
+        if (pos > start) out.scanBytes += pos - start;
     }
-    return size;
+    out.scanBytes = std::min<uint64_t>(out.scanBytes, size);
+    return out;
+}
+
+// The fewest bits of entropy-coded data that can describe every block of the frame: with
+// Huffman coding each block of a sequential scan costs at least a DC code and an end-of-block
+// code of one bit each, and in a progressive file at least the DC code of its first DC scan
+// (the AC scans can pass whole runs of blocks in a few bits). Arithmetic coding has no such
+// floor (0 is returned) and is held by the pixels-per-byte bound alone.
+uint64_t LeastScanBits(const jpeg_decompress_struct &cinfo)
+{
+    if (cinfo.arith_code) return 0;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks * (cinfo.progressive_mode ? 1 : 2);
+}
+
+// Bytes of libjpeg's own buffers: the whole-picture coefficient arrays of a progressive or
+// multi-scan file (one 128-byte block per block of each component), plus room for the row
+// buffers and tables of any file.
+uint64_t LibjpegBudget(const jpeg_decompress_struct &cinfo)
+{
+    uint64_t coefficients = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info &comp = cinfo.comp_info[c];
+        const uint64_t wide = (comp.width_in_blocks + comp.h_samp_factor - 1) / comp.h_samp_factor * comp.h_samp_factor;
+        const uint64_t high = (comp.height_in_blocks + comp.v_samp_factor - 1) / comp.v_samp_factor * comp.v_samp_factor;
+        coefficients += wide * high * sizeof(JBLOCK);
+    }
+    return coefficients + (16u << 20);
 }
 
 // Reads the headers and chooses the output colour space.
@@ -128,7 +174,12 @@ bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
 
     const uint64_t w = cinfo.image_width, h = cinfo.image_height;
     if (!SizeAllowed(int64_t(w), int64_t(h))) return false;
-    if (w * h > uint64_t(StreamEnd(data, size)) * kMaxPixelsPerByte) return false;
+    const StreamExtent stream = MeasureStream(data, size);
+    if (w * h > uint64_t(stream.end) * kMaxPixelsPerByte) return false;
+    if (LeastScanBits(cinfo) > stream.scanBytes * 8) return false;
+    // libjpeg takes no more than a picture of this size needs (a multi-scan file's coefficients
+    // and the row buffers); it has no backing store, so more fails instead of growing.
+    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(LibjpegBudget(cinfo), uint64_t(LONG_MAX)));
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1) ReadExif(m->data, m->data_length, job.orientation, job.exifPixelsPerMeter);

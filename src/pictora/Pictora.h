@@ -6,7 +6,9 @@
  * Pictures in memory
  *   - 1, 4 or 8 bits per pixel with a colour table (HasPalette = 1), 24 bits (blue, green, red
  *     bytes), or 32 bits (blue, green, red, alpha bytes; straight, not premultiplied alpha) when
- *     the file carried transparency.
+ *     the file carried transparency. A colour-table entry's reserved byte is its transparency
+ *     (255 minus its alpha): 0, as in every plain table, is opaque. Palette and 1-, 4- and 8-bit
+ *     grey files with transparency keep their depth this way.
  *   - Rows are stored top-down: Bits points to the top row, each row Stride bytes (a multiple
  *     of four). The header's biHeight is therefore negative (the standard top-down marker).
  *   - getpixel/setpixel count x from the left and y from the top, both from 0. Values are the
@@ -106,7 +108,7 @@ PICTORA_API int OpenDibMemory(DibRecord *rec, const void *data, size_t size);
 PICTORA_API int SaveDib(const DibRecord *rec, const char *fileName, int formatCode, void *owner);
 
 /* A new picture, all pixels 0. colourSource is a packed bitmap (header and table) whose
-   colour table is copied, or null for a grey ramp; colours is the number of entries taken
+   colour table (with each entry's transparency) is copied, or null for a grey ramp; colours is the number of entries taken
    from it. Returns 1 on success; on failure 0 with rec->Bits null. */
 PICTORA_API int newdib(DibRecord *rec, int width, int height, int bitsPerPixel,
                        const void *colourSource, int colours);

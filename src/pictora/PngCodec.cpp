@@ -2,9 +2,12 @@
 //
 // Reading: palette files of 1, 4 or 8 bits stay palette pictures; grey files of 1, 4, 8 or 16
 // bits become palette pictures with a grey table (16 bits scaled to 8); RGB becomes 24 bits;
-// anything with transparency (alpha channel or tRNS) becomes 32 bits with straight alpha;
-// 2-bit files become 24 bits. Interlaced files are read pass by pass into the picture.
-// Writing: palette pictures as palette PNG of the same depth, 24 bits as RGB, 32 bits as RGBA.
+// palette and grey files of 1, 4 and 8 bits with transparency (tRNS) keep their depth, the
+// transparency going into the colour table; anything else with transparency (alpha channel,
+// tRNS on 2-bit, 16-bit grey or RGB) becomes 32 bits with straight alpha; other 2-bit files
+// become 24 bits. Interlaced files are read pass by pass into the picture.
+// Writing: palette pictures as palette PNG of the same depth (their table's transparency as
+// tRNS), 24 bits as RGB, 32 bits as RGBA.
 //
 // libpng reports fatal errors by longjmp to the functions that called setjmp (RunReadHeader,
 // RunReadRows, RunWrite); those and everything between them and libpng hold only plain data.
@@ -128,9 +131,11 @@ bool RunReadHeader(ReadJob &job)
 
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     int bpp = 24;
-    if (type == PNG_COLOR_TYPE_PALETTE && !trns && depth != 2) {
+    // Palette and grey files of 1, 4 and 8 bits keep their depth, transparency or not (it goes
+    // into the colour table); 16-bit grey with a transparent value needs an alpha channel.
+    if (type == PNG_COLOR_TYPE_PALETTE && depth != 2) {
         bpp = depth;
-    } else if (type == PNG_COLOR_TYPE_GRAY && !trns && depth != 2) {
+    } else if (type == PNG_COLOR_TYPE_GRAY && depth != 2 && !(trns && depth == 16)) {
         bpp = depth == 16 ? 8 : depth;
         if (depth == 16) png_set_scale_16(png);
     } else {
@@ -147,12 +152,20 @@ bool RunReadHeader(ReadJob &job)
 
     if (!AllocDib(job.rec, int(w), int(h), bpp)) return false;
     if (png_get_rowbytes(png, info) > size_t(job.rec->Stride)) return false;
-    if (type == PNG_COLOR_TYPE_GRAY && bpp <= 8) SetGreyTable(job.rec);
+    png_bytep alphas = nullptr;
+    int transparent = 0;
+    png_color_16p key = nullptr;
+    if (trns && bpp <= 8) png_get_tRNS(png, info, &alphas, &transparent, &key);
+    if (type == PNG_COLOR_TYPE_GRAY && bpp <= 8) {
+        SetGreyTable(job.rec);
+        if (trns && key && depth <= 8) SetPaletteAlpha(job.rec, key->gray, 0);
+    }
     png_colorp palette = nullptr;
     int count = 0;
     if (type == PNG_COLOR_TYPE_PALETTE && bpp <= 8 && png_get_PLTE(png, info, &palette, &count) == PNG_INFO_PLTE) {
         for (int i = 0; i < count && i < PaletteSize(job.rec); ++i)
             SetPaletteColor(job.rec, i, palette[i].red, palette[i].green, palette[i].blue);
+        for (int i = 0; alphas && i < transparent && i < PaletteSize(job.rec); ++i) SetPaletteAlpha(job.rec, i, alphas[i]);
     }
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
@@ -217,6 +230,14 @@ bool RunWrite(WriteJob &job)
             palette[i].blue = png_byte(c >> 16);
         }
         png_set_PLTE(png, info, palette, n);
+        png_byte alphas[256];
+        int last = -1; // tRNS may leave out the opaque entries at the end
+        const auto *table = reinterpret_cast<const PictoraRgbQuad *>(static_cast<const uint8_t *>(rec->Info) + sizeof(PictoraInfoHeader));
+        for (int i = 0; i < n; ++i) {
+            alphas[i] = png_byte(255 - table[i].rgbReserved);
+            if (alphas[i] != 255) last = i;
+        }
+        if (last >= 0) png_set_tRNS(png, info, alphas, last + 1, nullptr);
     }
     const auto *header = static_cast<const PictoraInfoHeader *>(rec->Info);
     if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)

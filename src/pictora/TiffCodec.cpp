@@ -6,13 +6,16 @@
 // grey; RGB of 8 or 16 bits becomes 24 bits; an alpha sample (associated, unassociated or
 // unspecified) gives 32 bits with straight alpha. Everything else (CMYK, YCbCr, old JPEG,
 // 2-bit, odd sample layouts) goes through libtiff's RGBA reader. The Orientation tag is applied.
-// libtiff's messages are swallowed.
+// libtiff's messages are swallowed. The direct path reads strips row by row through one row
+// buffer (separate planes plane by plane) and tiles one at a time, straight into the picture;
+// a picture beyond 16 MiB is only allocated after a first pass has decoded all of the data. The
+// RGBA reader writes into a 32-bit picture, narrowed to 24 bits in place when it is opaque.
 //
 // Writing: palette pictures as palette TIFF, 24 bits as RGB, 32 bits as RGB with an
 // unassociated alpha sample; LZW, with the horizontal predictor for RGB.
 //
-// Limits: besides the library-wide size limits, decoded data (the picture and every buffer)
-// may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
+// Limits: besides the library-wide size limits, decoded data (the picture, and each buffer on
+// its own) may not exceed 4 MiB plus the bytes of pixel data (the strips or tiles, as far as the file
 // holds them) times the most a compression can expand data: none 1, PackBits 64, Deflate 1100,
 // LZW 4096, JPEG 3000, CCITT and all others 65536 (a blank fax row costs one bit). Files whose
 // compression libtiff cannot decode, and fax compressions on anything but 1-bit pictures (which
@@ -29,6 +32,9 @@
 namespace pictora {
 
 namespace {
+
+// Pictures of more bytes are only allocated after a first pass over the data.
+constexpr uint64_t kFirstPassFrom = 16u << 20;
 
 uint64_t MaxExpansion(uint16_t compression)
 {
@@ -164,96 +170,156 @@ bool SetTables(TIFF *tif, const Layout &L, DibRecord *rec)
     return true;
 }
 
-// Reads the picture band by band (a strip or a row of tiles) and converts it.
-bool ReadDirect(TIFF *tif, const Layout &L, int bpp, bool associated, DibRecord *rec)
+// Converts `count` pixels of one row, or of a tile's part of it, from the file's samples to the
+// picture's layout: planes point at the first of those pixels in each plane, out at its place in
+// the picture's row. False when a palette index lies outside the colour map.
+bool ConvertPixels(const Layout &L, int bpp, bool associated, const uint8_t *const *planes, uint32_t count, uint8_t *out)
 {
     const bool separate = L.planar == PLANARCONFIG_SEPARATE;
-    const int planes = separate ? L.spp : 1;
-    const bool tiled = TIFFIsTiled(tif);
-    uint32_t tw = 0, th = 0, band = 0;
-    if (tiled) {
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
-        if (tw == 0 || th == 0) return false;
-        band = th;
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
-        band = std::clamp<uint32_t>(band, 1, L.h);
-    }
-    const tmsize_t lineBytes = TIFFScanlineSize(tif);
-    if (lineBytes <= 0) return false;
-    const uint64_t bandBytes = uint64_t(lineBytes) * band;
-    const tmsize_t chunk = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
-    const tmsize_t tileRow = tiled ? TIFFTileRowSize(tif) : 0;
-    if (chunk <= 0 || bandBytes * planes + uint64_t(chunk) > L.budget) return false;
-    std::vector<uint8_t> bandBuf(static_cast<size_t>(bandBytes) * planes), chunkBuf(static_cast<size_t>(chunk));
-    const int samplesPerPlane = separate ? 1 : L.spp;
-    const int bitsPerPixel = L.bps * samplesPerPlane;
-
-    ProgressRows progress(int(L.h));
     SampleReader sample{L};
-    for (uint32_t y0 = 0; y0 < L.h; y0 += band) {
-        const uint32_t rows = std::min(band, L.h - y0);
-        for (int p = 0; p < planes; ++p) {
-            uint8_t *dst = bandBuf.data() + size_t(bandBytes) * p;
-            if (!tiled) {
-                const tmsize_t got = TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y0, uint16_t(p)), dst,
-                                                          tmsize_t(uint64_t(lineBytes) * rows));
-                if (got < tmsize_t(uint64_t(lineBytes) * rows)) return false;
-                continue;
-            }
-            for (uint32_t x0 = 0; x0 < L.w; x0 += tw) {
-                if (TIFFReadTile(tif, chunkBuf.data(), x0, y0, 0, uint16_t(p)) < 0) return false;
-                const size_t offset = size_t(uint64_t(x0) * bitsPerPixel / 8);
-                const size_t bytes = std::min<size_t>(size_t(tileRow), size_t(lineBytes) - offset);
-                for (uint32_t r = 0; r < rows; ++r)
-                    std::memcpy(dst + size_t(lineBytes) * r + offset, chunkBuf.data() + size_t(tileRow) * r, bytes);
-            }
+    if (bpp <= 8 && L.bps <= 8) {
+        std::memcpy(out, planes[0], (size_t(count) * L.bps + 7) / 8);
+        return L.photometric != PHOTOMETRIC_PALETTE || IndicesWithin(out, count, L.bps, L.mapEntries);
+    }
+    if (bpp == 8) { // 16-bit grey
+        for (uint32_t x = 0; x < count; ++x) out[x] = sample(planes, int(x), 0);
+        return true;
+    }
+    if (L.bps == 8 && !separate && L.photometric == PHOTOMETRIC_RGB && (bpp == 24 || !associated)) {
+        // The common case, 8-bit RGB(A) in one plane: reorder the samples.
+        const uint8_t *s = planes[0];
+        const int step = bpp / 8;
+        for (uint32_t x = 0; x < count; ++x, s += L.spp, out += step) {
+            out[0] = s[2], out[1] = s[1], out[2] = s[0];
+            if (step == 4) out[3] = s[3];
         }
-        for (uint32_t r = 0; r < rows; ++r) {
-            const int y = int(y0 + r);
-            uint8_t *out = Row(rec, y);
-            const uint8_t *plane[16];
-            for (int p = 0; p < planes && p < 16; ++p) plane[p] = bandBuf.data() + size_t(bandBytes) * p + size_t(lineBytes) * r;
-            if (bpp <= 8 && L.bps <= 8) {
-                std::memcpy(out, plane[0], std::min<size_t>(size_t(lineBytes), size_t(rec->Stride)));
-                if (L.photometric == PHOTOMETRIC_PALETTE && !IndicesWithin(out, L.w, L.bps, L.mapEntries)) return false;
-            } else if (bpp == 8) { // 16-bit grey
-                for (int x = 0; x < int(L.w); ++x) out[x] = sample(plane, x, 0);
-            } else if (L.bps == 8 && !separate && L.photometric == PHOTOMETRIC_RGB && (bpp == 24 || !associated)) {
-                // The common case, 8-bit RGB(A) in one plane: reorder the samples.
-                const uint8_t *s = plane[0];
-                const int step = bpp / 8;
-                for (int x = 0; x < int(L.w); ++x, s += L.spp, out += step) {
-                    out[0] = s[2], out[1] = s[1], out[2] = s[0];
-                    if (step == 4) out[3] = s[3];
-                }
-            } else {
-                const bool grey = L.photometric != PHOTOMETRIC_RGB;
-                const bool white = L.photometric == PHOTOMETRIC_MINISWHITE;
-                const int alphaSample = grey ? 1 : 3;
-                for (int x = 0; x < int(L.w); ++x, out += bpp / 8) {
-                    uint8_t c[3];
-                    for (int s = 0; s < 3; ++s) c[s] = sample(plane, x, grey ? 0 : s);
-                    if (white) c[0] = c[1] = c[2] = uint8_t(255 - c[0]);
-                    if (bpp == 32) {
-                        const uint8_t a = sample(plane, x, alphaSample);
-                        if (associated)
-                            for (uint8_t &v : c) v = Unpremultiply(v, a);
-                        out[3] = a;
-                    }
-                    out[0] = c[2], out[1] = c[1], out[2] = c[0];
-                }
-            }
-            progress.Row(y);
+        return true;
+    }
+    const bool grey = L.photometric != PHOTOMETRIC_RGB;
+    const bool white = L.photometric == PHOTOMETRIC_MINISWHITE;
+    const int alphaSample = grey ? 1 : 3;
+    for (uint32_t x = 0; x < count; ++x, out += bpp / 8) {
+        uint8_t c[3];
+        for (int s = 0; s < 3; ++s) c[s] = sample(planes, int(x), grey ? 0 : s);
+        if (white) c[0] = c[1] = c[2] = uint8_t(255 - c[0]);
+        if (bpp == 32) {
+            const uint8_t a = sample(planes, int(x), alphaSample);
+            if (associated)
+                for (uint8_t &v : c) v = Unpremultiply(v, a);
+            out[3] = a;
+        }
+        out[0] = c[2], out[1] = c[1], out[2] = c[0];
+    }
+    return true;
+}
+
+// Where sample s of a separate-plane file goes in a pixel of the picture (-1: nowhere), and
+// whether it goes to the three colour bytes at once (grey).
+int SampleByte(const Layout &L, int bpp, int s, bool &allColours)
+{
+    allColours = false;
+    if (L.photometric == PHOTOMETRIC_RGB) return s < 3 ? 2 - s : (s == 3 && bpp == 32 ? 3 : -1);
+    if (s == 0) {
+        allColours = bpp > 8;
+        return 0;
+    }
+    return s == 1 && bpp == 32 ? 3 : -1;
+}
+
+// Strips of separate planes are read plane by plane (reading them row by row would restart a
+// plane's strip for every row); each plane's samples go straight to their byte of the picture,
+// and what needs all samples of a pixel (min-is-white, associated alpha) follows afterwards.
+bool FinishSeparatePlanes(const Layout &L, int bpp, bool associated, DibRecord *rec)
+{
+    const bool white = L.photometric == PHOTOMETRIC_MINISWHITE;
+    if (!white && !(bpp == 32 && associated)) return true;
+    const int step = bpp / 8;
+    for (uint32_t y = 0; y < L.h; ++y) {
+        uint8_t *p = Row(rec, int(y));
+        for (uint32_t x = 0; x < L.w; ++x, p += step) {
+            if (white)
+                for (int i = 0; i < 3 && i < step; ++i) p[i] = uint8_t(255 - p[i]);
+            if (bpp == 32 && associated)
+                for (int i = 0; i < 3; ++i) p[i] = Unpremultiply(p[i], p[3]);
         }
     }
     return true;
 }
 
-// libtiff's RGBA reader, for everything the direct path does not handle. The raster comes in
-// the stored row order (the orientation is applied afterwards like for the direct path); its
-// alpha is associated.
+// Reads the picture straight into rec: strips row by row through one row buffer, tiles one at a
+// time through one tile buffer per plane. With rec null it only decodes everything (a first
+// pass that proves the data can produce the picture before the picture is allocated).
+bool ReadDirect(TIFF *tif, const Layout &L, int bpp, bool associated, DibRecord *rec)
+{
+    const bool separate = L.planar == PLANARCONFIG_SEPARATE;
+    const int planes = separate ? L.spp : 1;
+    const tmsize_t lineBytes = TIFFScanlineSize(tif);
+    if (lineBytes <= 0) return false;
+    const bool tiled = TIFFIsTiled(tif);
+    ProgressRows progress(rec ? int(L.h) * (tiled ? 1 : planes) : 0);
+    if (!tiled) {
+        if (uint64_t(lineBytes) > L.budget) return false;
+        std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+        const uint8_t *plane[1] = {line.data()};
+        for (int p = 0; p < planes; ++p) {
+            bool allColours = false;
+            const int target = SampleByte(L, bpp, p, allColours);
+            for (uint32_t y = 0; y < L.h; ++y) {
+                if (TIFFReadScanline(tif, line.data(), y, uint16_t(p)) < 0) return false;
+                if (!rec) continue;
+                uint8_t *out = Row(rec, int(y));
+                if (planes == 1) { // contiguous samples, or a single one
+                    if (!ConvertPixels(L, bpp, associated, plane, L.w, out)) return false;
+                } else if (target >= 0) {
+                    const int step = bpp / 8;
+                    for (uint32_t x = 0; x < L.w; ++x) {
+                        uint8_t v = line[x];
+                        if (L.bps == 16) {
+                            uint16_t wide;
+                            std::memcpy(&wide, line.data() + 2 * size_t(x), 2);
+                            v = Scale16(wide);
+                        }
+                        uint8_t *px = out + size_t(x) * step;
+                        if (allColours) px[0] = px[1] = px[2] = v;
+                        else px[target] = v;
+                    }
+                }
+                progress.Row(int(uint32_t(p) * L.h + y));
+            }
+        }
+        return !rec || planes == 1 || FinishSeparatePlanes(L, bpp, associated, rec);
+    }
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    const tmsize_t tileBytes = TIFFTileSize(tif), tileRow = TIFFTileRowSize(tif);
+    if (tw == 0 || th == 0 || tileBytes <= 0 || tileRow <= 0 || uint64_t(tileBytes) * planes > L.budget) return false;
+    std::vector<uint8_t> tiles(static_cast<size_t>(tileBytes) * planes);
+    const int pixelBits = rec ? bpp : 0;
+    for (uint32_t y0 = 0; y0 < L.h; y0 += th) {
+        const uint32_t rows = std::min(th, L.h - y0);
+        for (uint32_t x0 = 0; x0 < L.w; x0 += tw) {
+            for (int p = 0; p < planes; ++p)
+                if (TIFFReadTile(tif, tiles.data() + size_t(tileBytes) * p, x0, y0, 0, uint16_t(p)) < 0) return false;
+            if (!rec) continue;
+            const uint32_t count = std::min(tw, L.w - x0);
+            for (uint32_t r = 0; r < rows; ++r) {
+                const uint8_t *plane[16];
+                for (int p = 0; p < planes && p < 16; ++p) plane[p] = tiles.data() + size_t(tileBytes) * p + size_t(tileRow) * r;
+                uint8_t *out = Row(rec, int(y0 + r)) + size_t(uint64_t(x0) * pixelBits / 8);
+                if (!ConvertPixels(L, bpp, associated, plane, count, out)) return false;
+            }
+        }
+        if (rec) progress.Row(int(y0 + rows - 1));
+    }
+    return true;
+}
+
+// libtiff's RGBA reader, for everything the direct path does not handle. It writes its raster
+// (R, G, B, A bytes, associated alpha) band by band straight into a 32-bit picture, whose rows
+// have the same length; the bytes are then put in the picture's order, and a picture without
+// transparency is narrowed to 24 bits in place. The raster comes in the stored row order (the
+// orientation is applied afterwards like for the direct path).
 bool ReadRgba(TIFF *tif, const Layout &L, DibRecord *rec)
 {
     char message[1024] = {};
@@ -269,40 +335,31 @@ bool ReadRgba(TIFF *tif, const Layout &L, DibRecord *rec)
     else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
     band = std::clamp<uint32_t>(band, 1, L.h);
     band *= std::max<uint32_t>(1, 64 / band);
-    bool ok = true;
-    std::vector<uint32_t> raster;
-    try {
-        raster.resize(size_t(L.w) * L.h);
-    } catch (const std::bad_alloc &) {
-        ok = false;
-    }
+    bool ok = AllocDib(rec, int(L.w), int(L.h), 32) && size_t(rec->Stride) == size_t(L.w) * 4;
     ProgressRows progress(int(L.h));
     progress.Row(0);
     for (uint32_t y0 = 0; ok && y0 < L.h; y0 += band) {
         const uint32_t rows = std::min(band, L.h - y0);
         img.row_offset = int(y0);
         img.col_offset = 0;
-        ok = TIFFRGBAImageGet(&img, raster.data() + size_t(y0) * L.w, L.w, rows) != 0;
+        ok = TIFFRGBAImageGet(&img, reinterpret_cast<uint32_t *>(Row(rec, int(y0))), L.w, rows) != 0;
         progress.Row(int(y0 + rows - 1));
     }
     TIFFRGBAImageEnd(&img);
     if (!ok) return false;
-    const bool alpha = std::any_of(raster.begin(), raster.end(), [](uint32_t p) { return TIFFGetA(p) != 255; });
-    if (!AllocDib(rec, int(L.w), int(L.h), alpha ? 32 : 24)) return false;
+    bool alpha = false;
     for (uint32_t y = 0; y < L.h; ++y) {
-        uint8_t *out = Row(rec, int(y));
-        const uint32_t *in = raster.data() + size_t(y) * L.w;
-        for (uint32_t x = 0; x < L.w; ++x, out += alpha ? 4 : 3) {
-            const uint32_t p = in[x];
-            const uint8_t a = uint8_t(TIFFGetA(p));
-            out[0] = uint8_t(TIFFGetB(p)), out[1] = uint8_t(TIFFGetG(p)), out[2] = uint8_t(TIFFGetR(p));
-            if (alpha) {
-                for (int s = 0; s < 3; ++s) out[s] = Unpremultiply(out[s], a);
-                out[3] = a;
-            }
+        uint8_t *p = Row(rec, int(y));
+        for (uint32_t x = 0; x < L.w; ++x, p += 4) {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            const uint8_t a = uint8_t(TIFFGetA(v));
+            p[0] = Unpremultiply(uint8_t(TIFFGetB(v)), a), p[1] = Unpremultiply(uint8_t(TIFFGetG(v)), a);
+            p[2] = Unpremultiply(uint8_t(TIFFGetR(v)), a), p[3] = a;
+            alpha = alpha || a != 255;
         }
     }
-    return true;
+    return alpha || NarrowToRgb(rec);
 }
 
 void ReadResolution(TIFF *tif, DibRecord *rec)
@@ -358,7 +415,12 @@ bool Decode(TIFF *tif, const uint8_t *data, size_t fileSize, DibRecord *rec)
     try {
         if (bpp) {
             const uint64_t stride = (uint64_t(L.w) * bpp + 31) / 32 * 4;
-            ok = stride * L.h <= L.budget && AllocDib(rec, int(L.w), int(L.h), bpp);
+            ok = stride * L.h <= L.budget;
+            // A picture beyond the fixed allowance is only allocated once a first pass has
+            // decoded all of the file's data: data that cannot produce it costs no more than
+            // its row or tile buffers.
+            if (ok && stride * L.h > kFirstPassFrom) ok = ReadDirect(tif, L, bpp, associated, nullptr);
+            ok = ok && AllocDib(rec, int(L.w), int(L.h), bpp);
             ok = ok && (bpp > 8 || SetTables(tif, L, rec)) && ReadDirect(tif, L, bpp, associated, rec);
         } else {
             ok = ReadRgba(tif, L, rec);

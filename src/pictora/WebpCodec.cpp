@@ -7,7 +7,11 @@
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
 // plus 4096 per byte of its image data (the VP8, VP8L and ALPH chunks, as far as the container
 // and the file hold them): both codings can describe a flat area in almost no bytes, so the
-// bound is generous for real pictures and only stops small files claiming huge ones.
+// bound is generous for real pictures and only stops small files claiming huge ones. A lossy
+// picture beyond 16 MiB is first decoded scaled down to 16 x 16 pixels (libwebp scales a few rows
+// at a time), so that data that cannot produce it is refused before the picture is allocated.
+// A lossless picture costs libwebp's own picture of 4 bytes a pixel beside ours (its
+// back-references reach anywhere above), which its interface leaves no way around.
 #include "Codecs.h"
 
 #include <algorithm>
@@ -21,6 +25,25 @@ namespace {
 constexpr uint64_t kBasePixels = 16u << 20;
 constexpr uint64_t kPixelsPerByte = 4096;
 constexpr size_t kSlice = 16 * 1024;
+// Lossy pictures of more bytes are only allocated after a first pass over the data.
+constexpr uint64_t kFirstPassFrom = 16u << 20;
+constexpr int kFirstPassSide = 16;
+
+// Decodes the whole file to a picture of at most kFirstPassSide pixels a side (libwebp scales
+// row by row, so this takes a few rows of macroblocks, not the picture): true when the data
+// holds every row the header claims.
+bool DecodesScaledDown(const uint8_t *data, size_t size, int w, int h)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    config.options.use_scaling = 1;
+    config.options.scaled_width = std::min(w, kFirstPassSide);
+    config.options.scaled_height = std::min(h, kFirstPassSide);
+    config.output.colorspace = MODE_BGRA;
+    const bool ok = WebPDecode(data, size, &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return ok;
+}
 
 // Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks, each as far as the
 // container and the file hold it.
@@ -53,6 +76,10 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
     if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * ImageDataBytes(data, size))
         return false;
     const bool alpha = features.has_alpha != 0;
+    // A lossy picture is only allocated once a first pass has decoded all of its data (a lossless
+    // one needs libwebp's full-size buffer for that, so it is decoded once).
+    const uint64_t pictureBytes = uint64_t(w) * uint64_t(h) * (alpha ? 4 : 3);
+    if (features.format == 1 && pictureBytes > kFirstPassFrom && !DecodesScaledDown(data, size, w, h)) return false;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
 
     WebPIDecoder *dec = WebPINewRGB(alpha ? MODE_BGRA : MODE_BGR, rec->Bits, size_t(rec->Stride) * size_t(h), rec->Stride);

@@ -98,7 +98,9 @@ DibView DibView::Of(const DibRecord &rec)
         for (int i = 0; i < used; ++i) {
             PictoraRgbQuad q;
             std::memcpy(&q, table + std::ptrdiff_t(i) * sizeof(q), sizeof(q));
-            view.table[size_t(i)] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            // The reserved byte is the entry's transparency (0 in every plain table).
+            view.table[size_t(i)] = qPremultiply(qRgba(q.rgbRed, q.rgbGreen, q.rgbBlue, 255 - q.rgbReserved));
+            view.tableAlpha = view.tableAlpha || q.rgbReserved != 0;
         }
         for (int i = used; i < 256; ++i) view.table[size_t(i)] = qRgb(0, 0, 0);
     }
@@ -130,7 +132,7 @@ QImage SampleStretched(const DibView &view, const QRect &src, QSize dstSize, con
     if (!QRect(0, 0, view.width, view.height).contains(src)) return QImage();
     const QRect part = wanted & QRect(QPoint(0, 0), dstSize);
     if (part.isEmpty()) return QImage();
-    const bool alpha = key.active || view.bpp == 32;
+    const bool alpha = key.active || view.bpp == 32 || view.tableAlpha;
     QImage image(part.size(), alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull()) return image;
 

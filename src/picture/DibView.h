@@ -18,7 +18,8 @@ struct DibView {
     int height = 0;
     int bpp = 0;
     int stride = 0;
-    std::array<QRgb, 256> table{}; // colour table (1, 4 and 8 bits), opaque
+    std::array<QRgb, 256> table{}; // colour table (1, 4 and 8 bits), premultiplied
+    bool tableAlpha = false;       // some entry of the table is not opaque
 
     // An empty view when the record holds no picture, or its header does not describe a
     // depth this program draws (1, 4, 8, 24, 32 bits) or does not fit its rows.
@@ -45,7 +46,7 @@ struct DibKey {
 // the source rectangle src stretched to dstSize: destination column j shows source column
 // src.x + src.width * j / dstSize.width, row i source row src.y + src.height * i / dstSize.height
 // (integer divisions), so pixels are repeated or dropped, never blended. src must lie inside
-// the picture. The result is RGB32, or ARGB32_Premultiplied when the picture carries alpha or
+// the picture. The result is RGB32, or ARGB32_Premultiplied when the picture carries alpha (32 bits, or transparent table entries) or
 // a key is given (key pixels become fully transparent). A null image when memory runs out.
 QImage SampleStretched(const DibView &view, const QRect &src, QSize dstSize, const QRect &part,
                        const DibKey &key = DibKey());

@@ -56,13 +56,21 @@ inline uint32_t TableColour(const DibRecord &rec, uint32_t i)
     return uint32_t(t[i].rgbRed) | (uint32_t(t[i].rgbGreen) << 8) | (uint32_t(t[i].rgbBlue) << 16);
 }
 
-// Pixel as a QRgb (0xAARRGGBB), opaque unless the picture has 32 bits.
+// Colour-table entry i's alpha (its reserved byte is its transparency).
+inline int TableAlpha(const DibRecord &rec, uint32_t i)
+{
+    const auto *h = static_cast<const PictoraInfoHeader *>(rec.Info);
+    const auto *t = reinterpret_cast<const PictoraRgbQuad *>(static_cast<const uint8_t *>(rec.Info) + h->biSize);
+    return 255 - t[i].rgbReserved;
+}
+
+// Pixel as a QRgb (0xAARRGGBB): alpha from a 32-bit pixel or a colour-table entry, else opaque.
 inline QRgb PixelRgb(const DibRecord &rec, int x, int y)
 {
     const uint32_t v = getpixel(&rec, x, y);
     const int bpp = static_cast<const PictoraInfoHeader *>(rec.Info)->biBitCount;
     const uint32_t c = bpp <= 8 ? TableColour(rec, v) : v;
-    const int a = bpp == 32 ? int(v >> 24) : 255;
+    const int a = bpp == 32 ? int(v >> 24) : (bpp <= 8 ? TableAlpha(rec, v) : 255);
     return qRgba(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), a);
 }
 

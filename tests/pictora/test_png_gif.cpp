@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"png/pngsuite-basn4a08.png", 32},  // grey + alpha
                       DepthCase{"png/pngsuite-basn6a16.png", 32},  // RGBA 16 bits
                       DepthCase{"png/pngsuite-tbrn2c08.png", 32},  // RGB + tRNS
-                      DepthCase{"png/pngsuite-tp1n3p08.png", 32},  // palette + tRNS
+                      DepthCase{"png/pngsuite-tp1n3p08.png", 8},   // palette + tRNS: alpha in the table
                       DepthCase{"gif/pillow-hopper.gif", 8},       // one table, opaque
                       DepthCase{"gif/pygif-high-color.gif", 24},   // four tables in one frame
                       DepthCase{"gif/pygif-transparent.gif", 32},  // transparent index

@@ -1,0 +1,35 @@
+// Small files that stand for huge pictures: hostile ones whose data cannot produce the picture
+// they claim, and real ones that paint a huge picture from a few kilobytes.
+#pragma once
+
+#include <QByteArray>
+
+namespace hugefiles {
+
+// A JPEG frame of the given size whose only scan holds `noiseBytes` of random entropy-coded
+// data (no marker in it), then the end-of-image marker.
+QByteArray ProgressiveJpegOfNoise(int width, int height, int noiseBytes);
+QByteArray BaselineJpegOfNoise(int width, int height, int noiseBytes);
+// A real progressive JPEG (4:2:0) of one flat colour, made by Qt's writer.
+QByteArray FlatProgressiveJpeg(int width, int height);
+
+// A single-strip 8-bit RGB TIFF whose strip holds `junkBytes` of random bytes, stored as they are
+// under the given compression (5 = LZW, 50000 = zstd).
+QByteArray RgbTiffOfJunk(int width, int height, int compression, int junkBytes);
+// A real single-strip 8-bit RGB TIFF of one flat colour under the given compression.
+QByteArray FlatRgbTiff(int width, int height, int compression);
+// Whether libtiff can write and read that compression here.
+bool TiffCompressionAvailable(int compression);
+
+// A lossy WebP of random pixels (`side` x `side`) whose frame header then claims the given size.
+QByteArray LossyWebpClaiming(int side, int width, int height);
+// A real lossy WebP of one flat colour.
+QByteArray FlatLossyWebp(int width, int height);
+// A lossless WebP whose few-byte stream paints one flat colour over width x height; its image
+// chunk is padded to `chunkBytes` (libwebp reads the stream only).
+QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes);
+
+// A 1-bit palette PNG (black, and white made transparent by tRNS) of the given size, all black.
+QByteArray TransparentOneBitPng(int width, int height);
+
+} // namespace hugefiles
