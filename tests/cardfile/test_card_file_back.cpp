@@ -52,6 +52,14 @@ TEST(CardFileBack, AOneSidedCardIsWrittenAsBeforeAndATwoSidedOneOnlyAddsTheBlock
     // An empty back that was shown once is no back.
     oneSided.ShowSide(CardSide::Back);
     EXPECT_EQ(EncodeCard(oneSided), front);
+
+    // A back that only names a background file, shown as none, keeps the name as the front does.
+    oneSided.Face(CardSide::Back).BkFile = QStringLiteral("rueckseite.jpg");
+    CardFileContent named;
+    ASSERT_EQ(DecodeCard(EncodeCard(oneSided), named), CardReadStatus::Ok);
+    ASSERT_TRUE(named.Back.has_value());
+    EXPECT_EQ(named.Back->BkMode, -1);
+    EXPECT_EQ(named.Back->BkFile, QStringLiteral("rueckseite.jpg"));
 }
 
 TEST(CardFileBack, TwoSidedCardsRoundTripByteForByteAndAFrontOnlyReaderSeesTheFront)

@@ -22,7 +22,11 @@ void CardDocument::ShowSide(CardSide side)
     SelObj = 0;
 }
 
-bool CardDocument::HasBack() const { return back_ && (!back_->IsEmpty() || back_->BkMode != -1); }
+bool CardDocument::HasBack() const
+{
+    // A background file named while no background is shown is kept, as on the front.
+    return back_ && (!back_->IsEmpty() || back_->BkMode != -1 || !back_->BkFile.isEmpty());
+}
 
 CardFace &CardDocument::Back()
 {

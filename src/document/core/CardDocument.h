@@ -40,7 +40,7 @@ public:
     CardSide ShownSide() const { return shown_; }
     // Shows the other face; the selection goes (its slot belongs to the face left).
     void ShowSide(CardSide side);
-    // Whether the back holds an object or a background.
+    // Whether the back holds an object or a background, or names a background file.
     bool HasBack() const;
     // Short for Face().Obj(slot), Face().IsEmpty(), Face().FreeSlot() of the face shown.
     Tobs &Obj(int slot) { return Face().Obj(slot); }
