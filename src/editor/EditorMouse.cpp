@@ -228,17 +228,18 @@ void EditorTab::SurfaceRelease(QMouseEvent *event)
         if (frameFrom_ != frameTo_ || frameAdds_) SelectSlots(caught);
         Repaint();
     } else if (MouseMode == 1) {
+        // A click, or a drag back to where it began, leaves the objects exactly where they were
+        // (a drag would round them to the screen's pixels).
+        const bool moved = p != dragPressAt_;
+        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
+        if (moved) dragit(p.x(), p.y());
         MouseMode = 0;
         snapLineX_.reset();
         snapLineY_.reset();
-        if (p == dragPressAt_) {
-            // A click, or a drag back to where it began: the objects stay exactly where they
-            // were (a drag would round them to the screen's pixels).
+        if (!moved) {
             Repaint();
             return;
         }
-        if (event->modifiers() & Qt::AltModifier) snapFree_ = true;
-        dragit(p.x(), p.y());
         if (doc_.SelObj <= 0 || doc_.SelObj > kMaxObjects) return;
         if (dragSlots_.size() > 1) {
             // Several objects: each goes by the distance SelObj went, as one step.
