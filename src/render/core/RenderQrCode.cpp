@@ -51,6 +51,24 @@ void DrawQrPlaceholder(QPainter &painter, const QRect &box)
     painter.restore();
 }
 
+// Every horizontal run of dark modules of the turned code: row, first column, column after it.
+template <class Visit>
+void ForEachDarkRun(const QrMatrix &code, int turns, Visit visit)
+{
+    for (int row = 0; row < code.width; ++row) {
+        for (int col = 0; col < code.width;) {
+            if (!DarkTurned(code, col, row, turns)) {
+                ++col;
+                continue;
+            }
+            int end = col + 1;
+            while (end < code.width && DarkTurned(code, end, row, turns)) ++end;
+            visit(row, col, end);
+            col = end;
+        }
+    }
+}
+
 } // namespace
 
 void PaintQrCode(QPainter &painter, const QRect &box, const QString &text, int32_t level, bool quietZone,
@@ -71,19 +89,10 @@ void PaintQrCode(QPainter &painter, const QRect &box, const QString &text, int32
         painter.fillRect(QRectF(box), Qt::white);
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        for (int row = 0; row < code->width; ++row) {
-            for (int col = 0; col < code->width;) {
-                if (!DarkTurned(*code, col, row, turns)) {
-                    ++col;
-                    continue;
-                }
-                int end = col + 1;
-                while (end < code->width && DarkTurned(*code, end, row, turns)) ++end;
-                path.addRect(QRectF(box.x() + (quiet + col) * module, box.y() + (quiet + row) * module,
-                                    (end - col) * module, module));
-                col = end;
-            }
-        }
+        ForEachDarkRun(*code, turns, [&](int row, int col, int end) {
+            path.addRect(QRectF(box.x() + (quiet + col) * module, box.y() + (quiet + row) * module, (end - col) * module,
+                                module));
+        });
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillPath(path, dark);
     } else {
@@ -93,20 +102,10 @@ void PaintQrCode(QPainter &painter, const QRect &box, const QString &text, int32
         const int top = box.y() + (box.height() - module * modules) / 2;
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(QRect(left, top, module * modules, module * modules), Qt::white);
-        for (int row = 0; row < code->width; ++row) {
-            for (int col = 0; col < code->width;) {
-                if (!DarkTurned(*code, col, row, turns)) {
-                    ++col;
-                    continue;
-                }
-                int end = col + 1;
-                while (end < code->width && DarkTurned(*code, end, row, turns)) ++end;
-                painter.fillRect(QRect(left + (quiet + col) * module, top + (quiet + row) * module, (end - col) * module,
-                                       module),
-                                 dark);
-                col = end;
-            }
-        }
+        ForEachDarkRun(*code, turns, [&](int row, int col, int end) {
+            painter.fillRect(QRect(left + (quiet + col) * module, top + (quiet + row) * module, (end - col) * module, module),
+                             dark);
+        });
     }
     painter.restore();
 }
