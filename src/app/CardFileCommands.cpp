@@ -93,6 +93,11 @@ void TSDIAppForm::OpenItNow(const QString &fileName)
         ShowMessage(this, message, QString(), QMessageBox::Critical);
     doc.CurFileName = fileName;
     CardSettled();
+    ShowReadCard();
+}
+
+void TSDIAppForm::ShowReadCard()
+{
     UpdateCaption();
     UpdateFormatDescription();
     // The pasteboard keeps the size stored in the file; it is not recomputed from the format.

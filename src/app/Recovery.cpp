@@ -147,12 +147,7 @@ bool TSDIAppForm::RestoreCopy(const RecoveryCopy &copy)
         for (const QString &message : LoadCardPictures(doc, cardFile, ProgPath))
             ShowMessage(this, message, QString(), QMessageBox::Critical);
         doc.CurFileName = copy.CardFileName;
-        UpdateCaption();
-        UpdateFormatDescription();
-        EditorPage->SizeSurface();
-        RepaintEditor();
-        RepaintPreview();
-        CenterView();
+        ShowReadCard();
         Tabs->setCurrentWidget(EditorPage);
         cardUnsaved_ = true; // still unsaved: the copy stays until it is saved
         restored = true;

@@ -132,6 +132,8 @@ private:
     // opened or made new.
     void CardChanged();
     void CardSettled();
+    // Caption, format, pasteboard, views and scroll position for a card just read from a file.
+    void ShowReadCard();
     void UpdateCaption();
     void UpdateFormatDescription();
     void SizePasteboard();
