@@ -108,6 +108,12 @@ void SetPaletteAlpha(DibRecord *rec, int index, uint8_t alpha)
     Table(rec)[index].rgbReserved = uint8_t(255 - alpha);
 }
 
+uint8_t PaletteAlpha(const DibRecord *rec, int index)
+{
+    if (index < 0 || index >= PaletteSize(rec)) return 255;
+    return uint8_t(255 - Table(rec)[index].rgbReserved);
+}
+
 uint32_t PaletteColor(const DibRecord *rec, int index)
 {
     if (index < 0 || index >= PaletteSize(rec)) return 0;

@@ -22,6 +22,8 @@ bool NarrowToRgb(DibRecord *rec);
 void SetPaletteColor(DibRecord *rec, int index, uint8_t r, uint8_t g, uint8_t b);
 // Sets the alpha of colour-table entry i (kept as its transparency, 255 - alpha).
 void SetPaletteAlpha(DibRecord *rec, int index, uint8_t alpha);
+// The alpha of colour-table entry i (255: opaque, also for an index beyond the table).
+uint8_t PaletteAlpha(const DibRecord *rec, int index);
 // Reads colour-table entry i as 0x00BBGGRR.
 uint32_t PaletteColor(const DibRecord *rec, int index);
 // Number of colour-table entries (2, 16, 256 or 0).

@@ -2,9 +2,12 @@
 //
 // Reading gives the first frame as a viewer shows it: the images up to and including the
 // first one with a display delay are painted onto the logical screen (disposal methods
-// honoured, frames clipped to the screen). A picture without any transparent pixel becomes an
-// 8-bit palette picture when one colour table served all painted images, otherwise 24 bits;
-// transparency (transparent index, uncovered screen) gives 32 bits with alpha.
+// honoured, frames clipped to the screen). While one colour table serves every painted image,
+// the screen is an 8-bit palette picture of that table painted straight into the result, with
+// one bit per pixel for "painted": a screen the images cover is the table's picture as it is,
+// and transparent pixels (transparent index, uncovered screen) take an index no painted pixel
+// uses, marked transparent in the colour table. The first image with another table turns the
+// screen into a 32-bit picture with alpha, narrowed to 24 bits in place when it ends opaque.
 // Damaged files: data that runs out or breaks inside pixel data ends the decode and keeps what
 // was painted (the rest stays transparent); a file without any image, or whose image
 // descriptor is malformed (not merely cut off), is refused. Files without any colour table are
@@ -20,6 +23,7 @@
 #include "Codecs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -78,23 +82,141 @@ Table TableOf(const ColorMapObject *map)
     return t;
 }
 
-// The logical screen being painted: colours with alpha, and the colour indices as long as
-// one table serves every painted image. A screen that only counts has no pixels but rowCover:
-// for each row, the widest image row painted on it.
+// The logical screen being painted (see the top of the file). A screen that only counts has
+// no picture but rowCover: for each row, the widest image row painted on it.
 struct Screen {
     int w = 0, h = 0;
-    std::vector<uint32_t> rgba; // 0xAABBGGRR, 0 = transparent
-    std::vector<uint8_t> index;
+    DibRecord pic{};              // 8 bits (indices of table) or 32 bits (colours with alpha)
+    std::vector<uint8_t> painted; // 8 bits: one bit per pixel, row by row
     std::vector<int> rowCover;
     Table table;
-    bool tableSet = false, oneTable = true;
+    bool tableSet = false;
+    int transparentIndex = -1; // the last image's transparent index
+
+    Screen() = default;
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+    ~Screen() { deldib(&pic); }
+
+    bool Indexed() const { return pic.BitCount == 8; }
+    bool Painted(size_t i) const { return (painted[i >> 3] >> (i & 7)) & 1u; }
+    void SetPainted(size_t i, bool on)
+    {
+        if (on) painted[i >> 3] |= uint8_t(1u << (i & 7));
+        else painted[i >> 3] &= uint8_t(~(1u << (i & 7)));
+    }
+    bool Start()
+    {
+        if (!AllocDib(&pic, w, h, 8)) return false;
+        painted.assign((size_t(w) * size_t(h) + 7) / 8, 0);
+        return true;
+    }
+    // The indexed screen as colours: a 32-bit picture, unpainted pixels clear.
+    bool ToColours()
+    {
+        DibRecord colours{};
+        if (!AllocDib(&colours, w, h, 32)) return false;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t *in = Row(&pic, y);
+            uint8_t *out = Row(&colours, y);
+            for (int x = 0; x < w; ++x, out += 4)
+                if (Painted(size_t(y) * size_t(w) + size_t(x))) PutColour(out, table[in[x]]);
+        }
+        deldib(&pic);
+        pic = colours;
+        painted.clear();
+        painted.shrink_to_fit();
+        return true;
+    }
+    // Takes the colour table of the next image; false when the screen could not become colours.
+    bool Accept(const Table &next)
+    {
+        if (!tableSet) {
+            table = next;
+            tableSet = true;
+            return true;
+        }
+        if (next == table || !pic.Bits || !Indexed()) return true;
+        return ToColours();
+    }
+    static void PutColour(uint8_t *pixel, uint32_t c) // c: 0x00BBGGRR, drawn opaque
+    {
+        pixel[0] = uint8_t(c >> 16);
+        pixel[1] = uint8_t(c >> 8);
+        pixel[2] = uint8_t(c);
+        pixel[3] = 0xFF;
+    }
 };
 
-void ClearRect(Screen &s, int left, int top, int w, int h)
+// The part of the screen under one image, kept to be put back ("restore to previous"), or
+// cleared ("restore to background").
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0; // clipped to the screen
+    ScreenRect() = default;
+    ScreenRect(const Screen &s, int l, int t, int w, int h)
+        : left(std::max(l, 0)), top(std::max(t, 0)), right(std::min(l + w, s.w)), bottom(std::min(t + h, s.h))
+    {
+    }
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+void ClearRect(Screen &s, const ScreenRect &r)
 {
-    if (s.rgba.empty()) return;
-    for (int y = std::max(top, 0); y < std::min(top + h, s.h); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + w, s.w); ++x) s.rgba[size_t(y) * s.w + x] = 0;
+    if (!s.pic.Bits || r.Empty()) return;
+    for (int y = r.top; y < r.bottom; ++y) {
+        if (!s.Indexed()) {
+            std::memset(Row(&s.pic, y) + size_t(r.left) * 4, 0, size_t(r.right - r.left) * 4);
+            continue;
+        }
+        for (int x = r.left; x < r.right; ++x) s.SetPainted(size_t(y) * size_t(s.w) + size_t(x), false);
+    }
+}
+
+// What lay under an image before it was painted: its pixels as the screen held them then and,
+// for an indexed screen, which of them were painted.
+struct SavedRect {
+    ScreenRect rect;
+    bool indexed = true;
+    std::vector<uint8_t> pixels;
+    std::vector<bool> painted;
+};
+
+SavedRect SaveRect(const Screen &s, const ScreenRect &r)
+{
+    SavedRect saved;
+    saved.rect = r;
+    saved.indexed = s.Indexed();
+    if (!s.pic.Bits || r.Empty()) return saved;
+    const size_t bytes = size_t(r.right - r.left) * (saved.indexed ? 1 : 4);
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t *row = Row(&s.pic, y) + size_t(r.left) * (saved.indexed ? 1 : 4);
+        saved.pixels.insert(saved.pixels.end(), row, row + bytes);
+        if (saved.indexed)
+            for (int x = r.left; x < r.right; ++x) saved.painted.push_back(s.Painted(size_t(y) * size_t(s.w) + size_t(x)));
+    }
+    return saved;
+}
+
+void RestoreRect(Screen &s, const SavedRect &saved)
+{
+    const ScreenRect &r = saved.rect;
+    if (!s.pic.Bits || r.Empty() || saved.pixels.empty()) return;
+    size_t i = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t *row = Row(&s.pic, y);
+        for (int x = r.left; x < r.right; ++x, ++i) {
+            if (!saved.indexed) {
+                std::memcpy(row + size_t(x) * 4, saved.pixels.data() + i * 4, 4);
+            } else if (s.Indexed()) {
+                row[x] = saved.pixels[i];
+                s.SetPainted(size_t(y) * size_t(s.w) + size_t(x), saved.painted[i]);
+            } else { // saved before the screen became colours
+                uint8_t *pixel = row + size_t(x) * 4;
+                if (saved.painted[i]) Screen::PutColour(pixel, s.table[saved.pixels[i]]);
+                else std::memset(pixel, 0, 4);
+            }
+        }
+    }
 }
 
 enum class Outcome { Done, Stop, Fail };
@@ -108,15 +230,9 @@ struct Painter {
     int transparent;
     int done = 0;
 
-    Painter(Screen &screen, const GifImageDesc &desc, const ColorMapObject *m, int transparentIndex)
-        : s(screen), d(desc), map(m), table(TableOf(m)), transparent(transparentIndex)
+    Painter(Screen &screen, const GifImageDesc &desc, const ColorMapObject *m, Table t, int transparentIndex)
+        : s(screen), d(desc), map(m), table(std::move(t)), transparent(transparentIndex)
     {
-        if (!s.tableSet) {
-            s.table = table;
-            s.tableSet = true;
-        } else if (table != s.table) {
-            s.oneTable = false;
-        }
     }
     int Rows() const { return d.Height; }
     // Image row of the n-th decoded line (interlaced images come in four passes).
@@ -138,14 +254,21 @@ struct Painter {
             s.rowCover[size_t(y)] = std::max(s.rowCover[size_t(y)], std::min(d.Left + d.Width, s.w) - d.Left);
             return;
         }
+        if (!s.pic.Bits) return;
         const int colours = map ? map->ColorCount : 256;
-        uint32_t *dst = s.rgba.data() + size_t(y) * s.w;
-        uint8_t *idx = s.index.data() + size_t(y) * s.w;
+        uint8_t *row = Row(&s.pic, y);
+        const bool indexed = s.Indexed();
+        const size_t base = size_t(y) * size_t(s.w);
         for (int x = 0; x < d.Width && d.Left + x < s.w; ++x) {
             const int v = line[x];
             if (v == transparent || v >= colours) continue;
-            dst[d.Left + x] = table[size_t(v)] | 0xFF000000u;
-            idx[d.Left + x] = uint8_t(v);
+            const int at = d.Left + x;
+            if (indexed) {
+                row[at] = uint8_t(v);
+                s.SetPainted(base + size_t(at), true);
+            } else {
+                Screen::PutColour(row + size_t(at) * 4, table[size_t(v)]);
+            }
         }
     }
 };
@@ -255,9 +378,9 @@ Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
 {
     ControlBlock gce;
     int images = 0;
-    std::vector<uint32_t> saved;
-    std::vector<uint8_t> savedIndex;
-    int prevDisposal = 0, prevLeft = 0, prevTop = 0, prevW = 0, prevH = 0;
+    SavedRect saved;
+    int prevDisposal = 0;
+    ScreenRect prevRect;
     for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) return images ? Outcome::Stop : Outcome::Fail;
@@ -289,14 +412,18 @@ Outcome ReadFirstFrame(GifFileType *gif, Input &in, Screen &s)
         }
 
         // What the previous image asked to be done once it had been shown.
-        if (prevDisposal == 2) ClearRect(s, prevLeft, prevTop, prevW, prevH);
-        else if (prevDisposal == 3 && !saved.empty()) s.rgba = saved, s.index = savedIndex;
+        if (prevDisposal == 2) ClearRect(s, prevRect);
+        else if (prevDisposal == 3) RestoreRect(s, saved);
         const GifImageDesc &d = gif->Image;
-        if (gce.disposal == 3) saved = s.rgba, savedIndex = s.index;
+        prevRect = ScreenRect(s, d.Left, d.Top, d.Width, d.Height);
+        saved = gce.disposal == 3 ? SaveRect(s, prevRect) : SavedRect();
         prevDisposal = gce.disposal;
-        prevLeft = d.Left, prevTop = d.Top, prevW = d.Width, prevH = d.Height;
 
-        Painter painter(s, d, d.ColorMap ? d.ColorMap : gif->SColorMap, gce.transparent);
+        const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        Table table = TableOf(map);
+        if (!s.Accept(table)) return Outcome::Fail;
+        if (gce.transparent >= 0) s.transparentIndex = gce.transparent;
+        Painter painter(s, d, map, std::move(table), gce.transparent);
         ProgressRows progress(s.rowCover.empty() ? d.Height : 0); // counting shows no progress
         if (wide) {
             // giflib cannot go on after refusing the image: it ends the frame.
@@ -326,6 +453,51 @@ uint64_t PaintedPixels(const uint8_t *data, size_t size, int screenW, int screen
     return painted;
 }
 
+// The painted screen as the decoded picture: the table's indices with a transparent index
+// where the screen is not covered, otherwise colours (24 bits when opaque).
+bool Finish(Screen &s)
+{
+    if (!s.tableSet) s.table.assign(256, 0); // no image got as far as its pixels
+    if (s.Indexed()) {
+        std::array<bool, 256> used{};
+        size_t unpainted = 0;
+        for (int y = 0; y < s.h; ++y) {
+            const uint8_t *row = Row(&s.pic, y);
+            for (int x = 0; x < s.w; ++x) {
+                if (s.Painted(size_t(y) * size_t(s.w) + size_t(x))) used[row[x]] = true;
+                else ++unpainted;
+            }
+        }
+        int clear = -1;
+        if (unpainted) {
+            if (s.transparentIndex >= 0 && !used[size_t(s.transparentIndex)]) clear = s.transparentIndex;
+            for (int i = 0; clear < 0 && i < 256; ++i)
+                if (!used[size_t(i)]) clear = i;
+        }
+        if (!unpainted || clear >= 0) {
+            for (int i = 0; i < 256; ++i)
+                SetPaletteColor(&s.pic, i, uint8_t(s.table[i]), uint8_t(s.table[i] >> 8), uint8_t(s.table[i] >> 16));
+            if (clear < 0) return true;
+            SetPaletteAlpha(&s.pic, clear, 0);
+            for (int y = 0; y < s.h; ++y) {
+                uint8_t *row = Row(&s.pic, y);
+                for (int x = 0; x < s.w; ++x)
+                    if (!s.Painted(size_t(y) * size_t(s.w) + size_t(x))) row[x] = uint8_t(clear);
+            }
+            s.painted.clear();
+            return true;
+        }
+        // Every index is painted somewhere and some pixels are clear: only colours can say so.
+        if (!s.ToColours()) return false;
+    }
+    for (int y = 0; y < s.h; ++y) {
+        const uint8_t *alpha = Row(&s.pic, y) + 3;
+        for (int x = 0; x < s.w; ++x, alpha += 4)
+            if (*alpha != 0xFF) return true;
+    }
+    return NarrowToRgb(&s.pic);
+}
+
 } // namespace
 
 bool DecodeGif(const uint8_t *data, size_t size, DibRecord *rec)
@@ -345,36 +517,15 @@ bool DecodeGif(const uint8_t *data, size_t size, DibRecord *rec)
         if (screenPixels > kScreenPixelsBase
             && screenPixels > kScreenPixelsBase + kScreenPixelsPerPaintedPixel * PaintedPixels(data, size, s.w, s.h))
             return false;
-        s.rgba.assign(size_t(s.w) * size_t(s.h), 0);
-        s.index.assign(size_t(s.w) * size_t(s.h), 0);
+        if (!s.Start()) return false;
         if (ReadFirstFrame(gif.get(), in, s) == Outcome::Fail) return false;
+        gif.reset();
+        if (!Finish(s)) return false;
     } catch (const std::bad_alloc &) {
         return false;
     }
-    gif.reset();
-
-    const bool opaque = std::all_of(s.rgba.begin(), s.rgba.end(), [](uint32_t c) { return (c >> 24) == 0xFF; });
-    const bool palette = opaque && s.oneTable;
-    if (!AllocDib(rec, s.w, s.h, palette ? 8 : (opaque ? 24 : 32))) return false;
-    if (palette)
-        for (int i = 0; i < 256; ++i)
-            SetPaletteColor(rec, i, uint8_t(s.table[i]), uint8_t(s.table[i] >> 8), uint8_t(s.table[i] >> 16));
-    for (int y = 0; y < s.h; ++y) {
-        uint8_t *row = Row(rec, y);
-        const size_t base = size_t(y) * s.w;
-        if (palette) {
-            std::memcpy(row, s.index.data() + base, size_t(s.w));
-            continue;
-        }
-        const int step = opaque ? 3 : 4;
-        for (int x = 0; x < s.w; ++x, row += step) {
-            const uint32_t c = s.rgba[base + x];
-            row[0] = uint8_t(c >> 16);
-            row[1] = uint8_t(c >> 8);
-            row[2] = uint8_t(c);
-            if (!opaque) row[3] = uint8_t(c >> 24);
-        }
-    }
+    *rec = s.pic;
+    s.pic = DibRecord{};
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Codecs.h"
 #include "ExactPalette.h"
 
+#include <array>
 #include <unordered_map>
 
 #include <gif_lib.h>
@@ -101,6 +102,22 @@ bool Quantise(const DibRecord *rec, bool alpha, Table &colours, std::vector<uint
     return ok && !colours.empty();
 }
 
+// A palette picture's entries that are mostly clear all show as the first of them, the one
+// transparent index; -1 when every entry is mostly opaque.
+int ClearPaletteIndex(const DibRecord *rec, std::vector<uint8_t> &indices)
+{
+    std::array<bool, 256> clear{};
+    int first = -1;
+    for (int i = 0; i < PaletteSize(rec) && i < 256; ++i) {
+        clear[size_t(i)] = PaletteAlpha(rec, i) < 128;
+        if (clear[size_t(i)] && first < 0) first = i;
+    }
+    if (first >= 0)
+        for (uint8_t &v : indices)
+            if (clear[v]) v = uint8_t(first);
+    return first;
+}
+
 bool HasClearPixels(const DibRecord *rec)
 {
     for (int y = 0; y < rec->Height; ++y) {
@@ -126,6 +143,7 @@ bool EncodeGif(const DibRecord *rec, std::vector<uint8_t> &out)
         bool ok = alpha ? ExactWithTransparency(rec, colours, indices, transparent) : BuildExactPalette(rec, colours, indices);
         if (!ok && bpp > 8) ok = Quantise(rec, alpha, colours, indices, transparent);
         if (!ok) return false;
+        if (bpp <= 8) transparent = ClearPaletteIndex(rec, indices);
     } catch (const std::bad_alloc &) {
         return false;
     }

@@ -186,6 +186,21 @@ QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes)
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
 }
 
+QByteArray FlatGifWithUncoveredRow(int width, int height)
+{
+    DibRecord rec{};
+    if (newdib(&rec, width, height - 1, 8, nullptr, 0) != 1) return {};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat.gif"));
+    const bool saved = SaveDib(&rec, path.toUtf8().constData(), 5, nullptr) == 1;
+    deldib(&rec);
+    QByteArray gif = saved ? libcodecs::ReadAll(path) : QByteArray();
+    if (gif.size() < 13) return {};
+    gif[8] = char(height & 0xFF); // the logical screen's height
+    gif[9] = char(height >> 8);
+    return gif;
+}
+
 QByteArray TransparentOneBitPng(int width, int height)
 {
     const int rowBytes = (width + 7) / 8 + 1;

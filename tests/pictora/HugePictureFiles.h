@@ -32,4 +32,8 @@ QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes);
 // A 1-bit palette PNG (black, and white made transparent by tRNS) of the given size, all black.
 QByteArray TransparentOneBitPng(int width, int height);
 
+// A GIF of one flat colour whose image leaves the logical screen's last row uncovered, written by
+// the library's own GIF writer (an 8-bit picture of index 0, the screen then made a row taller).
+QByteArray FlatGifWithUncoveredRow(int width, int height);
+
 } // namespace hugefiles

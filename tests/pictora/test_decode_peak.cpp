@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         // back-references reach anywhere above), which no caller can avoid.
         PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.0, 4.0},
         PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.0, 4.0},
-        PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25}),
+        PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25},
+        // Painted straight into the 8-bit result with one bit a pixel for what was painted.
+        PeakCase{"FlatGifWithUncoveredRow", [] { return FlatGifWithUncoveredRow(8000, 8000); }, true, 8, 1.25}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

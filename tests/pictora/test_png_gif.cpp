@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"png/pngsuite-tp1n3p08.png", 8},   // palette + tRNS: alpha in the table
                       DepthCase{"gif/pillow-hopper.gif", 8},       // one table, opaque
                       DepthCase{"gif/pygif-high-color.gif", 24},   // four tables in one frame
-                      DepthCase{"gif/pygif-transparent.gif", 32},  // transparent index
-                      DepthCase{"gif/pygif-missing-pixels.gif", 32}), // screen not covered
+                      DepthCase{"gif/pygif-transparent.gif", 8},   // transparent index: clear in the table
+                      DepthCase{"gif/pygif-missing-pixels.gif", 8}), // screen not covered: a free index is clear
     [](const auto &info) { return TestName(info.param.file); });
 
 TEST(GifDecode, KeepsTheGlobalTableAndIndices)
@@ -85,9 +85,9 @@ TEST(GifDecode, ScreenSizeIsBoundedByTheData)
     Picture pic;
     ASSERT_TRUE(Decode(TinyGif(4, 3), pic));
     EXPECT_EQ(pic->Width, 4);
-    EXPECT_EQ(pic.Bpp(), 32); // the rest of the screen is uncovered
-    EXPECT_EQ(getpixel(pic.get(), 0, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(getpixel(pic.get(), 1, 0) >> 24, 0u);
+    EXPECT_EQ(pic.Bpp(), 8); // the rest of the screen is uncovered: a free index of the table is clear
+    EXPECT_EQ(PixelRgb(pic.rec, 0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(qAlpha(PixelRgb(pic.rec, 1, 0)), 0);
     deldib(pic.get());
     EXPECT_FALSE(Decode(TinyGif(16000, 16000), pic)); // a gigabyte for a 40-byte file
     EXPECT_FALSE(Decode(TinyGif(0, 10), pic));
@@ -143,11 +143,51 @@ TEST_F(GifSave, AlphaBelowHalfBecomesTheTransparentIndex)
         for (int x = 0; x < 16; ++x) setpixel(src.get(), x, y, (uint32_t(x * 17) << 24) | 0x00336699u);
     Picture back;
     ASSERT_TRUE(SaveAndLoad(src.get(), back));
-    ASSERT_EQ(back.Bpp(), 32);
+    ASSERT_EQ(back.Bpp(), 8); // one table: the transparent index stays an index, clear in the table
     for (int x = 0; x < 16; ++x) {
-        const uint32_t p = getpixel(back.get(), x, 2);
-        if (x * 17 < 128) EXPECT_EQ(p >> 24, 0u) << x;
-        else EXPECT_EQ(p, 0xFF336699u) << x;
+        const QRgb p = PixelRgb(back.rec, x, 2);
+        if (x * 17 < 128) EXPECT_EQ(qAlpha(p), 0) << x;
+        else EXPECT_EQ(p, qRgba(0x99, 0x66, 0x33, 255)) << x; // getpixel: 0xAABBGGRR
+    }
+}
+
+TEST_F(GifSave, ATransparentGifSavedAgainKeepsItsClearPixels)
+{
+    Picture src;
+    ASSERT_TRUE(Decode(ReadAll(TestImagesDir() + "/gif/pygif-transparent.gif"), src));
+    ASSERT_EQ(src.Bpp(), 8);
+    Picture back;
+    ASSERT_TRUE(SaveAndLoad(src.get(), back));
+    ASSERT_EQ(back.Bpp(), 8);
+    int clear = 0;
+    for (int y = 0; y < src->Height; ++y)
+        for (int x = 0; x < src->Width; ++x) {
+            const QRgb a = PixelRgb(src.rec, x, y), b = PixelRgb(back.rec, x, y);
+            ASSERT_EQ(qAlpha(b), qAlpha(a)) << x << "," << y;
+            if (qAlpha(a) == 0) ++clear;
+            else ASSERT_EQ(b, a) << x << "," << y;
+        }
+    EXPECT_GT(clear, 0);
+}
+
+// Every index of a 256-colour table painted, and a column of the screen left uncovered: no index
+// is free to be the clear one, so the picture becomes colours with alpha.
+TEST_F(GifSave, AScreenUsingAllIndicesWithUncoveredPixelsBecomesColours)
+{
+    Picture src;
+    ASSERT_EQ(newdib(src.get(), 16, 16, 8, nullptr, 0), 1); // a grey ramp
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) setpixel(src.get(), x, y, uint32_t(y * 16 + x));
+    const QString path = dir.filePath("all.gif");
+    ASSERT_EQ(SaveDib(src.get(), path.toUtf8().constData(), 5, nullptr), 1);
+    QByteArray gif = ReadAll(path);
+    gif[6] = char(17); // the logical screen one column wider than the image
+    Picture pic;
+    ASSERT_TRUE(Decode(gif, pic));
+    ASSERT_EQ(pic.Bpp(), 32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(PixelRgb(pic.rec, x, y), PixelRgb(src.rec, x, y)) << x << "," << y;
+        ASSERT_EQ(qAlpha(PixelRgb(pic.rec, 16, y)), 0) << y;
     }
 }
 
