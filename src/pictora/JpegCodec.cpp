@@ -15,9 +15,12 @@
 // At most 500 scans (progressive files are decoded scan by scan over the whole picture, so each
 // scan costs a full pass). The scans must hold at least the bits every block of the frame needs
 // (LeastScanBits), and libjpeg may take no more memory than the frame's coefficients plus
-// 16 MiB. Single-scan files are decoded row by row into the picture; progressive and multi-scan
-// files take libjpeg's coefficient arrays (2 bytes per sample) beside it.
+// 16 MiB. Single-scan files are decoded row by row into the picture. Progressive and multi-scan
+// files gather libjpeg's coefficient arrays (2 bytes per sample) until the last scan: as much of
+// them as a quarter of the picture and 24 MiB hold stays in memory, the rest goes to a temporary
+// file (JpegBackingStore.cpp).
 #include "Codecs.h"
+#include "JpegBackingStore.h"
 #include "Orientation.h"
 
 #include <algorithm>
@@ -161,6 +164,16 @@ uint64_t LibjpegBudget(const jpeg_decompress_struct &cinfo)
     return coefficients + (16u << 20);
 }
 
+// What libjpeg may hold of a multi-scan file's coefficients besides a quarter of the picture.
+constexpr uint64_t kMultiScanMemory = uint64_t(24) << 20;
+
+// Bytes of the decoded picture: 8 bits a pixel for grey files, 24 for the others.
+uint64_t PictureBytes(const jpeg_decompress_struct &cinfo)
+{
+    const uint64_t bits = cinfo.jpeg_color_space == JCS_GRAYSCALE ? 8 : 24;
+    return (uint64_t(cinfo.image_width) * bits + 31) / 32 * 4 * cinfo.image_height;
+}
+
 // Reads the headers and chooses the output colour space.
 bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
 {
@@ -178,8 +191,11 @@ bool RunHeader(DecodeJob &job, const uint8_t *data, size_t size)
     if (w * h > uint64_t(stream.end) * kMaxPixelsPerByte) return false;
     if (LeastScanBits(cinfo) > stream.scanBytes * 8) return false;
     // libjpeg takes no more than a picture of this size needs (a multi-scan file's coefficients
-    // and the row buffers); it has no backing store, so more fails instead of growing.
-    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(LibjpegBudget(cinfo), uint64_t(LONG_MAX)));
+    // and the row buffers). A multi-scan file may keep in memory no more than a quarter of the
+    // picture besides it; the rest of its coefficients goes to the backing store.
+    uint64_t budget = LibjpegBudget(cinfo);
+    if (jpeg_has_multiple_scans(&cinfo) && JpegBackingStoreReached()) budget = std::min(budget, PictureBytes(cinfo) / 4 + kMultiScanMemory);
+    cinfo.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
 
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1) ReadExif(m->data, m->data_length, job.orientation, job.exifPixelsPerMeter);

@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeakCase{"FlatLzwTiff", [] { return FlatRgbTiff(6000, 6000, 5); }, true, 24, 1.25},
         PeakCase{"FlatLossyWebp", [] { return FlatLossyWebp(4096, 4096); }, true, 24, 1.25},
         // A progressive JPEG is gathered in libjpeg's coefficients (2 bytes a sample, 3 bytes a
-        // pixel at 4:2:0) before the first row comes out.
-        PeakCase{"FlatProgressiveJpeg", [] { return FlatProgressiveJpeg(6000, 6000); }, true, 24, 1.0, 3.0},
+        // pixel at 4:2:0) before the first row comes out; beyond a quarter of the picture they
+        // go to a temporary file.
+        PeakCase{"FlatProgressiveJpeg", [] { return FlatProgressiveJpeg(6000, 6000); }, true, 24, 1.25},
         // libwebp decodes a lossless stream into its own picture of 4 bytes a pixel (its
         // back-references reach anywhere above), which no caller can avoid.
         PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.0, 4.0},

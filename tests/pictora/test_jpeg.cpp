@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <map>
@@ -48,6 +49,29 @@ TEST_P(JpegAgainstQt, SamePicture)
 
 INSTANTIATE_TEST_SUITE_P(ThirdParty, JpegAgainstQt, ::testing::ValuesIn(JpegInputs()),
                          [](const auto &info) { return TestName(info.param); });
+
+// A progressive picture whose coefficients outgrow the memory a decode may take keeps most of
+// them in a temporary file: the picture comes out as Qt, which keeps them all in memory, decodes it.
+TEST(JpegDecode, AProgressivePictureBeyondItsMemoryDecodesThroughTheBackingStore)
+{
+    QImage pattern(5000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(pattern.scanLine(y));
+        for (int x = 0; x < pattern.width(); ++x) line[x] = qRgb((x * 7) ^ (y * 3), (x + y) / 40, (x * y) >> 9);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(pattern));
+    Picture pic;
+    ASSERT_TRUE(Decode(bytes, pic));
+    const Difference d = Compare(ToImage(pic.rec), QtDecode(bytes), false);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_LE(d.mean, 0.5) << d;
+    EXPECT_LE(d.max, 4) << d;
+}
 
 TEST(JpegDecode, GreyFilesBecomeGreyPalettePictures)
 {
