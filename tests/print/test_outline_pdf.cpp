@@ -1,7 +1,8 @@
 // Outlined texts in PDF sheets: written once and stroked by the sheet assembly, they look as the
 // text written at every offset of the outline's square does, within a pixel at 600 dpi (thin
 // and thick outlines, turned, bold and italic texts, with a shadow), and on a card merged with
-// addresses as the printer draws it, in nine text blocks where the printer writes 64.
+// addresses as the printer draws it, in nine text blocks where the printer writes 64. A mark
+// that cannot be restroked, or one handed out and not found, makes the file be drawn anew.
 #include "PrintedRuns.h"
 
 #include "print/core/CardRun.h"
@@ -232,6 +233,46 @@ TEST_F(OutlinePdfTest, AMergedCardsOutlinesLookAsPrintedInFewTextBlocks)
     const int blocks = TextBlocks(FileBytes(saved));
     EXPECT_GE(blocks, 8) << "the sheet assembly wrote the file";
     EXPECT_LE(blocks, 8 * (3 * 10 + 1));
+}
+
+// A page with one marked drawing: the text, a filled rectangle, or nothing in the mark's colour.
+enum class MarkedDrawing { Text, Rectangle, Nothing };
+
+bool MarksPass(MarkedDrawing drawing)
+{
+    PdfOutlineStrokes strokes;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        const QColor mark = strokes.Mark(QColor(0, 0, 200), 4);
+        EXPECT_TRUE(mark.isValid());
+        EXPECT_EQ(strokes.Mark(QColor(0, 0, 200), 4), mark) << "equal outlines share their mark";
+        painter.setPen(QColor(0, 0, 200)); // an outline's colour itself is no mark
+        painter.drawText(QPointF(100, 300), QStringLiteral("Blau"));
+        if (drawing == MarkedDrawing::Text) {
+            painter.setPen(mark);
+            painter.drawText(QPointF(100, 200), QStringLiteral("Umriss"));
+            const QColor wider = strokes.Mark(QColor(0, 0, 200), 5);
+            EXPECT_NE(wider, mark);
+            painter.setPen(wider);
+            painter.drawText(QPointF(100, 400), QStringLiteral("Umriss"));
+        } else if (drawing == MarkedDrawing::Rectangle) {
+            painter.fillRect(QRect(100, 100, 50, 50), mark);
+        }
+    }
+    QtPdfObjects objects;
+    EXPECT_TRUE(objects.Read(buffer.data()));
+    return strokes.Check({&objects});
+}
+
+TEST(OutlineStrokesTest, OnlyFilesWhoseMarksAreAllWrittenTextsPass)
+{
+    EXPECT_TRUE(MarksPass(MarkedDrawing::Text));
+    EXPECT_FALSE(MarksPass(MarkedDrawing::Rectangle)) << "a mark not on a text cannot become an outline";
+    EXPECT_FALSE(MarksPass(MarkedDrawing::Nothing)) << "an outline handed out and not found would be missing";
 }
 
 } // namespace
