@@ -45,16 +45,24 @@ struct ColourLine {
 bool ReadColourLine(QByteArrayView line, ColourLine &out)
 {
     if (!line.endsWith(" scn") && !line.endsWith(" SCN")) return false;
-    const QList<QByteArray> tokens = QByteArray(line.data(), line.size()).simplified().split(' ');
+    std::vector<QByteArrayView> tokens;
+    for (qsizetype at = 0; at < line.size();) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        qsizetype end = at;
+        while (end < line.size() && line[end] != ' ') ++end;
+        if (end > at) tokens.push_back(line.sliced(at, end - at));
+        at = end;
+    }
     if (tokens.size() < 4) return false;
-    const qsizetype first = tokens.size() - 4;
-    for (int c = 0; c < 3; ++c) {
+    const size_t first = tokens.size() - 4;
+    for (size_t c = 0; c < 3; ++c) {
         bool ok = false;
         out.rgb[c] = tokens[first + c].toDouble(&ok);
         if (!ok) return false;
     }
-    out.prefix = tokens.mid(0, first);
-    out.op = tokens.back();
+    out.prefix.clear();
+    for (size_t t = 0; t < first; ++t) out.prefix.append(tokens[t].toByteArray());
+    out.op = tokens.back().toByteArray();
     return true;
 }
 
