@@ -1,7 +1,7 @@
 // Outlined texts in PDF sheets: written once and stroked by the sheet assembly, they look as the
 // text written at every offset of the outline's square does, within a pixel at 600 dpi (thin
 // and thick outlines, turned, bold and italic texts, with a shadow), and on a card merged with
-// addresses as the printer draws it, in nine text blocks where the printer writes 64. A mark
+// addresses as the printer draws it, in five text blocks where the printer writes 64. A mark
 // that cannot be restroked, or one handed out and not found, makes the file be drawn anew.
 #include "PrintedRuns.h"
 
@@ -164,12 +164,12 @@ TEST_F(OutlinePdfTest, StrokedOutlinesLookAsTheRepeatedWritingWithinAPixel)
         EXPECT_GT(outlineBefore, 1000);
         EXPECT_GT(double(outlinePixels(after)) / double(outlineBefore), 0.95);
         EXPECT_LT(double(outlinePixels(after)) / double(outlineBefore), 1.25);
-        // Per line of text: 4g^2 writings, or nine blocks of the outline; then the text (and its shadow).
+        // Per line of text: 4g^2 writings, or five blocks of the outline; then the text (and its shadow).
         const int perLine = 4 * c.g * c.g + 1 + c.shadow;
         const int lines = TextBlocks(FileBytes(repeated)) / perLine;
         EXPECT_GE(lines, 1);
         EXPECT_EQ(lines * perLine, TextBlocks(FileBytes(repeated)));
-        EXPECT_EQ(TextBlocks(strokedBytes), lines * (9 + 1 + c.shadow));
+        EXPECT_EQ(TextBlocks(strokedBytes), lines * (5 + 1 + c.shadow));
     }
 }
 
@@ -228,11 +228,11 @@ TEST_F(OutlinePdfTest, AMergedCardsOutlinesLookAsPrintedInFewTextBlocks)
     const QImage printedPage = PdfPageGrey(printed, 1);
     EXPECT_GT(DifferingPixels(pdfPage, printedPage, 0), 0) << "the outlines are drawn another way";
     EXPECT_EQ(DifferBeyondAPixel(pdfPage, printedPage, 8), 0);
-    // Eight cards with three outlined one-line texts each: nine blocks of the outline and the
+    // Eight cards with three outlined one-line texts each: five blocks of the outline and the
     // text (and the name's shadow), where the printer writes each text 65 times.
     const int blocks = TextBlocks(FileBytes(saved));
     EXPECT_GE(blocks, 8) << "the sheet assembly wrote the file";
-    EXPECT_LE(blocks, 8 * (3 * 10 + 1));
+    EXPECT_LE(blocks, 8 * (3 * 6 + 1));
 }
 
 // A page with one marked drawing: the text, a filled rectangle, or nothing in the mark's colour.

@@ -149,18 +149,14 @@ QByteArray PdfOutlineStrokes::Restroke(QByteArrayView drawing, std::vector<bool>
         const int g = outline.g;
         // The outline covers the text moved anywhere in the square [-g, g]^2. The text filled
         // and stroked to 2g with round joins covers it moved anywhere in the circle of radius
-        // g; four copies stroked to g about the quarters' centres (+-g/2, +-g/2) and four filled
-        // at the corners cover the rest of the square but for slivers of g/5 at its corners.
+        // g; four copies filled and stroked to g about the quarters' centres (+-g/2, +-g/2)
+        // cover the rest of the square but for slivers of g/5 at its corners.
         out += space + " cs " + numbers + " scn\n" + space + " CS " + numbers + " SCN\n/GSa gs\n"
             + QByteArray::number(2 * g) + " w 1 j 1 J\nBT\n2 Tr\n" + text + "ET\n";
         const QByteArray half = QByteArray::number(g / 2.0);
         for (const char *quarter : {"-1 -1", "1 -1", "-1 1", "1 1"}) {
             const QByteArray shift = QByteArray(quarter).replace("1", half);
             out += "q 1 0 0 1 " + shift + " cm " + QByteArray::number(g) + " w\nBT\n" + text + "ET\nQ\n";
-        }
-        for (const char *corner : {"-1 -1", "1 -1", "-1 1", "1 1"}) {
-            const QByteArray shift = QByteArray(corner).replace("1", QByteArray::number(g));
-            out += "q 1 0 0 1 " + shift + " cm\nBT\n0 Tr\n" + text + "ET\nQ\n";
         }
         i = end; // the "Q" line follows as it is
     }

@@ -1,7 +1,7 @@
 // Outlined texts of a PDF of sheets as stroked text: each outline goes to Qt's writer as one
 // writing in a marking colour, and the sheet assembly turns that writing into the text filled
-// and stroked in the outline's colour, four thinner stroked copies and four filled copies at
-// the square's corners: nine text blocks where the plain way writes the text (2g)^2 times.
+// and stroked in the outline's colour and four thinner copies moved to the quarters of the
+// outline's square: five text blocks where the plain way writes the text (2g)^2 times.
 #pragma once
 
 #include "print/pdf/QtPdfObjects.h"
