@@ -98,7 +98,7 @@ int PdfOutlineStrokes::OutlineOf(const double rgb[3]) const
     return k < int(outlines_.size()) ? k : -1;
 }
 
-QByteArray PdfOutlineStrokes::Restroke(QByteArrayView drawing, std::vector<bool> *seen) const
+bool PdfOutlineStrokes::Restroke(QByteArrayView drawing, QByteArray *out, std::vector<bool> *seen) const
 {
     // Qt writes a text as "q", its colour ("/CSp cs r g b scn"), "/GSa gs", "BT", the text's
     // operators, "ET", "Q", each on a line of its own; a pen before it sets the stroking colour.
@@ -110,13 +110,12 @@ QByteArray PdfOutlineStrokes::Restroke(QByteArrayView drawing, std::vector<bool>
         start = end + 1;
     }
     auto bare = [](QByteArrayView line) { return line.endsWith('\n') ? line.chopped(1) : line; };
-    QByteArray out;
-    out.reserve(drawing.size() + drawing.size() / 2);
+    if (out) out->reserve(drawing.size() * 3);
     for (size_t i = 0; i < lines.size(); ++i) {
         ColourLine colour;
         const int k = ReadColourLine(bare(lines[i]), colour) ? OutlineOf(colour.rgb) : -1;
         if (k < 0) {
-            out += lines[i];
+            if (out) *out += lines[i];
             continue;
         }
         if (seen) (*seen)[size_t(k)] = true;
@@ -127,40 +126,45 @@ QByteArray PdfOutlineStrokes::Restroke(QByteArrayView drawing, std::vector<bool>
         const QByteArray numbers = ColourNumbers(outline.colour);
         if (colour.op == "SCN") {
             // The pen's colour: nothing of the text strokes with it, but no mark stays behind.
-            for (const QByteArray &token : colour.prefix) out += token + ' ';
-            out += numbers + " SCN\n";
+            if (!out) continue;
+            for (const QByteArray &token : colour.prefix) *out += token + ' ';
+            *out += numbers + " SCN\n";
             continue;
         }
         // The writing itself: "q" before, "/GSa gs" and "BT" after, then the text up to "ET" and "Q".
-        if (colour.prefix.size() != 2 || colour.prefix[1] != "cs" || !out.endsWith("q\n")
-            || (out.size() > 2 && out[out.size() - 3] != '\n') || i + 2 >= lines.size()
-            || bare(lines[i + 1]) != QByteArrayView("/GSa gs") || bare(lines[i + 2]) != QByteArrayView("BT"))
-            return {};
-        size_t end = i + 3;
-        QByteArray text;
+        if (colour.prefix.size() != 2 || colour.prefix[1] != "cs" || i == 0 || bare(lines[i - 1]) != QByteArrayView("q")
+            || i + 2 >= lines.size() || bare(lines[i + 1]) != QByteArrayView("/GSa gs")
+            || bare(lines[i + 2]) != QByteArrayView("BT"))
+            return false;
+        const size_t first = i + 3;
+        size_t end = first;
         for (; end < lines.size() && bare(lines[end]) != QByteArrayView("ET"); ++end) {
             const QByteArrayView line = bare(lines[end]);
-            if (line == QByteArrayView("BT") || line.endsWith(" Tr") || line.contains(" Tr ")) return {};
-            text += lines[end];
+            if (line == QByteArrayView("BT") || line.endsWith(" Tr") || line.contains(" Tr ")) return false;
         }
-        if (end + 1 >= lines.size() || bare(lines[end + 1]) != QByteArrayView("Q") || text.isEmpty()) return {};
-        if (!text.endsWith('\n')) text += '\n';
+        if (end == first || end + 1 >= lines.size() || bare(lines[end + 1]) != QByteArrayView("Q")) return false;
+        i = end; // the "Q" line follows as it is
+        if (!out) continue;
+        const qsizetype from = lines[first].data() - drawing.data();
+        const QByteArrayView text = drawing.sliced(from, lines[end].data() - drawing.data() - from);
         const QByteArray space = colour.prefix[0];
         const int g = outline.g;
         // The outline covers the text moved anywhere in the square [-g, g]^2. The text filled
         // and stroked to 2g with round joins covers it moved anywhere in the circle of radius
         // g; four copies filled and stroked to g about the quarters' centres (+-g/2, +-g/2)
         // cover the rest of the square but for slivers of g/5 at its corners.
-        out += space + " cs " + numbers + " scn\n" + space + " CS " + numbers + " SCN\n/GSa gs\n"
-            + QByteArray::number(2 * g) + " w 1 j 1 J\nBT\n2 Tr\n" + text + "ET\n";
+        *out += space + " cs " + numbers + " scn\n" + space + " CS " + numbers + " SCN\n/GSa gs\n"
+            + QByteArray::number(2 * g) + " w 1 j 1 J\nBT\n2 Tr\n";
+        *out += text;
+        *out += "ET\n";
         const QByteArray half = QByteArray::number(g / 2.0);
         for (const char *quarter : {"-1 -1", "1 -1", "-1 1", "1 1"}) {
-            const QByteArray shift = QByteArray(quarter).replace("1", half);
-            out += "q 1 0 0 1 " + shift + " cm " + QByteArray::number(g) + " w\nBT\n" + text + "ET\nQ\n";
+            *out += "q 1 0 0 1 " + QByteArray(quarter).replace("1", half) + " cm " + QByteArray::number(g) + " w\nBT\n";
+            *out += text;
+            *out += "ET\nQ\n";
         }
-        i = end; // the "Q" line follows as it is
     }
-    return out;
+    return true;
 }
 
 bool PdfOutlineStrokes::Check(const std::vector<const QtPdfObjects *> &sources)
@@ -175,7 +179,7 @@ bool PdfOutlineStrokes::Check(const std::vector<const QtPdfObjects *> &sources)
             const QByteArray drawing = PdfPageDrawing(file, page.contents);
             if (drawing.isEmpty()) return false;
             std::vector<bool> here(outlines_.size(), false);
-            if (Restroke(drawing, &here).isEmpty()) return false;
+            if (!Restroke(drawing, nullptr, &here)) return false;
             if (std::find(here.begin(), here.end(), true) == here.end()) continue;
             marked_[s][size_t(page.contents)] = true;
             for (size_t k = 0; k < here.size(); ++k) seen[k] = seen[k] || here[k];

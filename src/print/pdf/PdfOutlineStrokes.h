@@ -29,7 +29,11 @@ public:
     bool Marks(size_t source, int contents) const;
     // A page's drawing with its marked writings turned into outlines; empty when one of them is
     // not as Qt writes it.
-    QByteArray Restroked(QByteArrayView drawing) const { return Restroke(drawing, nullptr); }
+    QByteArray Restroked(QByteArrayView drawing) const
+    {
+        QByteArray out;
+        return Restroke(drawing, &out, nullptr) ? out : QByteArray();
+    }
 
     // The outlines handed out (for tests).
     int Outlines() const { return int(outlines_.size()); }
@@ -39,8 +43,9 @@ private:
         QRgb colour = 0;
         int g = 0;
     };
-    // `seen` (when given) gets true for each mark found.
-    QByteArray Restroke(QByteArrayView drawing, std::vector<bool> *seen) const;
+    // Writes the drawing restroked to `out` (when given; it only reads otherwise) and sets
+    // `seen` (when given) for each mark found; false when a mark is not as Qt writes a text.
+    bool Restroke(QByteArrayView drawing, QByteArray *out, std::vector<bool> *seen) const;
     // The outline a colour's three channels (0..1, as the file writes them) stand for, or -1.
     int OutlineOf(const double rgb[3]) const;
 
