@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times "kartensetzer-batch print" of the typical card (85 x 54 mm: a band, a 1000 x 700 JPEG
 # photo, three texts; 2 x 5 cards on A4) as whole processes: 1 card, 1000 and 10000 cards of one
-# design, 10000 cards one per address, 100000 cards of one design. Builds nothing.
+# design, 10000 cards one per address (also with the name outlined and shadowed), 100000 cards of
+# one design. Builds nothing.
 #   scripts/time-batch.sh PATH/TO/kartensetzer-batch [RUNS]
 # Prints per run the median wall time of RUNS runs (default 5, after one warm-up), the PDF's
 # size and the peak memory (/usr/bin/time -v). Needs python3 and ImageMagick's convert.
@@ -27,24 +28,28 @@ name = 'Typisch 85 x 54'.encode('cp1252')
 ett = struct.pack('<6d', 15.0, 13.5, 95.0, 54.0, br, ho) + i32(2) + i32(5)
 ett += bytes([len(name)]) + name + bytes(55 - len(name))
 card_w, card_h = units(br, 3.0), units(ho, 3.0)
-def obj(slot, kind, x, y, w, h, color=0, shape=0, fill=0, data='', font='', size=0, keep=False, shadow=False):
+def obj(slot, kind, x, y, w, h, color=0, shape=0, fill=0, data='', font='', size=0, keep=False, shadow=False,
+        outline=None):
     return (i32(slot) + i32(card_w // 3 + units(x)) + i32(card_h // 3 + units(y)) + i32(units(w)) + i32(units(h))
-            + u8(keep) + i32(kind) + u32(color) + i32(shape) + i32(0) + u32(color) + i32(fill) + u8(shadow) + u8(0)
+            + u8(keep) + i32(kind) + u32(color) + i32(shape) + i32(0) + u32(color if outline is None else outline)
+            + i32(fill) + u8(shadow) + u8(outline is not None)
             + i32(5) + i32(5) + u8(0) + u8(0) + i32(0) + i32(0) + cstr(data) + u32(0) + i32(0) + cstr(font)
             + u8(0) + i32(size) + u8(0))
-def card(merge):
+def card(merge, outlined=False):
     b = b'Kartensetzer Visitenkarte Datei 1.0' + ett + i32(card_w) + i32(card_h) + i32(-1) + cstr('')
     b += struct.pack('<2d', 1.0, 208.0)
     b += obj(1, 1, 0, 0, 85, 12, color=0x7A4B1F, shape=3)                       # the band
     b += obj(2, 3, 56, 16, 25, 17.5, data='foto.jpg', keep=True)                # the photo
     b += obj(3, 2, 6, 18, 48, 8, color=0x202020, font='DejaVu Sans', size=14,
-             data='[Vorname] [Name]' if merge else 'Dr. Max Mustermann', shadow=True)
+             data='[Vorname] [Name]' if merge else 'Dr. Max Mustermann', shadow=True,
+             outline=0xC0E0FF if outlined else None)
     b += obj(4, 2, 6, 28, 48, 6, color=0x404040, font='DejaVu Sans', size=9, data='Geschäftsführer')
     b += obj(5, 2, 6, 38, 48, 12, color=0x202020, font='DejaVu Sans', size=8,
              data='[Straße]\r[Postleitzahl] [Ort]' if merge else 'Musterstraße 12\r12345 Musterstadt')
     return b + i32(10001)
 open(work + '/typisch.vis', 'wb').write(card(False))
 open(work + '/serie.vis', 'wb').write(card(True))
+open(work + '/umriss.vis', 'wb').write(card(True, outlined=True))
 
 def text(s):
     e = s.encode('cp1252')
@@ -77,11 +82,12 @@ measure() {
         awk -F': ' '/Maximum resident set size/ { print $2 }' time.log >>peaks
         i=$((i + 1))
     done
-    printf '%-32s %8s s   PDF %10s bytes   peak %6s MiB\n' "$label" "$(median <times)" "$(stat -c %s bogen.pdf)" \
+    printf '%-48s %8s s   PDF %10s bytes   peak %6s MiB\n' "$label" "$(median <times)" "$(stat -c %s bogen.pdf)" \
         "$(($(median <peaks) / 1024))"
 }
 measure "1 card" print typisch.vis --kopien 1
 measure "1000 cards, one design" print typisch.vis --kopien 1000
 measure "10000 cards, one design" print typisch.vis --kopien 10000
 measure "10000 cards, one per address" print serie.vis --adressen AdrDB.dat --alle-adressen --kopien 1
+measure "10000 cards, one per address, name outlined" print umriss.vis --adressen AdrDB.dat --alle-adressen --kopien 1
 measure "100000 cards, one design" print typisch.vis --kopien 100000

@@ -65,6 +65,36 @@ inline QRect GreyBox(const QImage &grey, const QRect &window, int low, int high)
     return box;
 }
 
+// Whether a pixel of value `v` lies at most one pixel from (x, y) in `image` (rows, columns and
+// diagonals), within `tolerance`.
+inline bool ValueWithinAPixel(const QImage &image, int x, int y, int v, int tolerance)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        if (y + dy < 0 || y + dy >= image.height()) continue;
+        const uchar *line = image.constScanLine(y + dy);
+        for (int dx = -1; dx <= 1; ++dx)
+            if (x + dx >= 0 && x + dx < image.width() && std::abs(v - int(line[x + dx])) <= tolerance) return true;
+    }
+    return false;
+}
+
+// Pixels where two grey pages of one size differ by more than a pixel's shift: neither page's
+// value is found within a pixel in the other (an edge moved by a pixel, or a feature one pixel
+// thin that only one of them shows, passes); -1 when the sizes differ.
+inline qint64 DifferBeyondAPixel(const QImage &a, const QImage &b, int tolerance)
+{
+    if (a.size() != b.size() || a.isNull()) return -1;
+    qint64 count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *la = a.constScanLine(y);
+        const uchar *lb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(int(la[x]) - int(lb[x])) > tolerance && !ValueWithinAPixel(b, x, y, la[x], tolerance)
+                && !ValueWithinAPixel(a, x, y, lb[x], tolerance);
+    }
+    return count;
+}
+
 // How many pixels of two grey pages of one size differ by more than `tolerance`; -1 when the
 // sizes differ.
 inline qint64 DifferingPixels(const QImage &a, const QImage &b, int tolerance)

@@ -256,8 +256,8 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
         for (QByteArrayView object : PdfObjects(pdf)) n += PdfDictionaryValue(object, "/Subtype").trimmed() == subtype;
         return n;
     };
-    // A small drawing per address goes into the sheets' content; the outline's many writings
-    // stay forms of their own.
+    // A small drawing per address goes into the sheets' content, an outlined one as well (its
+    // outline is a few text operators).
     int formsOfAll = -1; // the forms of what every card shows alike
     for (const bool outline : {false, true}) {
         SCOPED_TRACE(outline ? "outlined" : "plain");
@@ -279,8 +279,7 @@ TEST_F(PdfPicturesTest, AMergeDrawnOnTwoThreadsShowsWhatOneThreadDraws)
         EXPECT_LE(formsOfAll, 2);
         for (const QString &file : {one, two}) {
             const int perAddress = count(FileBytes(file), "/Form") - formsOfAll;
-            if (outline) EXPECT_GT(perAddress, 100) << "most outlined cards are large enough for a form";
-            else EXPECT_EQ(perAddress, 0);
+            EXPECT_EQ(perAddress, 0);
         }
         EXPECT_EQ(StreamsFiltered(bytes, "/DCTDecode").size(), 1u) << "the photo once";
         const int pages = PdfPageCount(one);

@@ -2,6 +2,7 @@
 #include "print/pdf/PdfSheetAssembly.h"
 
 #include "print/pdf/PdfImagePacking.h"
+#include "print/pdf/PdfOutlineStrokes.h"
 #include "print/pdf/PdfPictures.h"
 
 #include <QIODevice>
@@ -211,13 +212,23 @@ bool PdfSheetAssembly::WriteSource(size_t k)
             + Number(box.top()) + ' ' + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
             + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R";
         if (const qint64 length = formLength[size_t(n)]; length > 0) {
+            QByteArray restroked;
+            if (strokes_ && strokes_->Marks(k, n)) {
+                restroked = strokes_->Restroked(PdfPageDrawing(source, n));
+                if (restroked.isEmpty()) {
+                    ok_ = false;
+                    return false;
+                }
+                restroked = qCompress(restroked, 6).sliced(4); // zlib data without Qt's length prefix
+            }
             QByteArray head = QByteArray::number(base + n) + " 0 obj\n<<" + formEntries;
             for (const auto &[key, value] : PdfDictionaryEntries(original))
                 if (key != QByteArrayView("/Length"))
                     head += '\n' + QByteArray(key.data(), key.size()) + ' '
                         + Shifted(QByteArray(value.data(), value.size()).trimmed(), base);
-            Write(head + "\n/Length " + QByteArray::number(length) + "\n>>\nstream\n");
-            Write(PdfStreamData(original, length));
+            Write(head + "\n/Length " + QByteArray::number(restroked.isEmpty() ? length : restroked.size())
+                  + "\n>>\nstream\n");
+            Write(restroked.isEmpty() ? PdfStreamData(original, length) : QByteArrayView(restroked));
             Write("\nendstream\nendobj\n");
             continue;
         }
@@ -244,7 +255,8 @@ QByteArray PdfSheetAssembly::InlineContent(const SourcePage &form) const
     QByteArray packed(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(std::min<qint64>(data.size() * 8, 1 << 24)), packed.data()); // grown when short
     packed.append(data.data(), data.size());
-    const QByteArray drawing = qUncompress(packed);
+    QByteArray drawing = qUncompress(packed);
+    if (strokes_ && strokes_->Marks(size_t(form.source), form.page->contents)) drawing = strokes_->Restroked(drawing);
     if (drawing.isEmpty()) return {};
     // A form draws only inside its box.
     const QRectF box = form.page->mediaBox;

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class PdfOutlineStrokes;
 class PdfPictures;
 class QIODevice;
 
@@ -37,6 +38,10 @@ public:
     // a page with much drawing stays a form all the same.
     // The pages one sheet takes in must all come from the same source. Set before Begin().
     void InlinePages(std::vector<bool> inlined) { inline_ = std::move(inlined); }
+
+    // Outlined texts marked in the sources' drawings, turned into stroked text where they are
+    // written (checked beforehand; null: none). Must outlive the assembly. Set before Begin().
+    void RestrokeOutlines(const PdfOutlineStrokes *strokes) { strokes_ = strokes; }
 
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
@@ -77,6 +82,7 @@ private:
     std::vector<SourceState> states_;
     std::vector<bool> inline_;
     const PdfPictures *pictures_;
+    const PdfOutlineStrokes *strokes_ = nullptr;
     std::vector<qint64> offsets_; // by object number; -1: free
     std::vector<int> sheetObjects_;
     int pageTree_ = 0;

@@ -10,6 +10,7 @@
 #include "print/core/DeviceRun.h"
 #include "print/core/Imposition.h"
 #include "base/ProgramPaths.h"
+#include "print/pdf/PdfOutlineStrokes.h"
 #include "print/pdf/PdfPictures.h"
 #include "print/pdf/PdfSheetAssembly.h"
 #include "render/core/DibDraw.h"
@@ -229,12 +230,14 @@ int DrawingParts(const CardDocument &doc, const FormPlan &plan, int threads)
 // The sheets placing the forms; false when the output could not be written.
 bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan,
                     const std::vector<const QtPdfObjects *> &forms, const std::vector<int> &formOfPage,
-                    std::vector<bool> inlined, const PdfPictures &pictures, const QPageLayout &paper, QIODevice &out)
+                    std::vector<bool> inlined, const PdfPictures &pictures, const PdfOutlineStrokes &strokes,
+                    const QPageLayout &paper, QIODevice &out)
 {
     // A card drawn for one address is used on few positions: its drawing goes into the sheets'
     // content, compressed with its neighbours', rather than into a form of its own.
     PdfSheetAssembly assembly(out, forms, &pictures);
     assembly.InlinePages(std::move(inlined));
+    assembly.RestrokeOutlines(&strokes);
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
@@ -292,11 +295,15 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     RenderContext context = baseContext;
     context.mapping = DeviceMapping(PdfScale(paper, run));
     context.devicePictures = &pictures;
-    // Drawn directly, pictures go to the writer as they are.
+    // Outlined texts are written once and outlined by the assembly.
+    PdfOutlineStrokes strokes;
+    context.outlineStrokes = &strokes;
+    // Drawn directly, pictures go to the writer as they are, outlines as the renderer draws them.
     auto direct = [&] {
         DevicePictures plain;
         RenderContext plainContext = context;
         plainContext.devicePictures = &plain;
+        plainContext.outlineStrokes = nullptr;
         return WriteRunDirectly(doc, run, paper, plainContext, out);
     };
     const QSize card(LengthPixels(doc.EttType.Br, kDefaultMmPerInch, kPdfDpi),
@@ -355,13 +362,15 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         firstPageOfPart.push_back(formPages);
         formPages += int(partPages[k].size());
     }
+    // A marked outline the assembly could not restroke would be missing: such a file is drawn anew.
+    if (!strokes.Check(sources)) return direct();
     std::vector<int> formOfPage;
     std::vector<bool> inlined(size_t(formPages), false);
     for (size_t p = 0; p < placeOfPage.size(); ++p) {
         formOfPage.push_back(firstPageOfPart[size_t(placeOfPage[p].first)] + placeOfPage[p].second);
         inlined[size_t(formOfPage.back())] = perAddressPage[p];
     }
-    return AssembleSheets(doc, run, plan, sources, formOfPage, inlined, standIns, paper, out);
+    return AssembleSheets(doc, run, plan, sources, formOfPage, inlined, standIns, strokes, paper, out);
 }
 
 bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,

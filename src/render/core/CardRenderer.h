@@ -8,6 +8,7 @@
 #include <vector>
 
 class DevicePictures;
+class OutlineStrokes;
 class QPainter;
 
 // Everything one drawing pass needs besides the document; the renderer keeps no state of its
@@ -27,6 +28,8 @@ struct RenderContext {
     bool drawBackground = true;
     // Pictures handed to a printer or PDF file once for the whole run (null: each time anew).
     DevicePictures *devicePictures = nullptr;
+    // A PDF writer that draws outlined texts as stroked text (null: the outline is drawn here).
+    OutlineStrokes *outlineStrokes = nullptr;
     // The face drawn. The front unless a caller asks for the back: the editor draws the face it
     // shows, whatever else draws the card (print, preview, export, batch) draws the front. The
     // back's placeholders take the same address as the front's.

@@ -129,15 +129,39 @@ QByteArray OutlineKey(const QByteArray &identity, const QPainter &painter, const
     return key;
 }
 
+// Whether the writing goes to a PDF in whole pixels, turned by quarter turns at most, in a
+// solid colour and without lines of its own (an underline or a strike-out is drawn as a stroked
+// line, which the stroked text would not outline): the PDF can then outline it itself.
+bool StrokedInFile(const QPainter &painter, const QColor &colour)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf || colour.alpha() != 255) return false;
+    if (painter.font().underline() || painter.font().strikeOut() || painter.font().overline()) return false;
+    const QTransform &t = painter.worldTransform();
+    auto unit = [](qreal v) { return v == 0 || v == 1 || v == -1; };
+    return t.type() <= QTransform::TxRotate && unit(t.m11()) && unit(t.m12()) && unit(t.m21()) && unit(t.m22())
+        && std::abs(t.m11() * t.m22() - t.m12() * t.m21()) == 1;
+}
+
 } // namespace
 
 void DrawTextOutline(QPainter &painter, const QRect &whole, int g, const QColor &colour,
-                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity)
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity,
+                     OutlineStrokes *strokes)
 {
     // Only what lies within g of the visible area can reach it.
     const std::optional<QRect> visible = VisibleArea(painter);
     const QRect area = visible ? whole & visible->adjusted(-g, -g, g, g) : whole;
     if (area.isEmpty()) return;
+    // A radius of one is four writings, fewer than the stroked outline's blocks.
+    if (!visible && g > 1 && strokes && StrokedInFile(painter, colour)) {
+        const QColor mark = strokes->Mark(colour, g);
+        if (mark.isValid()) {
+            painter.setPen(mark);
+            drawAt(painter, QPoint());
+            return;
+        }
+    }
     if (!visible || !ComposedOnTarget(painter, area, g)) {
         DrawRepeated(painter, g, colour, drawAt);
         return;

@@ -10,6 +10,18 @@
 
 class QPainter;
 
+// A PDF whose writer can draw an outline as the text stroked: on a PDF target the text is then
+// written once in the colour Mark() hands out, and the writer turns that writing into the
+// outline (the text stroked so that it covers the square of the offsets within a pixel). The writer must also cope with every writing so marked, or draw its file anew
+// without marks.
+class OutlineStrokes {
+public:
+    virtual ~OutlineStrokes() = default;
+    // The colour standing for an outline of `colour` and radius g in device pixels; invalid
+    // when the outline is to be written the plain way. Called from several threads at once.
+    virtual QColor Mark(const QColor &colour, int g) = 0;
+};
+
 // drawAt(painter, offset) writes the text once, moved by offset, with the painter's pen.
 // area holds everything one unmoved writing can cover (in painter coordinates).
 //
@@ -23,4 +35,4 @@ class QPainter;
 // takes it again: `identity` must name everything drawAt writes relative to area's corner apart
 // from the painter's font (the text, its layout, its turn); empty: nothing is kept.
 void DrawTextOutline(QPainter &painter, const QRect &area, int g, const QColor &colour,
-                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity = {});
+                     const std::function<void(QPainter &, QPoint offset)> &drawAt, const QByteArray &identity = {}, OutlineStrokes *strokes = nullptr);

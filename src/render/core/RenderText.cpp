@@ -151,7 +151,7 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
             QByteArray identity = "text\0" + shown.toUtf8();
             const int layout[] = {flags, rect.width(), rect.height()};
             identity.append(reinterpret_cast<const char *>(layout), sizeof layout);
-            DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect), identity);
+            DrawTextOutline(painter, rect, g, outlineColor, drawMoved(rect), identity, pass.context.outlineStrokes);
         }
         draw(textColor, rect);
     } else if (obj.Rotation >= 1 && obj.Rotation <= 3) {
@@ -180,7 +180,7 @@ void DrawTextObject(RenderPass &pass, const Tobs &obj)
         if (obj.Outline)
             DrawTextOutline(painter, RotatedTextBounds(painter.font(), text, obj.Rotation).translated(anchor), g,
                             outlineColor, [&](QPainter &target, QPoint offset) { drawAt(target, anchor + offset); },
-                            "turned\0" + QByteArray::number(obj.Rotation) + '\0' + text.toUtf8());
+                            "turned\0" + QByteArray::number(obj.Rotation) + '\0' + text.toUtf8(), pass.context.outlineStrokes);
         painter.setPen(textColor);
         drawAt(painter, anchor);
     }
