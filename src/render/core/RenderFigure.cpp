@@ -3,8 +3,10 @@
 #include "render/core/Colors.h"
 #include "render/core/CoveredCells.h"
 #include "render/core/RenderParts.h"
+#include "render/core/VisiblePath.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +161,53 @@ std::vector<const Tobs *> HiddenFigures(const RenderPass &pass)
     return hidden;
 }
 
+// The outline Qt's own engine builds for a rounded rectangle (quarter ellipses as cubic curves).
+QPainterPath RoundedOutline(const QRectF &r, double rx, double ry)
+{
+    constexpr double k = 1 - 0.5522847498; // where the curves' control points lie
+    rx = std::min(rx, r.width() / 2);
+    ry = std::min(ry, r.height() / 2);
+    const double x1 = r.left(), x2 = r.right(), y1 = r.top(), y2 = r.bottom();
+    QPainterPath p;
+    p.moveTo(x1 + rx, y1);
+    p.lineTo(x2 - rx, y1);
+    p.cubicTo(x2 - k * rx, y1, x2, y1 + k * ry, x2, y1 + ry);
+    p.lineTo(x2, y2 - ry);
+    p.cubicTo(x2, y2 - k * ry, x2 - k * rx, y2, x2 - rx, y2);
+    p.lineTo(x1 + rx, y2);
+    p.cubicTo(x1 + k * rx, y2, x1, y2 - k * ry, x1, y2 - ry);
+    p.lineTo(x1, y1 + ry);
+    p.cubicTo(x1, y1 + k * ry, x1 + k * rx, y1, x1 + rx, y1);
+    p.closeSubpath();
+    return p;
+}
+
+// An ellipse or rounded rectangle reaching far beyond what shows is drawn from the part of its
+// outline near the visible area only: a huge outline would otherwise be flattened and stroked
+// whole. False when the figure is drawn as it is.
+bool DrawNearPart(RenderPass &pass, const FigureGeometry &g)
+{
+    using Form = FigureGeometry::Form;
+    if (!pass.visible) return false;
+    const QRect view = *pass.visible;
+    const int margin = std::max(view.width(), view.height());
+    if (view.adjusted(-margin, -margin, margin, margin).contains(g.Extent())) return false;
+    QPainterPath outline;
+    if (g.form == Form::Ellipse && pass.penWidth > 1) {
+        outline.addEllipse(QRectF(g.box)); // thinner pens take Qt's own quick way for ellipses
+    } else if (g.form == Form::Rounded && g.cornerX > 0 && g.cornerY > 0) {
+        outline = RoundedOutline(QRectF(g.box), g.cornerX, g.cornerY);
+    } else {
+        return false;
+    }
+    QPainter &painter = pass.painter;
+    const QRectF area(view);
+    if (!pass.brushHollow) painter.fillPath(FillNear(outline, area.adjusted(-2, -2, 2, 2)), painter.brush());
+    const double reach = g.reach + 1;
+    painter.strokePath(StrokeNear(outline, area.adjusted(-reach, -reach, reach, reach)), painter.pen());
+    return true;
+}
+
 bool Hidden(RenderPass &pass, const Tobs &obj)
 {
     if (!pass.visible) return false;
@@ -198,7 +247,8 @@ void DrawFigure(RenderPass &pass, const Tobs &obj)
     pass.ApplyPenAndBrush();
 
     const FigureGeometry g = GeometryOf(pass, obj, pass.penWidth);
-    if (g.form != FigureGeometry::Form::None && pass.Shows(g.Bounds(), g.reach) && !Hidden(pass, obj)) {
+    if (g.form != FigureGeometry::Form::None && pass.Shows(g.Bounds(), g.reach) && !Hidden(pass, obj) &&
+        !DrawNearPart(pass, g)) {
         QPainter &painter = pass.painter;
         switch (g.form) {
         case FigureGeometry::Form::Ellipse: painter.drawEllipse(g.box); break;
