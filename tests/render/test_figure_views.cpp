@@ -108,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeFigure{"rectangleOutlineThin", ShapeRectangle, 1, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Figures somewhat larger than the view, drawn whole onto a target that holds all of them, and
+// seen through views inside them, beside them and across their edges: the same pixels exactly.
+TEST_F(CardFixture, AViewInsideOrBesideAFigureShowsItExactly)
+{
+    const QSize board(800, 600);
+    for (int shape : {ShapeEllipse, ShapeRoundRect}) {
+        for (int fillMode : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(shape) + "/" + std::to_string(fillMode));
+            Figure(1, shape, fillMode, {200, 150, 400, 300}, 0x0000FF, 0xA06000).LineWidth = 3;
+            QImage whole = WhiteImage(board.width(), board.height());
+            {
+                QPainter painter(&whole);
+                RenderContext context;
+                context.mapping = CardMapping::DevicePixelsPerUnit(1.0);
+                DrawVCart(doc, painter, board.width(), board.height(), 0, 0, 0.03, true, context);
+            }
+            for (const QRect &view : {QRect(320, 240, 160, 120), QRect(20, 10, 150, 100), QRect(150, 200, 160, 120)})
+                EXPECT_TRUE(SameImage(DrawnInView(doc, board, view, 0.03), whole.copy(view)));
+        }
+    }
+}
+
 // Many small figures heaped on each other, most of them wholly beneath later filled ones: the
 // view is the same pixel for pixel as a drawing of them all. Opaque colours look the same
 // painted over or replacing what lies beneath; painted replacing it, nothing can be taken as

@@ -184,14 +184,18 @@ QPainterPath RoundedOutline(const QRectF &r, double rx, double ry)
 
 // An ellipse or rounded rectangle reaching far beyond what shows is drawn from the part of its
 // outline near the visible area only: a huge outline would otherwise be flattened and stroked
-// whole. False when the figure is drawn as it is.
+// whole. One that reaches beyond the visible area less far is drawn so only when its outline
+// stays away from it (the area lies inside or beside the figure), when the part is exactly the
+// same. False when the figure is drawn as it is.
 bool DrawNearPart(RenderPass &pass, const FigureGeometry &g)
 {
     using Form = FigureGeometry::Form;
     if (!pass.visible) return false;
     const QRect view = *pass.visible;
+    const QRect extent = g.Extent();
+    if (view.contains(extent)) return false;
     const int margin = std::max(view.width(), view.height());
-    if (view.adjusted(-margin, -margin, margin, margin).contains(g.Extent())) return false;
+    const bool huge = !view.adjusted(-margin, -margin, margin, margin).contains(extent);
     QPainterPath outline;
     if (g.form == Form::Ellipse && pass.penWidth > 1) {
         outline.addEllipse(QRectF(g.box)); // thinner pens take Qt's own quick way for ellipses
@@ -200,11 +204,13 @@ bool DrawNearPart(RenderPass &pass, const FigureGeometry &g)
     } else {
         return false;
     }
-    QPainter &painter = pass.painter;
     const QRectF area(view);
-    if (!pass.brushHollow) painter.fillPath(FillNear(outline, area.adjusted(-2, -2, 2, 2)), painter.brush());
     const double reach = g.reach + 1;
-    painter.strokePath(StrokeNear(outline, area.adjusted(-reach, -reach, reach, reach)), painter.pen());
+    const QRectF strokeArea = area.adjusted(-reach, -reach, reach, reach);
+    if (!huge && ComesNear(outline, strokeArea)) return false;
+    QPainter &painter = pass.painter;
+    if (!pass.brushHollow) painter.fillPath(FillNear(outline, area.adjusted(-2, -2, 2, 2)), painter.brush());
+    painter.strokePath(StrokeNear(outline, strokeArea), painter.pen());
     return true;
 }
 

@@ -144,3 +144,10 @@ QPainterPath StrokeNear(const QPainterPath &path, const QRectF &area)
     }
     return out;
 }
+
+bool ComesNear(const QPainterPath &path, const QRectF &area)
+{
+    for (const std::vector<Piece> &pieces : Subpaths(path, area))
+        if (std::any_of(pieces.begin(), pieces.end(), [](const Piece &p) { return p.near; })) return true;
+    return false;
+}

@@ -13,3 +13,6 @@ QPainterPath FillNear(const QPainterPath &path, const QRectF &area);
 // The pieces of `path` that come within `area`, as open subpaths whose ends lie outside it: a
 // stroke of them shows inside `area`, shrunk by the pen's reach, what a stroke of `path` shows.
 QPainterPath StrokeNear(const QPainterPath &path, const QRectF &area);
+
+// Whether any part of `path` comes within `area`.
+bool ComesNear(const QPainterPath &path, const QRectF &area);
