@@ -11,6 +11,7 @@
 #include "document/core/CardFile.h"
 #include "editor/core/BackgroundLayer.h"
 #include "editor/core/ObjectClipboard.h"
+#include "editor/core/RulerTicks.h"
 #include "editor/core/EditorDrag.h"
 #include "editor/core/LayoutArrange.h"
 #include "editor/core/SnapSearch.h"
@@ -302,6 +303,13 @@ private:
     QImage cache_;
     QRect cacheRect_;
     bool cacheValid_ = false; // false once the card, the view or the surface changed
+    // The rulers as drawn last, drawn anew when what they show changed.
+    struct RulerImage {
+        QImage image;
+        RulerGeometry geometry;
+    };
+    RulerImage topRuler_;
+    RulerImage leftRuler_;
     // The background picture at the view's scale, kept across repaints.
     BackgroundLayer background_;
     // Set while the card is rendered: a paint entered meanwhile (through a message

@@ -201,6 +201,12 @@ void EditorTab::PaintTopRuler(QPainter &painter)
 {
     const int w = TRuler->width();
     const int h = TRuler->height();
+    const RulerGeometry ruler =
+        TopRuler(w, surface_->width(), scrollView_->horizontalScrollBar()->value(), doc_.EttType.Br);
+    if (topRuler_.image.size() == QSize(w, h) && topRuler_.geometry == ruler) {
+        painter.drawImage(0, 0, topRuler_.image);
+        return;
+    }
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -208,8 +214,6 @@ void EditorTab::PaintTopRuler(QPainter &painter)
     p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, 0)}));
     p.drawLine(19, h - 1, 19, 0);
     p.setFont(RulerFont());
-    const RulerGeometry ruler =
-        TopRuler(w, surface_->width(), scrollView_->horizontalScrollBar()->value(), doc_.EttType.Br);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(t.position, 0, t.position, h - 1);
@@ -220,20 +224,25 @@ void EditorTab::PaintTopRuler(QPainter &painter)
     }
     p.end();
     painter.drawImage(0, 0, image);
+    topRuler_ = {image, ruler};
 }
 
 void EditorTab::PaintLeftRuler(QPainter &painter)
 {
     const int w = LRuler->width();
     const int h = LRuler->height();
+    const RulerGeometry ruler =
+        LeftRuler(h, surface_->height(), scrollView_->verticalScrollBar()->value(), doc_.EttType.Ho);
+    if (leftRuler_.image.size() == QSize(w, h) && leftRuler_.geometry == ruler) {
+        painter.drawImage(0, 0, leftRuler_.image);
+        return;
+    }
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(Qt::black);
     p.drawPolyline(QPolygon({QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, -1)}));
     p.setFont(RulerFont());
-    const RulerGeometry ruler =
-        LeftRuler(h, surface_->height(), scrollView_->verticalScrollBar()->value(), doc_.EttType.Ho);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(0, t.position, w - 1, t.position);
@@ -244,4 +253,5 @@ void EditorTab::PaintLeftRuler(QPainter &painter)
     }
     p.end();
     painter.drawImage(0, 0, image);
+    leftRuler_ = {image, ruler};
 }
