@@ -263,7 +263,7 @@ ViewScale EditorTab::View() const { return {doc_.Zoom, doc_.ScreenDiv}; }
 void EditorTab::SizeSurface()
 {
     surface_->setFixedSize(doc_.PasteboardPixels());
-    cache_ = QImage();
+    cacheValid_ = false;
 }
 
 void EditorTab::CenterView()
@@ -278,7 +278,7 @@ void EditorTab::CenterView()
 
 void EditorTab::Repaint()
 {
-    cache_ = QImage();
+    cacheValid_ = false;
     surface_->update();
     TRuler->update();
     LRuler->update();

@@ -11,6 +11,7 @@
 #include "document/core/CardFile.h"
 #include "editor/core/BackgroundLayer.h"
 #include "editor/core/ObjectClipboard.h"
+#include "editor/core/RulerTicks.h"
 #include "editor/core/EditorDrag.h"
 #include "editor/core/LayoutArrange.h"
 #include "editor/core/SnapSearch.h"
@@ -242,8 +243,9 @@ private:
     void CheckAllPanelOptions();
     // The key handler of the keyboard sink; true when the key was used.
     bool EditorKeyPress(QKeyEvent *event);
-    // Renders the card for the visible part into cache_.
-    void RenderVisible(const QRect &visible);
+    // Renders the card for the visible part of the surface onto buffer, whose origin is the
+    // visible part's top left corner.
+    void RenderVisible(QPainter &buffer, const QRect &visible);
     QRect VisibleSurface() const;
 
     CardDocument &doc_;
@@ -297,12 +299,20 @@ private:
     QAction *PasteItem = nullptr;
     QAction *DuplicateItem = nullptr;
     int surfaceCursor_ = -1;
-    // The last rendered view of the card (without marks), and where it lies on the surface.
+    // The view of the card (without marks) a drag shows, and where it lies on the surface.
     QImage cache_;
     QRect cacheRect_;
+    bool cacheValid_ = false; // false once the card, the view or the surface changed
+    // The rulers as drawn last, drawn anew when what they show changed.
+    struct RulerImage {
+        QImage image;
+        RulerGeometry geometry;
+    };
+    RulerImage topRuler_;
+    RulerImage leftRuler_;
     // The background picture at the view's scale, kept across repaints.
     BackgroundLayer background_;
-    // Set while the card is rendered into cache_: a paint entered meanwhile (through a message
+    // Set while the card is rendered: a paint entered meanwhile (through a message
     // the renderer shows) returns at once.
     bool rendering_ = false;
     bool centerPending_ = false;

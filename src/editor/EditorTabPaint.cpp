@@ -46,22 +46,12 @@ QRect EditorTab::VisibleSurface() const
     return viewport & surface_->rect();
 }
 
-void EditorTab::RenderVisible(const QRect &visible)
+void EditorTab::RenderVisible(QPainter &buffer, const QRect &visible)
 {
     const int h = visible.x();
     const int v = visible.y();
     const int pw = surface_->width();
     const int ph = surface_->height();
-    if (cache_.size() != visible.size()) cache_ = QImage(visible.size(), QImage::Format_RGB32);
-    cacheRect_ = visible;
-    QPainter buffer(&cache_);
-    buffer.fillRect(cache_.rect(), Qt::white);
-    buffer.setPen(Qt::black);
-    buffer.setBrush(Qt::NoBrush);
-    buffer.drawRect(Edges(pw / 3 - h, ph / 3 - v, 2 * pw / 3 - h, 2 * ph / 3 - v).adjusted(0, 0, -1, -1));
-    const QColor grey(128, 128, 128);
-    buffer.fillRect(Edges(2 * pw / 3 - h, ph / 3 + 5 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
-    buffer.fillRect(Edges(pw / 3 + 5 - h, 2 * ph / 3 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
     const QScopedValueRollback<bool> rendering(rendering_, true);
     AddressFields fields;
     RenderContext context;
@@ -70,7 +60,22 @@ void EditorTab::RenderVisible(const QRect &visible)
     context.screenDpi = context_.screenDpi;
     context.fontDialogPpi = context_.screenDpi;
     context.side = doc_.ShownSide();
-    context.drawBackground = !background_.Draw(buffer, doc_, pw, ph, h, v, context);
+    const bool layered = background_.Prepare(doc_, pw, ph, context);
+    context.drawBackground = !layered;
+    // The pasteboard, the card's outline and its shadow, unless the background picture hides
+    // all of the view (as at a deep zoom).
+    if (!layered || !background_.OpaqueArea().contains(visible)) {
+        buffer.fillRect(QRect(QPoint(0, 0), visible.size()), Qt::white);
+        buffer.setPen(Qt::black);
+        buffer.setBrush(Qt::NoBrush);
+        buffer.drawRect(Edges(pw / 3 - h, ph / 3 - v, 2 * pw / 3 - h, 2 * ph / 3 - v).adjusted(0, 0, -1, -1));
+        const QColor grey(128, 128, 128);
+        buffer.fillRect(Edges(2 * pw / 3 - h, ph / 3 + 5 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
+        buffer.fillRect(Edges(pw / 3 + 5 - h, 2 * ph / 3 - v, 2 * pw / 3 + 5 - h, 2 * ph / 3 + 5 - v), grey);
+    }
+    buffer.setPen(Qt::black);
+    buffer.setBrush(Qt::NoBrush);
+    if (layered) background_.Paint(buffer, h, v);
     DrawVCart(doc_, buffer, pw, ph, h, v, context.mapping.Scale(), true, context);
 }
 
@@ -82,10 +87,30 @@ void EditorTab::PaintSurface(QPainter &painter, const QRect &dirty)
     if (!NoPaint) {
         if (centerPending_) QTimer::singleShot(0, this, [this] { CenterView(); });
         const QRect visible = VisibleSurface();
-        // While an object is dragged only its frame moves: the card drawn last stays.
-        cached = (MouseMode == 1 || MouseMode == 3) && !cache_.isNull() && cacheRect_ == visible;
-        if (!cached && !visible.isEmpty()) RenderVisible(visible);
-        if (!cache_.isNull()) {
+        // While an object is dragged only its frame moves: the card drawn last stays. Otherwise
+        // the card is drawn straight onto the surface.
+        const bool dragging = MouseMode == 1 || MouseMode == 3;
+        cached = dragging && cacheValid_ && cacheRect_ == visible;
+        if (!cached && !visible.isEmpty() && !dragging) {
+            cacheValid_ = false;
+            painter.save();
+            painter.setClipRect(visible & dirty, Qt::IntersectClip);
+            painter.translate(visible.topLeft());
+            RenderVisible(painter, visible);
+            painter.restore();
+            if (!visible.contains(dirty)) {
+                const QRegion rest = QRegion(dirty) - QRegion(visible);
+                for (const QRect &r : rest) painter.fillRect(r, Qt::white);
+            }
+        } else if (!cached && !visible.isEmpty()) {
+            // The buffer is kept across repaints; only a new size makes a new one.
+            if (cache_.size() != visible.size()) cache_ = QImage(visible.size(), QImage::Format_RGB32);
+            cacheRect_ = visible;
+            cacheValid_ = true;
+            QPainter buffer(&cache_);
+            RenderVisible(buffer, visible);
+        }
+        if (cacheValid_) {
             painter.drawImage(cacheRect_.topLeft(), cache_);
             // Whatever the cache does not cover (a view larger than the surface) is white.
             if (!cacheRect_.contains(dirty)) {
@@ -176,6 +201,12 @@ void EditorTab::PaintTopRuler(QPainter &painter)
 {
     const int w = TRuler->width();
     const int h = TRuler->height();
+    const RulerGeometry ruler =
+        TopRuler(w, surface_->width(), scrollView_->horizontalScrollBar()->value(), doc_.EttType.Br);
+    if (topRuler_.image.size() == QSize(w, h) && topRuler_.geometry == ruler) {
+        painter.drawImage(0, 0, topRuler_.image);
+        return;
+    }
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -183,8 +214,6 @@ void EditorTab::PaintTopRuler(QPainter &painter)
     p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, 0)}));
     p.drawLine(19, h - 1, 19, 0);
     p.setFont(RulerFont());
-    const RulerGeometry ruler =
-        TopRuler(w, surface_->width(), scrollView_->horizontalScrollBar()->value(), doc_.EttType.Br);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(t.position, 0, t.position, h - 1);
@@ -195,20 +224,25 @@ void EditorTab::PaintTopRuler(QPainter &painter)
     }
     p.end();
     painter.drawImage(0, 0, image);
+    topRuler_ = {image, ruler};
 }
 
 void EditorTab::PaintLeftRuler(QPainter &painter)
 {
     const int w = LRuler->width();
     const int h = LRuler->height();
+    const RulerGeometry ruler =
+        LeftRuler(h, surface_->height(), scrollView_->verticalScrollBar()->value(), doc_.EttType.Ho);
+    if (leftRuler_.image.size() == QSize(w, h) && leftRuler_.geometry == ruler) {
+        painter.drawImage(0, 0, leftRuler_.image);
+        return;
+    }
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(Qt::black);
     p.drawPolyline(QPolygon({QPoint(w - 1, 0), QPoint(w - 1, h - 1), QPoint(0, h - 1), QPoint(0, -1)}));
     p.setFont(RulerFont());
-    const RulerGeometry ruler =
-        LeftRuler(h, surface_->height(), scrollView_->verticalScrollBar()->value(), doc_.EttType.Ho);
     for (const RulerTick &t : RulerTicks(ruler)) {
         if (t.major()) {
             p.drawLine(0, t.position, w - 1, t.position);
@@ -219,4 +253,5 @@ void EditorTab::PaintLeftRuler(QPainter &painter)
     }
     p.end();
     painter.drawImage(0, 0, image);
+    leftRuler_ = {image, ruler};
 }

@@ -18,6 +18,14 @@ public:
     bool Draw(QPainter &target, const CardDocument &doc, int W, int H, int xOff, int yOff,
               const RenderContext &context);
 
+    // The two halves of Draw: Prepare makes the layer when needed (false when it would be too
+    // large), Paint draws the prepared layer.
+    bool Prepare(const CardDocument &doc, int W, int H, const RenderContext &context);
+    void Paint(QPainter &target, int xOff, int yOff) const;
+    // Where the prepared layer paints every pixel opaquely, on the surface (empty when nowhere):
+    // whatever lies beneath it there need not be drawn.
+    QRect OpaqueArea() const { return opaque_.isNull() ? QRect() : QRect(area_.topLeft(), opaque_.size()); }
+
 private:
     struct Key {
         int w = 0;
@@ -34,6 +42,8 @@ private:
         bool operator==(const Key &) const = default;
     };
     Key key_;
-    QImage layer_; // transparent where the background leaves the pasteboard white
-    QRect area_;   // where the layer lies on the surface
+    QImage layer_;  // transparent where the background leaves the pasteboard white
+    QImage opaque_; // or, when the picture covers a rectangle wholly, just that rectangle (without alpha)
+    bool made_ = false; // the layer (or none, for no background) fits key_
+    QRect area_;    // where the layer lies on the surface (its top left corner: the opaque one's)
 };

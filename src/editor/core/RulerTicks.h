@@ -27,6 +27,7 @@ struct RulerGeometry {
     int scroll = 0;
     double cardMm = 0;
     bool skipBefore = false;
+    bool operator==(const RulerGeometry &) const = default;
 };
 std::vector<RulerTick> RulerTicks(const RulerGeometry &ruler);
 

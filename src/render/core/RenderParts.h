@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -37,6 +38,9 @@ struct RenderPass {
     // What of the target can still show, in painter coordinates (none: all of it may); an
     // object wholly outside it need not be drawn.
     std::optional<QRect> visible;
+    // Figures wholly hidden beneath opaque figures drawn after them, sorted (made when the first
+    // figure is drawn, only where `visible` is known).
+    std::optional<std::vector<const Tobs *>> hiddenFigures;
 
     // Whether a drawing within `box`, grown by `reach` pixels each way, can show.
     bool Shows(const QRect &box, int reach) const
