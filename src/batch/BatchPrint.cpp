@@ -47,9 +47,9 @@ int RunPrint(const PrintArgs &args, const QString &progPath)
                 PrintError(QStringLiteral("Die Adressdatei \"%1\" enthält keine Adresse.").arg(args.addressFile));
                 return kExitFailed;
             }
-            std::vector<AddressFields> all;
-            all.reserve(db.Adrs.size());
-            for (size_t i = 0; i < db.Adrs.size(); ++i) all.push_back(FieldsOf(db, int(i)));
+            RunAddresses all;
+            all.Reserve(db.Adrs.size());
+            for (size_t i = 0; i < db.Adrs.size(); ++i) all.Add(FieldsOf(db, int(i)));
             run = MergeRun(fields, std::move(all));
         } else {
             AddressFields chosen;

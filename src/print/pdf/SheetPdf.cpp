@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -138,7 +139,9 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     RenderContext forPage = context;
-    const AddressFields *first = run.addresses.empty() ? nullptr : &run.addresses.front();
+    const std::optional<AddressFields> first =
+        run.addresses.empty() ? std::nullopt : std::optional<AddressFields>(run.addresses[0]);
+    std::optional<AddressFields> shown;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) writer.newPage();
         const FormPage &p = pages[i];
@@ -149,7 +152,9 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
         const FaceForms &f = plan.faces[size_t(p.face)];
         const CardLayer &layer = f.layering.layers[size_t(p.layer)];
         forPage.side = f.side;
-        forPage.address = layer.perAddress ? &run.addresses[size_t(p.address)] : first;
+        if (layer.perAddress) shown = run.addresses[size_t(p.address)];
+        const std::optional<AddressFields> &address = layer.perAddress ? shown : first;
+        forPage.address = address ? &*address : nullptr;
         DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(), forPage);
     }
     return painter.end();
