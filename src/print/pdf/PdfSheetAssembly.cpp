@@ -44,16 +44,26 @@ PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, c
 
 PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObjects *> sources,
                                    const PdfPictures *pictures)
-    : out_(out), sources_(std::move(sources)), pictures_(pictures)
+    : out_(out), pictures_(pictures)
 {
-    int base = 0;
-    for (const QtPdfObjects *source : sources_) {
-        bases_.push_back(base);
-        for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({int(bases_.size()) - 1, base, &page});
-        base += source->Size();
-    }
-    offsets_.assign(size_t(base), -1);
-    states_.resize(sources_.size());
+    for (const QtPdfObjects *source : sources) Register(source);
+}
+
+void PdfSheetAssembly::Register(const QtPdfObjects *source)
+{
+    // Its objects are numbered after everything numbered so far.
+    const int base = int(offsets_.size());
+    sources_.push_back(source);
+    bases_.push_back(base);
+    for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({int(bases_.size()) - 1, base, &page});
+    offsets_.resize(size_t(base + source->Size()), -1);
+    states_.emplace_back();
+}
+
+bool PdfSheetAssembly::AddSource(const QtPdfObjects &source)
+{
+    Register(&source);
+    return WriteSource(sources_.size() - 1);
 }
 
 int PdfSheetAssembly::NewObject()

@@ -40,6 +40,10 @@ public:
 
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
+    // After Begin(): one more file whose pages count after all others' (a merge's cards drawn
+    // part by part), written at once. Only the first source must outlive the assembly; a later
+    // one may go once the sheets that show its pages are added.
+    bool AddSource(const QtPdfObjects &source);
     // One sheet of the given size in points.
     bool AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards);
     // The page tree, the catalogue and the cross-reference table; false when anything could not
@@ -59,6 +63,7 @@ private:
         std::vector<std::pair<QByteArray, QByteArray>> resources; // kind ("/Font") and value, renumbered
         std::vector<qint64> formLength; // by object number: a page's stream length, -1: unknown
     };
+    void Register(const QtPdfObjects *source);
     int NewObject();
     bool WriteSource(size_t k);
     // One resource dictionary for every form of a source, made of what its pages name (their
