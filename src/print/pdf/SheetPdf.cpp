@@ -206,11 +206,11 @@ int DrawingThreads(const CardDocument &doc, const FormPlan &plan, int threads)
 // Into how many files the addresses are shared out: one per thread at least, and small enough
 // that the sheets of one are written while the next ones are drawn, and that the files held at
 // a time stay small however long the run.
-int DrawingParts(const FormPlan &plan, int threads)
+int DrawingParts(const FormPlan &plan, int threads, int addressesPerPart)
 {
-    constexpr int kAddressesPerPart = 2000;
     if (threads <= 1) return 1;
-    return std::max(threads, (plan.addresses + kAddressesPerPart - 1) / kAddressesPerPart);
+    const int each = std::max(addressesPerPart, 1);
+    return std::max(threads, int((int64_t(plan.addresses) + each - 1) / each));
 }
 
 // The part of the addresses a sheet's cards belong to (parts begin with a sheet).
@@ -296,7 +296,7 @@ bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLa
 QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
 
 bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
-                 const RenderContext &baseContext, QIODevice &out, int threads)
+                 const RenderContext &baseContext, QIODevice &out, int threads, int addressesPerPart)
 {
     // Uncalibrated, each picture into the file once however many cards show it; the cards'
     // pages get stand-ins that the assembly replaces by the pictures.
@@ -324,7 +324,7 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     // The pages shared out among the files drawn side by side: each takes a run of addresses,
     // the first also every page that is the same for all addresses.
     threads = DrawingThreads(doc, plan, threads);
-    const std::vector<int> firstAddresses = PartFirstAddresses(doc, run, plan, DrawingParts(plan, threads));
+    const std::vector<int> firstAddresses = PartFirstAddresses(doc, run, plan, DrawingParts(plan, threads, addressesPerPart));
     const int parts = int(firstAddresses.size());
     auto partPages = std::vector<std::vector<FormPage>>(size_t(parts));
     std::vector<std::pair<int, int>> placeOfPage; // plan page -> part, index in the part
