@@ -292,7 +292,9 @@ bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> 
         content += "q 1 0 0 1 " + Number(card.corner.x()) + ' ' + Number(pagePoints.height() - card.corner.y() - height)
             + " cm " + forms + "Q\n";
     }
-    const QByteArray packed = qCompress(content, 6).sliced(4); // zlib data without Qt's length prefix
+    // zlib data without Qt's length prefix; level 3 packs the repeated text operators almost as
+    // tightly as 6 in half the time.
+    const QByteArray packed = qCompress(content, 3).sliced(4);
     const int stream = NewObject();
     StartObject(stream);
     Write("<<\n/Length " + QByteArray::number(packed.size()) + "\n/Filter /FlateDecode\n>>\nstream\n");
