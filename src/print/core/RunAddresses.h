@@ -18,6 +18,9 @@ public:
 
     // Appends one address (its values and labels as they are).
     void Add(const AddressFields &address);
+    // The labels of every address added so far with the labels of the first (an address book
+    // read in turn has its labels after the addresses: they are added without, then set here).
+    void SetLabels(const std::array<QString, kAddressFieldCount> &labels) { labels_ = labels; }
     // Keeps the first `count` addresses.
     void Truncate(size_t count);
     void Reserve(size_t count) { packed_.reserve(count); }
