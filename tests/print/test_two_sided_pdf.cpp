@@ -225,11 +225,11 @@ TEST_F(TwoSidedPdf, CardWithoutBackPrintsItsFrontsAsBeforeAndEmptyBacks)
 
 TEST_F(TwoSidedPdf, ALongMergeWrittenWhileItsPartsAreDrawnShowsWhatOneThreadDraws)
 {
-    // Parts of 150 addresses: five parts on two threads. Turned by hand, all fronts come before
-    // all backs, so every part is needed again after the fronts.
+    // Parts of at most 150 addresses: six parts on two threads. Turned by hand, all fronts come
+    // before all backs, so every part is needed again after the fronts.
     FillFace(doc, CardSide::Back, 0xFF0000, QStringLiteral("[Name]"));
     constexpr int kPerPart = 150;
-    std::vector<AddressFields> many(5 * kPerPart - 7);
+    std::vector<AddressFields> many(6 * kPerPart - 7);
     for (size_t i = 0; i < many.size(); ++i) {
         many[i].values[1] = QStringLiteral("V%1").arg(i);
         many[i].values[2] = QStringLiteral("N%1").arg(i);
@@ -250,11 +250,11 @@ TEST_F(TwoSidedPdf, ALongMergeWrittenWhileItsPartsAreDrawnShowsWhatOneThreadDraw
     const int sheets = (kUsed + int(many.size()) + positions - 1) / positions;
     ASSERT_EQ(PdfPageCount(one), 2 * sheets);
     ASSERT_EQ(PdfPageCount(two), 2 * sheets);
-    // The first and last sheet, and those on either side of where the parts meet (a fifth and
-    // three fifths of the addresses, give or take a sheet).
-    const int fifth = (kUsed + int(many.size()) / 5) / positions;
-    const int threeFifths = (kUsed + 3 * int(many.size()) / 5) / positions;
-    for (int sheet : {0, fifth - 1, fifth, fifth + 1, threeFifths - 1, threeFifths, threeFifths + 1, sheets - 1}) {
+    // The first and last sheet, and those on either side of where the parts meet (a sixth and
+    // a half of the addresses, give or take a sheet).
+    const int sixth = (kUsed + int(many.size()) / 6) / positions;
+    const int half = (kUsed + int(many.size()) / 2) / positions;
+    for (int sheet : {0, sixth - 1, sixth, sixth + 1, half - 1, half, half + 1, sheets - 1}) {
         const int first = std::max(0, sheet * positions - kUsed);
         const int last = std::min(int(many.size()), (sheet + 1) * positions - kUsed) - 1;
         for (const bool back : {false, true}) {

@@ -203,14 +203,15 @@ int DrawingThreads(const CardDocument &doc, const FormPlan &plan, int threads)
     return perAddress ? threads : 1;
 }
 
-// Into how many files the addresses are shared out: one per thread at least, and small enough
-// that the sheets of one are written while the next ones are drawn, and that the files held at
-// a time stay small however long the run.
+// Into how many files the addresses are shared out: small enough that the sheets of one are
+// written while the next ones are drawn, and that the files held at a time stay small however
+// long the run; a multiple of the threads, so that none of them draws the last part alone.
 int DrawingParts(const FormPlan &plan, int threads, int addressesPerPart)
 {
     if (threads <= 1) return 1;
-    const int each = std::max(addressesPerPart, 1);
-    return std::max(threads, int((int64_t(plan.addresses) + each - 1) / each));
+    const int64_t each = std::max(addressesPerPart, 1);
+    const int64_t parts = (int64_t(plan.addresses) + each - 1) / each;
+    return int(std::min<int64_t>((parts + threads - 1) / threads * threads, plan.addresses));
 }
 
 // The part of the addresses a sheet's cards belong to (parts begin with a sheet).

@@ -18,9 +18,9 @@ inline constexpr int kPdfDpi = 600;
 // The title a PDF of sheets carries, like the print job.
 QString SheetPdfTitle();
 
-// A merge drawn on several threads goes out in parts of this many addresses (one part per
-// thread at least): the sheets of a part are written while the next parts are drawn, and only
-// the parts in hand are kept.
+// A merge drawn on several threads goes out in parts of at most this many addresses, as many
+// parts as a multiple of the threads: the sheets of a part are written while the next parts are
+// drawn, and only the parts in hand are kept.
 inline constexpr int kPdfAddressesPerPart = 2000;
 
 // Writes the run's sheets as one PDF to `out` (open for writing), on pages of the paper's size
