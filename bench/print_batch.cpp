@@ -3,7 +3,8 @@
 // the run laid out on A4 sheets, the PDF written whole. 1000, 10000 and 100000 cards of one
 // card, and 10000 cards each with its own address out of 10000 (name and street from the
 // address). The counter "kB_per_1000" is the PDF's size per 1000 cards, "PDF_kB" the whole
-// file's. Peak memory is the real tool's: /usr/bin/time -v kartensetzer-batch print ... --kopien 1000 | 100000.
+// file's, "peak_MiB" the most memory the process held during the benchmark (resident, counted
+// anew for each benchmark; the real tool's: /usr/bin/time -v kartensetzer-batch print ...).
 #include "address/core/AddressFile.h"
 #include "document/core/CardFile.h"
 #include "print/core/CardRun.h"
@@ -73,9 +74,9 @@ qint64 PrintRun(const QString &card, int copies, bool allAddresses, int threads 
         AddressDatabase db;
         QString error;
         if (!LoadAddressFile(files.Path(QStringLiteral("AdrDB.dat")), db, &error)) return -1;
-        std::vector<AddressFields> all;
-        all.reserve(db.Adrs.size());
-        for (size_t i = 0; i < db.Adrs.size(); ++i) all.push_back(FieldsOf(db, int(i)));
+        RunAddresses all;
+        all.Reserve(db.Adrs.size());
+        for (size_t i = 0; i < db.Adrs.size(); ++i) all.Add(FieldsOf(db, int(i)));
         run = MergeRun(fields, std::move(all));
     }
     QFile pdf(files.Path(QStringLiteral("bogen.pdf")));
@@ -87,8 +88,26 @@ qint64 PrintRun(const QString &card, int copies, bool allAddresses, int threads 
     return QFileInfo(pdf).size();
 }
 
+// The resident peak counts from here on (Linux; elsewhere it stays the process's).
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The resident peak in MiB since the last reset; 0 when the system does not tell.
+double PeakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
 void Report(benchmark::State &state, qint64 bytes, int cards)
 {
+    state.counters["peak_MiB"] = PeakMemoryMiB();
     if (bytes < 0) state.SkipWithError("the PDF could not be written");
     state.counters["kB_per_1000"] = double(bytes) / 1024.0 * 1000.0 / cards;
     state.counters["PDF_kB"] = double(bytes) / 1024.0; // the whole file of one run
@@ -99,6 +118,7 @@ void BM_BatchPrintOneCard(benchmark::State &state)
 {
     const int cards = int(state.range(0));
     qint64 bytes = 0;
+    ResetPeakMemory();
     for (auto _ : state) bytes = PrintRun(QStringLiteral("typisch.vis"), cards, false);
     Report(state, bytes, cards);
 }
@@ -107,6 +127,7 @@ void BM_BatchPrintOneCard(benchmark::State &state)
 void BM_BatchPrintEachAddress(benchmark::State &state)
 {
     qint64 bytes = 0;
+    ResetPeakMemory();
     for (auto _ : state) bytes = PrintRun(QStringLiteral("serie.vis"), 1, true, int(state.range(0)));
     Report(state, bytes, 10000);
 }

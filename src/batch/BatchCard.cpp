@@ -51,6 +51,32 @@ bool LoadBatchAddresses(const QString &fileName, AddressDatabase &db)
     return true;
 }
 
+bool LoadBatchMergeAddresses(const QString &fileName, RunAddresses &addresses)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        PrintError(QStringLiteral("Die Adressdatei \"%1\" gibt es nicht.").arg(fileName));
+        return false;
+    }
+    AddressFields fields;
+    std::array<QString, kAddressStrings> labels;
+    QString error;
+    const bool read = ReadAddressFileInTurn(
+        fileName,
+        [&](std::array<QString, kAddressStrings> &address) {
+            std::move(address.begin(), address.begin() + kAddressFieldCount, fields.values.begin());
+            addresses.Add(fields);
+        },
+        labels, &error);
+    if (!read) {
+        PrintError(error);
+        return false;
+    }
+    std::array<QString, kAddressFieldCount> fieldLabels;
+    std::copy(labels.begin(), labels.begin() + kAddressFieldCount, fieldLabels.begin());
+    addresses.SetLabels(fieldLabels);
+    return true;
+}
+
 bool PickBatchAddress(const AddressDatabase &db, bool hasIndex, int index, AddressFields &fields,
                       const AddressFields *&address)
 {

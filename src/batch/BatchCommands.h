@@ -4,6 +4,7 @@
 #include "address/core/AddressFile.h"
 #include "batch/core/BatchOptions.h"
 #include "document/core/CardDocument.h"
+#include "print/core/RunAddresses.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ int RunDump(const QString &fileName);
 // null when the file holds none).
 bool LoadBatchCard(const QString &fileName, const QString &progPath, CardDocument &doc);
 bool LoadBatchAddresses(const QString &fileName, AddressDatabase &db);
+// Every address of the file for a merge, read in turn into the run's small form.
+bool LoadBatchMergeAddresses(const QString &fileName, RunAddresses &addresses);
 bool PickBatchAddress(const AddressDatabase &db, bool hasIndex, int index, AddressFields &fields,
                       const AddressFields *&address);
 // The screen's horizontal pixels per inch, as the program reads them.

@@ -39,24 +39,21 @@ int RunPrint(const PrintArgs &args, const QString &progPath)
     CardRun run;
     if (args.addressFile.isEmpty()) {
         run = SingleAddressRun(fields, nullptr);
+    } else if (args.allAddresses) {
+        RunAddresses all;
+        if (!LoadBatchMergeAddresses(args.addressFile, all)) return kExitFailed;
+        if (all.empty()) {
+            PrintError(QStringLiteral("Die Adressdatei \"%1\" enthält keine Adresse.").arg(args.addressFile));
+            return kExitFailed;
+        }
+        run = MergeRun(fields, std::move(all));
     } else {
         AddressDatabase db;
         if (!LoadBatchAddresses(args.addressFile, db)) return kExitFailed;
-        if (args.allAddresses) {
-            if (db.Adrs.empty()) {
-                PrintError(QStringLiteral("Die Adressdatei \"%1\" enthält keine Adresse.").arg(args.addressFile));
-                return kExitFailed;
-            }
-            std::vector<AddressFields> all;
-            all.reserve(db.Adrs.size());
-            for (size_t i = 0; i < db.Adrs.size(); ++i) all.push_back(FieldsOf(db, int(i)));
-            run = MergeRun(fields, std::move(all));
-        } else {
-            AddressFields chosen;
-            const AddressFields *address = nullptr;
-            if (!PickBatchAddress(db, args.hasAddressIndex, args.addressIndex, chosen, address)) return kExitFailed;
-            run = SingleAddressRun(fields, address);
-        }
+        AddressFields chosen;
+        const AddressFields *address = nullptr;
+        if (!PickBatchAddress(db, args.hasAddressIndex, args.addressIndex, chosen, address)) return kExitFailed;
+        run = SingleAddressRun(fields, address);
     }
     run.cuttingLines = args.cuttingLines;
     if (!args.twoSided.isEmpty()) {

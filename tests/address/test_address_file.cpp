@@ -50,6 +50,15 @@ QByteArray SampleBytes()
     return b + I32(0);
 }
 
+// The file read in turn, as a database (StdAdr is not read that way: left 0); false when the
+// reading refuses the file.
+bool ReadInTurn(const QString &file, AddressDatabase &db, QString *error)
+{
+    db = AddressDatabase();
+    return ReadAddressFileInTurn(
+        file, [&](std::array<QString, 30> &address) { db.Adrs.push_back(address); }, db.Labels, error);
+}
+
 void ExpectSame(const AddressDatabase &a, const AddressDatabase &b)
 {
     EXPECT_EQ(a.Adrs, b.Adrs);
@@ -134,11 +143,42 @@ TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
         QString error;
         EXPECT_FALSE(LoadAddressFile(AdrFile(), db, &error));
         EXPECT_TRUE(db.Adrs.empty());
-        EXPECT_EQ(error.toStdString(),
-                  QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
-                      .arg(AdrFile())
-                      .toStdString());
+        const std::string damaged =
+            QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
+                .arg(AdrFile())
+                .toStdString();
+        EXPECT_EQ(error.toStdString(), damaged);
+        // Read in turn, the same file is refused with the same words.
+        QString inTurn;
+        EXPECT_FALSE(ReadInTurn(AdrFile(), db, &inTurn));
+        EXPECT_EQ(inTurn.toStdString(), damaged);
     }
+}
+
+TEST_F(AddressFolder, ReadInTurnGivesWhatLoadingGives)
+{
+    // A long book whose strings lie across the pieces the file is read in, one of them longer
+    // than a piece.
+    AddressDatabase book = Sample();
+    for (int i = 0; i < 12000; ++i) {
+        book.Adrs.push_back(Person(QStringLiteral("Vorname%1").arg(i), QStringLiteral("Näme%1").arg(i)));
+        book.Adrs.back()[kOrt - 1] = QString(i % 7, QLatin1Char('x'));
+    }
+    book.Adrs[5000][kLogoField] = QString(1500000, QLatin1Char('L'));
+    book.Labels[2] = QStringLiteral("Nachname: ");
+    book.StdAdr = 0;
+    for (const AddressDatabase &db : {Sample(), book}) {
+        SCOPED_TRACE(db.Adrs.size());
+        ASSERT_TRUE(SaveAddressFile(AdrFile(), db));
+        AddressDatabase read;
+        QString error;
+        ASSERT_TRUE(ReadInTurn(AdrFile(), read, &error)) << error.toStdString();
+        ExpectSame(read, db);
+    }
+    QFile::remove(AdrFile());
+    AddressDatabase none = Sample();
+    EXPECT_TRUE(ReadInTurn(AdrFile(), none, nullptr)) << "a missing file holds no address";
+    EXPECT_TRUE(none.Adrs.empty());
 }
 
 TEST_F(AddressFolder, WholeDatabaseFollowedByStrayBytesIsRead)

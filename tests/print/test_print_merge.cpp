@@ -260,7 +260,7 @@ TEST(CardRunTest, MergeGivesEachAddressItsCopiesOnConsecutivePositions)
     const CardRun single = SingleAddressRun(RunFields{0, 7, 1}, &one);
     EXPECT_EQ(single.fields.Copies, 7);
     EXPECT_EQ(single.AddressAt(6)->values[1], QStringLiteral("Eine"));
-    EXPECT_EQ(SingleAddressRun(RunFields{0, 7, 1}, nullptr).AddressAt(0), nullptr);
+    EXPECT_FALSE(SingleAddressRun(RunFields{0, 7, 1}, nullptr).AddressAt(0).has_value());
     EXPECT_EQ(MergeRun(RunFields{0, 5, 1}, {}).fields.Copies, 0);
 
     // A merge beyond the largest run keeps only the addresses whose cards fit.

@@ -1,7 +1,8 @@
 // Two-sided sheets read back from the PDF at 600 dpi: for every turn, with used positions and a
 // merge of three addresses, each card's back lies behind its front within 2 pixels after the
 // mirror and shows the same address; pages come in the turn's order; a card without a back
-// prints its fronts exactly as a one-sided run, with empty back pages between them.
+// prints its fronts exactly as a one-sided run, with empty back pages between them; a merge long
+// enough to be drawn in parts on two threads shows what one thread draws.
 #include "PdfPages.h"
 #include "PrintTestUtil.h"
 #include "UnevenSheet.h"
@@ -218,6 +219,54 @@ TEST_F(TwoSidedPdf, CardWithoutBackPrintsItsFrontsAsBeforeAndEmptyBacks)
                 const QImage back = PdfPageGrey(twoSided, backs[size_t(sheet)]);
                 EXPECT_TRUE(GreyBox(back, back.rect(), 0, 250).isNull()) << "back of sheet " << sheet;
             }
+        }
+    }
+}
+
+TEST_F(TwoSidedPdf, ALongMergeWrittenWhileItsPartsAreDrawnShowsWhatOneThreadDraws)
+{
+    // Parts of at most 150 addresses: six parts on two threads. Turned by hand, all fronts come
+    // before all backs, so every part is needed again after the fronts.
+    FillFace(doc, CardSide::Back, 0xFF0000, QStringLiteral("[Name]"));
+    constexpr int kPerPart = 150;
+    std::vector<AddressFields> many(6 * kPerPart - 7);
+    for (size_t i = 0; i < many.size(); ++i) {
+        many[i].values[1] = QStringLiteral("V%1").arg(i);
+        many[i].values[2] = QStringLiteral("N%1").arg(i);
+    }
+    constexpr int kUsed = 3;
+    CardRun run = MergeRun(RunFields{kUsed, 1, 1}, many);
+    run.turn = TurnMode::Manual;
+    auto write = [&](int threads) {
+        const QString file = File(QStringLiteral("threads%1.pdf").arg(threads));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(WriteRunPdf(doc, run, A4(), RenderContext{}, out, threads, kPerPart));
+        return file;
+    };
+    const QString one = write(1);
+    const QString two = write(2);
+    const int positions = int(PositionsPerSheet(doc.EttType));
+    const int sheets = (kUsed + int(many.size()) + positions - 1) / positions;
+    ASSERT_EQ(PdfPageCount(one), 2 * sheets);
+    ASSERT_EQ(PdfPageCount(two), 2 * sheets);
+    // The first and last sheet, and those on either side of where the parts meet (a sixth and
+    // a half of the addresses, give or take a sheet).
+    const int sixth = (kUsed + int(many.size()) / 6) / positions;
+    const int half = (kUsed + int(many.size()) / 2) / positions;
+    for (int sheet : {0, sixth - 1, sixth, sixth + 1, half - 1, half, half + 1, sheets - 1}) {
+        const int first = std::max(0, sheet * positions - kUsed);
+        const int last = std::min(int(many.size()), (sheet + 1) * positions - kUsed) - 1;
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "sheet " << sheet << (back ? " back" : " front"));
+            const int page = sheet + 1 + (back ? sheets : 0);
+            EXPECT_EQ(DifferingPixels(PdfPageGrey(one, page, 150), PdfPageGrey(two, page, 150), 0), 0);
+            QStringList words;
+            for (const PdfWord &w : PdfWords(two, page)) words << w.text;
+            const QString field = back ? QStringLiteral("N%1") : QStringLiteral("V%1");
+            EXPECT_EQ(words.size(), last - first + 1) << words.join(' ').toStdString();
+            EXPECT_TRUE(words.contains(field.arg(first))) << words.join(' ').toStdString();
+            EXPECT_TRUE(words.contains(field.arg(last))) << words.join(' ').toStdString();
         }
     }
 }

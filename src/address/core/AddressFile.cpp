@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,52 @@ bool ReadString(BinaryReader &r, QString &out)
     // The text ends at its first 0 byte, as a 0-terminated string does.
     out = FromAnsi(QByteArray(text, qstrnlen(text, uint(len))));
     return r.Skip(qsizetype(len) + 1);
+}
+
+// A file read a megabyte at a time.
+class PieceReader {
+public:
+    explicit PieceReader(QFile &file) : file_(file) {}
+    // The next n bytes (valid until the next call), or null when the file ends before them.
+    const char *Take(qsizetype n)
+    {
+        if (n < 0) return nullptr;
+        if (piece_.size() - at_ < n) {
+            piece_.remove(0, at_);
+            at_ = 0;
+            piece_ += file_.read(std::max<qsizetype>(n - piece_.size(), qsizetype(1) << 20));
+            if (piece_.size() < n) return nullptr;
+        }
+        const char *here = piece_.constData() + at_;
+        at_ += n;
+        return here;
+    }
+    bool I32(int32_t &out)
+    {
+        const char *bytes = Take(4);
+        if (bytes) out = qFromLittleEndian<qint32>(bytes);
+        return bytes != nullptr;
+    }
+    // A string as ReadString reads it.
+    bool String(QString &out)
+    {
+        int32_t len = 0;
+        if (!I32(len) || len < 0) return false;
+        const char *text = Take(qsizetype(len) + 1);
+        if (!text || text[len] != '\0') return false;
+        out = FromAnsi(QByteArray(text, qstrnlen(text, uint(len))));
+        return true;
+    }
+
+private:
+    QFile &file_;
+    QByteArray piece_;
+    qsizetype at_ = 0;
+};
+
+QString DamagedMessage(const QString &fileName)
+{
+    return QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.").arg(fileName);
 }
 
 void WriteString(BinaryWriter &w, const QString &text)
@@ -79,12 +128,35 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
     const bool tooLarge = f.size() > kMaxFileBytes;
     const QByteArray bytes = tooLarge ? QByteArray() : f.readAll();
     if (tooLarge || f.error() != QFileDevice::NoError || !ReadAddressBytes(bytes, db)) {
-        if (error)
-            *error = QStringLiteral("Die Adressdatei \"%1\" ist beschädigt und konnte nicht vollständig gelesen werden.")
-                         .arg(fileName);
+        if (error) *error = DamagedMessage(fileName);
         return false;
     }
     return true;
+}
+
+bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std::array<QString, 30> &)> &each,
+                           std::array<QString, 30> &labels, QString *error)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists()) return true;
+    QFile f(fileName);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
+        return false;
+    }
+    PieceReader r(f);
+    int32_t n = 0;
+    bool whole = f.size() <= kMaxFileBytes && r.I32(n) && n >= 0 && qint64(n) * kMinAddressBytes <= f.size() - 4;
+    std::array<QString, 30> address;
+    for (int32_t i = 0; whole && i < n; ++i) {
+        for (QString &field : address) whole = whole && r.String(field);
+        if (whole) each(address);
+    }
+    for (QString &label : labels) whole = whole && r.String(label);
+    int32_t standard = 0;
+    whole = whole && r.I32(standard) && f.error() == QFileDevice::NoError;
+    if (!whole && error) *error = DamagedMessage(fileName);
+    return whole;
 }
 
 bool SaveAddressFile(const QString &fileName, const AddressDatabase &db, QString *error)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 inline constexpr int kAddressStrings = 30; // 29 field values, then the logo file name
@@ -29,6 +30,13 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
 // Writes the whole file or nothing: an existing file stays as it was when anything fails, and
 // error (when given) receives the system's reason.
 bool SaveAddressFile(const QString &fileName, const AddressDatabase &db, QString *error = nullptr);
+// The same file read in pieces, one address after the other, so that a long address book is
+// never held whole: `each` gets the 30 strings of every address in file order (to keep what it
+// wants), `labels` the labels that follow them. A missing file holds no address (true); false +
+// the German message of LoadAddressFile in *error when the file is not a whole database (`each`
+// may have seen the addresses before the damage).
+bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std::array<QString, 30> &)> &each,
+                           std::array<QString, 30> &labels, QString *error);
 // The values of address index (empty when index is out of range) and the labels.
 AddressFields FieldsOf(const AddressDatabase &db, int index);
 // The address a database starts with, in the program and in the batch tool alike: StdAdr when

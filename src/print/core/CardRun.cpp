@@ -13,10 +13,11 @@ int CardRun::AddressIndexAt(int index) const
     return int(std::min<int64_t>(card / each, int64_t(addresses.size()) - 1));
 }
 
-const AddressFields *CardRun::AddressAt(int index) const
+std::optional<AddressFields> CardRun::AddressAt(int index) const
 {
     const int i = AddressIndexAt(index);
-    return i < 0 ? nullptr : &addresses[size_t(i)];
+    if (i < 0) return std::nullopt;
+    return addresses[size_t(i)];
 }
 
 CardRun SingleAddressRun(const RunFields &fields, const AddressFields *address)
@@ -24,11 +25,11 @@ CardRun SingleAddressRun(const RunFields &fields, const AddressFields *address)
     CardRun run;
     run.fields = fields;
     run.copiesEach = std::max(fields.Copies, 1);
-    if (address) run.addresses.push_back(*address);
+    if (address) run.addresses.Add(*address);
     return run;
 }
 
-CardRun MergeRun(const RunFields &fields, std::vector<AddressFields> addresses)
+CardRun MergeRun(const RunFields &fields, RunAddresses addresses)
 {
     CardRun run;
     run.fields = fields;
@@ -37,7 +38,7 @@ CardRun MergeRun(const RunFields &fields, std::vector<AddressFields> addresses)
     const int64_t cards = std::min<int64_t>(int64_t(addresses.size()) * run.copiesEach, room);
     run.fields.Copies = int(cards);
     // Addresses whose cards were cut off are not part of the run.
-    addresses.resize(size_t(std::min<int64_t>(int64_t(addresses.size()), (cards + run.copiesEach - 1) / run.copiesEach)));
+    addresses.Truncate(size_t(std::min<int64_t>(int64_t(addresses.size()), (cards + run.copiesEach - 1) / run.copiesEach)));
     run.addresses = std::move(addresses);
     return run;
 }

@@ -27,7 +27,8 @@ CardDrawer RenderEachCard(const CardDocument &doc, const CardRun &run, const Ren
     device.mapping = DeviceMapping(scale);
     return [&doc, &run, device](QPainter &painter, const PlacedCard &card) {
         RenderContext forCard = device;
-        forCard.address = run.AddressAt(card.position.index);
+        const std::optional<AddressFields> address = run.AddressAt(card.position.index);
+        forCard.address = address ? &*address : nullptr;
         forCard.side = card.back ? CardSide::Back : CardSide::Front;
         const int w = card.rect.width();
         const int h = card.rect.height();

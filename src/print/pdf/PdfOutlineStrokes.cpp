@@ -188,6 +188,14 @@ bool PdfOutlineStrokes::Check(const std::vector<const QtPdfObjects *> &sources)
     return std::find(seen.begin(), seen.end(), false) == seen.end();
 }
 
+void PdfOutlineStrokes::Forget()
+{
+    const std::lock_guard lock(mutex_);
+    outlines_.clear();
+    marks_.clear();
+    marked_.clear();
+}
+
 bool PdfOutlineStrokes::Marks(size_t source, int contents) const
 {
     return source < marked_.size() && contents >= 0 && size_t(contents) < marked_[source].size()

@@ -35,6 +35,9 @@ public:
         return Restroke(drawing, &out, nullptr) ? out : QByteArray();
     }
 
+    // No outline handed out, none checked: the pages are drawn anew without marks.
+    void Forget();
+
     // The outlines handed out (for tests).
     int Outlines() const { return int(outlines_.size()); }
 

@@ -45,16 +45,44 @@ PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, const QtPdfObjects &source, c
 
 PdfSheetAssembly::PdfSheetAssembly(QIODevice &out, std::vector<const QtPdfObjects *> sources,
                                    const PdfPictures *pictures)
-    : out_(out), sources_(std::move(sources)), pictures_(pictures)
+    : out_(out), pictures_(pictures)
 {
-    int base = 0;
-    for (const QtPdfObjects *source : sources_) {
-        bases_.push_back(base);
-        for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({int(bases_.size()) - 1, base, &page});
-        base += source->Size();
-    }
-    offsets_.assign(size_t(base), -1);
-    states_.resize(sources_.size());
+    for (const QtPdfObjects *source : sources) Register(source);
+}
+
+void PdfSheetAssembly::Register(const QtPdfObjects *source)
+{
+    // Its objects are numbered after everything numbered so far.
+    const int base = int(offsets_.size());
+    sources_.push_back(source);
+    bases_.push_back(base);
+    for (const QtPdfObjects::Page &page : source->Pages()) pages_.push_back({int(bases_.size()) - 1, base, &page});
+    offsets_.resize(size_t(base + source->Size()), -1);
+    states_.emplace_back();
+    strokes_.emplace_back();
+}
+
+void PdfSheetAssembly::RestrokeOutlines(const PdfOutlineStrokes *strokes)
+{
+    for (size_t k = 0; k < strokes_.size(); ++k) strokes_[k] = {strokes, k};
+}
+
+bool PdfSheetAssembly::AddSource(const QtPdfObjects &source, const PdfOutlineStrokes *strokes)
+{
+    Register(&source);
+    strokes_.back() = {strokes, 0};
+    return WriteSource(sources_.size() - 1);
+}
+
+bool PdfSheetAssembly::HasMarks(size_t source, int contents) const
+{
+    const SourceStrokes &s = strokes_[source];
+    return s.strokes && s.strokes->Marks(s.index, contents);
+}
+
+QByteArray PdfSheetAssembly::Restroked(size_t source, int contents, QByteArray drawing) const
+{
+    return HasMarks(source, contents) ? strokes_[source].strokes->Restroked(drawing) : drawing;
 }
 
 int PdfSheetAssembly::NewObject()
@@ -172,8 +200,8 @@ bool PdfSheetAssembly::WriteSource(size_t k)
     const int sharedResources = WriteSharedResources(k, dropped);
     state.sharedResources = sharedResources;
     // Inlined pages are not written as forms; they need the shared resources and a length. A
-    // page with much drawing (an outlined text is written many times over) stays a form:
-    // inflating and compressing it again would cost more than sharing its compression gains.
+    // page with much drawing stays a form: inflating and compressing it again would cost more
+    // than sharing its compression gains.
     constexpr qint64 kMostInlinedBytes = 768;
     for (size_t g = 0; g < pages_.size(); ++g) {
         if (pages_[g].source != int(k) || !Inlined(int(g))) continue;
@@ -213,8 +241,8 @@ bool PdfSheetAssembly::WriteSource(size_t k)
             + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R";
         if (const qint64 length = formLength[size_t(n)]; length > 0) {
             QByteArray restroked;
-            if (strokes_ && strokes_->Marks(k, n)) {
-                restroked = strokes_->Restroked(PdfPageDrawing(source, n));
+            if (HasMarks(k, n)) {
+                restroked = Restroked(k, n, PdfPageDrawing(source, n));
                 if (restroked.isEmpty()) {
                     ok_ = false;
                     return false;
@@ -256,7 +284,7 @@ QByteArray PdfSheetAssembly::InlineContent(const SourcePage &form) const
     qToBigEndian<quint32>(quint32(std::min<qint64>(data.size() * 8, 1 << 24)), packed.data()); // grown when short
     packed.append(data.data(), data.size());
     QByteArray drawing = qUncompress(packed);
-    if (strokes_ && strokes_->Marks(size_t(form.source), form.page->contents)) drawing = strokes_->Restroked(drawing);
+    drawing = Restroked(size_t(form.source), form.page->contents, std::move(drawing));
     if (drawing.isEmpty()) return {};
     // A form draws only inside its box.
     const QRectF box = form.page->mediaBox;
@@ -294,7 +322,9 @@ bool PdfSheetAssembly::AddSheet(QSizeF pagePoints, const std::vector<Placement> 
         content += "q 1 0 0 1 " + Number(card.corner.x()) + ' ' + Number(pagePoints.height() - card.corner.y() - height)
             + " cm " + forms + "Q\n";
     }
-    const QByteArray packed = qCompress(content, 6).sliced(4); // zlib data without Qt's length prefix
+    // zlib data without Qt's length prefix; level 3 packs the repeated text operators almost as
+    // tightly as 6 in half the time.
+    const QByteArray packed = qCompress(content, 3).sliced(4);
     const int stream = NewObject();
     StartObject(stream);
     Write("<<\n/Length " + QByteArray::number(packed.size()) + "\n/Filter /FlateDecode\n>>\nstream\n");

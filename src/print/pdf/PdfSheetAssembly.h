@@ -40,11 +40,17 @@ public:
     void InlinePages(std::vector<bool> inlined) { inline_ = std::move(inlined); }
 
     // Outlined texts marked in the sources' drawings, turned into stroked text where they are
-    // written (checked beforehand; null: none). Must outlive the assembly. Set before Begin().
-    void RestrokeOutlines(const PdfOutlineStrokes *strokes) { strokes_ = strokes; }
+    // written (checked beforehand over the sources given so far; null: none). Must outlive the
+    // assembly. Set before Begin().
+    void RestrokeOutlines(const PdfOutlineStrokes *strokes);
 
     // Writes the header and the source's objects, its pages turned into forms.
     bool Begin();
+    // After Begin(): one more file whose pages count after all others' (a merge's cards drawn
+    // part by part), written at once. Only the first source must outlive the assembly; a later
+    // one may go once the sheets that show its pages are added.
+    // `strokes` (checked over this source alone, or null) restrokes its marked outlines.
+    bool AddSource(const QtPdfObjects &source, const PdfOutlineStrokes *strokes = nullptr);
     // One sheet of the given size in points.
     bool AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards);
     // The page tree, the catalogue and the cross-reference table; false when anything could not
@@ -64,6 +70,7 @@ private:
         std::vector<std::pair<QByteArray, QByteArray>> resources; // kind ("/Font") and value, renumbered
         std::vector<qint64> formLength; // by object number: a page's stream length, -1: unknown
     };
+    void Register(const QtPdfObjects *source);
     int NewObject();
     bool WriteSource(size_t k);
     // One resource dictionary for every form of a source, made of what its pages name (their
@@ -82,7 +89,15 @@ private:
     std::vector<SourceState> states_;
     std::vector<bool> inline_;
     const PdfPictures *pictures_;
-    const PdfOutlineStrokes *strokes_ = nullptr;
+    struct SourceStrokes {
+        const PdfOutlineStrokes *strokes = nullptr;
+        size_t index = 0; // the source's place among those the strokes were checked over
+    };
+    std::vector<SourceStrokes> strokes_; // by source
+    // The drawing with its marked outlines restroked; the drawing as it is when it has none,
+    // empty when one cannot be restroked.
+    QByteArray Restroked(size_t source, int contents, QByteArray drawing) const;
+    bool HasMarks(size_t source, int contents) const;
     std::vector<qint64> offsets_; // by object number; -1: free
     std::vector<int> sheetObjects_;
     int pageTree_ = 0;

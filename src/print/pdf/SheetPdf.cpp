@@ -10,28 +10,28 @@
 #include "print/core/DeviceRun.h"
 #include "print/core/Imposition.h"
 #include "base/ProgramPaths.h"
+#include "print/pdf/FormFiles.h"
 #include "print/pdf/PdfOutlineStrokes.h"
 #include "print/pdf/PdfPictures.h"
 #include "print/pdf/PdfSheetAssembly.h"
 #include "render/core/DibDraw.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
 
 // Device pixels around a card on its own page, so that cutting lines on its edges stay inside.
 constexpr int kFormMargin = 8;
-// More card pages than this are drawn into a temporary file rather than into memory.
-constexpr int kPagesInMemory = 16;
 
 // The geometry of a PDF: the sheet's millimetres from the paper's corner, uncalibrated.
 DeviceScale PdfScale(const QPageLayout &paper, const CardRun &run)
@@ -139,7 +139,9 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     RenderContext forPage = context;
-    const AddressFields *first = run.addresses.empty() ? nullptr : &run.addresses.front();
+    const std::optional<AddressFields> first =
+        run.addresses.empty() ? std::nullopt : std::optional<AddressFields>(run.addresses[0]);
+    std::optional<AddressFields> shown;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) writer.newPage();
         const FormPage &p = pages[i];
@@ -150,7 +152,9 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
         const FaceForms &f = plan.faces[size_t(p.face)];
         const CardLayer &layer = f.layering.layers[size_t(p.layer)];
         forPage.side = f.side;
-        forPage.address = layer.perAddress ? &run.addresses[size_t(p.address)] : first;
+        if (layer.perAddress) shown = run.addresses[size_t(p.address)];
+        const std::optional<AddressFields> &address = layer.perAddress ? shown : first;
+        forPage.address = address ? &*address : nullptr;
         DrawCardLayer(doc, painter, layer, w, h, w - kFormMargin, h - kFormMargin, forPage.mapping.Scale(), forPage);
     }
     return painter.end();
@@ -180,71 +184,83 @@ std::vector<int> PartFirstAddresses(const CardDocument &doc, const CardRun &run,
     return first;
 }
 
-// Card pages drawn into a PDF of their own, in memory or, when there are many, in a temporary file.
-struct FormFile {
-    QBuffer memory;
-    QTemporaryFile file;
-    QIODevice *device = nullptr;
-    QtPdfObjects objects;
-    bool drawn = false;
-
-    void Open(size_t pages)
-    {
-        device = &memory;
-        if (pages > size_t(kPagesInMemory) && file.open()) device = &file;
-        else memory.open(QIODevice::ReadWrite);
-    }
-    // Reads what was drawn; false when it is not the file expected.
-    bool Read(size_t pages)
-    {
-        QByteArrayView bytes;
-        if (device == &file) {
-            const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-            if (mapped) bytes = QByteArrayView(mapped, file.size());
-        } else {
-            bytes = memory.data();
-        }
-        return !bytes.isEmpty() && objects.Read(bytes) && objects.Pages().size() == pages;
-    }
-};
-
-// How many files the plan's pages are drawn into side by side: only the pages of the layers
-// that change with the address are shared out, and only when they draw no pictures (pictures
-// go to the file as stand-ins that the first file's drawing keeps).
-int DrawingParts(const CardDocument &doc, const FormPlan &plan, int threads)
+// How many threads draw the plan's pages side by side: only the pages of the layers that change
+// with the address are shared out, and only when they draw no pictures (pictures go to the file
+// as stand-ins that the first file's drawing keeps).
+int DrawingThreads(const CardDocument &doc, const FormPlan &plan, int threads)
 {
-    constexpr int kAddressesPerPart = 64;
+    constexpr int kAddressesPerThread = 64;
     if (threads <= 0) threads = int(std::thread::hardware_concurrency());
-    threads = std::clamp(std::min(threads, plan.addresses / kAddressesPerPart), 1, 8);
+    threads = std::clamp(std::min(threads, plan.addresses / kAddressesPerThread), 1, 8);
     if (threads == 1) return 1;
+    bool perAddress = false;
     for (const FaceForms &f : plan.faces)
         for (const CardLayer &layer : f.layering.layers) {
             if (!layer.perAddress) continue;
+            perAddress = true;
             if (layer.background) return 1;
             for (int slot : layer.objects)
                 if (HasPictureFile(doc.Face(f.side).Obj(slot).Kind)) return 1;
         }
-    return threads;
+    return perAddress ? threads : 1;
 }
 
-// The sheets placing the forms; false when the output could not be written.
-bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan,
-                    const std::vector<const QtPdfObjects *> &forms, const std::vector<int> &formOfPage,
-                    std::vector<bool> inlined, const PdfPictures &pictures, const PdfOutlineStrokes &strokes,
+// Into how many files the addresses are shared out: small enough that the sheets of one are
+// written while the next ones are drawn, and that the files held at a time stay small however
+// long the run; a multiple of the threads, so that none of them draws the last part alone.
+int DrawingParts(const FormPlan &plan, int threads, int addressesPerPart)
+{
+    if (threads <= 1) return 1;
+    const int64_t each = std::max(addressesPerPart, 1);
+    const int64_t parts = (int64_t(plan.addresses) + each - 1) / each;
+    return int(std::min<int64_t>((parts + threads - 1) / threads * threads, plan.addresses));
+}
+
+// The part of the addresses a sheet's cards belong to (parts begin with a sheet).
+int PartOfSheet(const CardDocument &doc, const CardRun &run, const std::vector<int> &firstAddresses, int sheet)
+{
+    const int64_t firstCard = std::max<int64_t>(int64_t(sheet) * PositionsPerSheet(doc.EttType), run.fields.Used);
+    const int address = run.AddressIndexAt(int(std::min<int64_t>(firstCard, INT_MAX)));
+    return std::max(0, int(std::upper_bound(firstAddresses.begin(), firstAddresses.end(), address) - firstAddresses.begin()) - 1);
+}
+
+// The sheets placing the forms of the parts' files, the first already read; the others are
+// read by `readPart` as they are needed. False when the output could not be written.
+bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan &plan, PartDrawing &drawing,
+                    const std::function<bool(int part, FormFile &file)> &readPart,
+                    const std::vector<std::vector<FormPage>> &partPages, const std::vector<int> &firstAddresses,
+                    const std::vector<int> &formOfPage, std::vector<bool> inlined, const PdfPictures &pictures,
                     const QPageLayout &paper, QIODevice &out)
 {
     // A card drawn for one address is used on few positions: its drawing goes into the sheets'
     // content, compressed with its neighbours', rather than into a form of its own.
-    PdfSheetAssembly assembly(out, forms, &pictures);
+    PdfSheetAssembly assembly(out, drawing.Wait(0)->objects, &pictures);
     assembly.InlinePages(std::move(inlined));
-    assembly.RestrokeOutlines(&strokes);
+    assembly.RestrokeOutlines(&drawing.Wait(0)->strokes);
     if (!assembly.Begin()) return false;
     const QSizeF sheet = paper.fullRectPoints().size();
     const RunCount count = CountRun(doc.EttType, run);
     const DeviceScale scale = PdfScale(paper, run);
     const SheetMirror mirror = MirrorOf(run.turn, scale.paperMm);
     const bool backs = plan.faces.size() > 1;
-    for (const RunPage &page : RunPages(count.sheets, run.turn)) {
+    const std::vector<RunPage> runPages = RunPages(count.sheets, run.turn);
+    // A part's file goes after the last sheet that shows its cards (the first part's holds what
+    // all cards show).
+    std::vector<int> partOfPage;
+    std::vector<size_t> lastUse(partPages.size(), 0);
+    for (size_t i = 0; i < runPages.size(); ++i) {
+        partOfPage.push_back(PartOfSheet(doc, run, firstAddresses, runPages[i].sheet));
+        lastUse[size_t(partOfPage.back())] = i;
+    }
+    int added = 1;
+    for (size_t i = 0; i < runPages.size(); ++i) {
+        const RunPage &page = runPages[i];
+        for (int done = 1; done < added; ++done)
+            if (lastUse[size_t(done)] < i) drawing.Release(done);
+        for (; added <= partOfPage[i]; ++added) {
+            FormFile *file = drawing.Wait(added);
+            if (!file || !readPart(added, *file) || !assembly.AddSource(file->objects, &file->strokes)) return false;
+        }
         const std::vector<PlacedCard> fronts = LayOutSheet(doc.EttType, run.fields, page.sheet, scale);
         if (fronts.empty()) continue;
         std::vector<PdfSheetAssembly::Placement> cards;
@@ -285,7 +301,7 @@ bool WriteRunDirectly(const CardDocument &doc, const CardRun &run, const QPageLa
 QString SheetPdfTitle() { return QStringLiteral("Kartensetzer Visitenkarte"); }
 
 bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper,
-                 const RenderContext &baseContext, QIODevice &out, int threads)
+                 const RenderContext &baseContext, QIODevice &out, int threads, int addressesPerPart)
 {
     // Uncalibrated, each picture into the file once however many cards show it; the cards'
     // pages get stand-ins that the assembly replaces by the pictures.
@@ -295,9 +311,6 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     RenderContext context = baseContext;
     context.mapping = DeviceMapping(PdfScale(paper, run));
     context.devicePictures = &pictures;
-    // Outlined texts are written once and outlined by the assembly.
-    PdfOutlineStrokes strokes;
-    context.outlineStrokes = &strokes;
     // Drawn directly, pictures go to the writer as they are, outlines as the renderer draws them.
     auto direct = [&] {
         DevicePictures plain;
@@ -316,7 +329,8 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
     const std::vector<FormPage> pages = PlanPages(plan);
     // The pages shared out among the files drawn side by side: each takes a run of addresses,
     // the first also every page that is the same for all addresses.
-    const std::vector<int> firstAddresses = PartFirstAddresses(doc, run, plan, DrawingParts(doc, plan, threads));
+    threads = DrawingThreads(doc, plan, threads);
+    const std::vector<int> firstAddresses = PartFirstAddresses(doc, run, plan, DrawingParts(plan, threads, addressesPerPart));
     const int parts = int(firstAddresses.size());
     auto partPages = std::vector<std::vector<FormPage>>(size_t(parts));
     std::vector<std::pair<int, int>> placeOfPage; // plan page -> part, index in the part
@@ -330,47 +344,48 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         partPages[size_t(part)].push_back(p);
         perAddressPage.push_back(shared);
     }
-    std::vector<std::unique_ptr<FormFile>> files;
-    for (const std::vector<FormPage> &part : partPages) {
-        files.push_back(std::make_unique<FormFile>());
-        files.back()->Open(part.size());
-    }
-    {
-        // The other parts on threads of their own, each with its own writer; they draw only
-        // texts, so they need no pictures.
-        std::vector<std::thread> helpers;
-        std::vector<std::unique_ptr<DevicePictures>> helperPictures;
-        for (int k = 1; k < parts; ++k) {
-            helperPictures.push_back(std::make_unique<DevicePictures>());
-            RenderContext partContext = context;
-            partContext.devicePictures = helperPictures.back().get();
-            helpers.emplace_back([&, k, partContext] {
-                FormFile &f = *files[size_t(k)];
-                f.drawn = DrawForms(doc, run, plan, partPages[size_t(k)], card, partContext, *f.device);
-            });
-        }
-        files[0]->drawn = DrawForms(doc, run, plan, partPages[0], card, context, *files[0]->device);
-        for (std::thread &t : helpers) t.join();
-    }
-    std::vector<const QtPdfObjects *> sources;
-    std::vector<int> firstPageOfPart;
-    int formPages = 0;
-    for (size_t k = 0; k < files.size(); ++k) {
-        if (!files[k]->drawn) return false;
-        if (!files[k]->Read(partPages[k].size())) return direct();
-        sources.push_back(&files[k]->objects);
-        firstPageOfPart.push_back(formPages);
-        formPages += int(partPages[k].size());
-    }
-    // A marked outline the assembly could not restroke would be missing: such a file is drawn anew.
-    if (!strokes.Check(sources)) return direct();
     std::vector<int> formOfPage;
-    std::vector<bool> inlined(size_t(formPages), false);
+    std::vector<bool> inlined;
+    std::vector<int> firstPageOfPart{0};
+    for (const std::vector<FormPage> &part : partPages) firstPageOfPart.push_back(firstPageOfPart.back() + int(part.size()));
+    inlined.assign(size_t(firstPageOfPart.back()), false);
     for (size_t p = 0; p < placeOfPage.size(); ++p) {
         formOfPage.push_back(firstPageOfPart[size_t(placeOfPage[p].first)] + placeOfPage[p].second);
         inlined[size_t(formOfPage.back())] = perAddressPage[p];
     }
-    return AssembleSheets(doc, run, plan, sources, formOfPage, inlined, standIns, strokes, paper, out);
+    // Each part in a writer of its own; the parts after the first draw only texts, so they need
+    // no pictures. While the workers draw, this thread writes the sheets of the parts done.
+    PartDrawing drawing(parts, parts > 1 ? threads : 0, [&](int part, FormFile &file) {
+        DevicePictures partPictures;
+        RenderContext partContext = context;
+        if (part > 0) partContext.devicePictures = &partPictures;
+        // Outlined texts are written once and outlined by the assembly.
+        partContext.outlineStrokes = &file.strokes;
+        file.Open(partPages[size_t(part)].size());
+        return DrawForms(doc, run, plan, partPages[size_t(part)], card, partContext, *file.device);
+    });
+    // A part whose marked outlines the assembly could not all restroke would miss them: it is
+    // drawn anew the plain way.
+    auto readPart = [&](int part, FormFile &file) {
+        const size_t count = partPages[size_t(part)].size();
+        if (!file.Read(count)) return false;
+        if (file.strokes.Check({&file.objects})) return true;
+        DevicePictures partPictures;
+        RenderContext plainContext = context;
+        if (part > 0) plainContext.devicePictures = &partPictures;
+        plainContext.outlineStrokes = nullptr;
+        file.DrawAnew(count);
+        return DrawForms(doc, run, plan, partPages[size_t(part)], card, plainContext, *file.device) && file.Read(count)
+            && file.strokes.Check({&file.objects});
+    };
+    FormFile *first = drawing.Wait(0);
+    if (!first) return false;
+    if (!readPart(0, *first)) {
+        drawing.Stop();
+        return direct();
+    }
+    return AssembleSheets(doc, run, plan, drawing, readPart, partPages, firstAddresses, formOfPage, inlined, standIns,
+                          paper, out);
 }
 
 bool SaveRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout &paper, const RenderContext &context,

@@ -115,7 +115,8 @@ bool PrintTab::VPaintPaint(QPainter &canvas)
         image.fill(Qt::white);
         RenderContext context = BaseContext();
         context.mapping = DeviceMapping(scale);
-        context.address = run.AddressAt(card.position.index);
+        const std::optional<AddressFields> shown = run.AddressAt(card.position.index);
+        context.address = shown ? &*shown : nullptr;
         context.side = showBack ? CardSide::Back : CardSide::Front;
         {
             QPainter cardPainter(&image);
