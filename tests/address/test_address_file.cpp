@@ -1,5 +1,6 @@
 // "AdrDB.dat" byte for byte, and what happens to files that cannot be read whole.
 #include "AddressTestUtil.h"
+#include "../pictora/AllocationProbe.h"
 
 #include "document/core/BinaryIO.h"
 
@@ -148,9 +149,14 @@ TEST_F(AddressFolder, FileThatIsNotWholeIsRefused)
                 .arg(AdrFile())
                 .toStdString();
         EXPECT_EQ(error.toStdString(), damaged);
-        // Read in turn, the same file is refused with the same words.
+        // Read in turn, the same file is refused with the same words, and without taking memory
+        // for a length that the file cannot hold.
         QString inTurn;
-        EXPECT_FALSE(ReadInTurn(AdrFile(), db, &inTurn));
+        bool readInTurn = true;
+        allocprobe::Allocations allocated;
+        if (allocprobe::Measure([&] { readInTurn = ReadInTurn(AdrFile(), db, &inTurn); }, allocated))
+            EXPECT_LT(allocated.largest, size_t(4) << 20);
+        EXPECT_FALSE(readInTurn);
         EXPECT_EQ(inTurn.toStdString(), damaged);
     }
 }

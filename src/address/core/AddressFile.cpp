@@ -31,12 +31,14 @@ bool ReadString(BinaryReader &r, QString &out)
 // A file read a megabyte at a time.
 class PieceReader {
 public:
-    explicit PieceReader(QFile &file) : file_(file) {}
+    explicit PieceReader(QIODevice &file) : file_(file) {}
     // The next n bytes (valid until the next call), or null when the file ends before them.
     const char *Take(qsizetype n)
     {
         if (n < 0) return nullptr;
         if (piece_.size() - at_ < n) {
+            // A length the rest of the file cannot hold is not read for (nor allocated).
+            if (n - (piece_.size() - at_) > file_.bytesAvailable()) return nullptr;
             piece_.remove(0, at_);
             at_ = 0;
             piece_ += file_.read(std::max<qsizetype>(n - piece_.size(), qsizetype(1) << 20));
@@ -64,7 +66,7 @@ public:
     }
 
 private:
-    QFile &file_;
+    QIODevice &file_;
     QByteArray piece_;
     qsizetype at_ = 0;
 };
@@ -134,6 +136,22 @@ bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *erro
     return true;
 }
 
+bool ReadAddressesInTurn(QIODevice &file, const std::function<void(std::array<QString, 30> &)> &each,
+                         std::array<QString, 30> &labels)
+{
+    PieceReader r(file);
+    int32_t n = 0;
+    bool whole = file.size() <= kMaxFileBytes && r.I32(n) && n >= 0 && qint64(n) * kMinAddressBytes <= file.size() - 4;
+    std::array<QString, 30> address;
+    for (int32_t i = 0; whole && i < n; ++i) {
+        for (QString &field : address) whole = whole && r.String(field);
+        if (whole) each(address);
+    }
+    for (QString &label : labels) whole = whole && r.String(label);
+    int32_t standard = 0;
+    return whole && r.I32(standard);
+}
+
 bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std::array<QString, 30> &)> &each,
                            std::array<QString, 30> &labels, QString *error)
 {
@@ -144,17 +162,7 @@ bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std
         if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
         return false;
     }
-    PieceReader r(f);
-    int32_t n = 0;
-    bool whole = f.size() <= kMaxFileBytes && r.I32(n) && n >= 0 && qint64(n) * kMinAddressBytes <= f.size() - 4;
-    std::array<QString, 30> address;
-    for (int32_t i = 0; whole && i < n; ++i) {
-        for (QString &field : address) whole = whole && r.String(field);
-        if (whole) each(address);
-    }
-    for (QString &label : labels) whole = whole && r.String(label);
-    int32_t standard = 0;
-    whole = whole && r.I32(standard) && f.error() == QFileDevice::NoError;
+    const bool whole = ReadAddressesInTurn(f, each, labels) && f.error() == QFileDevice::NoError;
     if (!whole && error) *error = DamagedMessage(fileName);
     return whole;
 }

@@ -7,6 +7,7 @@
 #include "document/core/BinaryIO.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <array>
@@ -37,6 +38,9 @@ bool SaveAddressFile(const QString &fileName, const AddressDatabase &db, QString
 // may have seen the addresses before the damage).
 bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std::array<QString, 30> &)> &each,
                            std::array<QString, 30> &labels, QString *error);
+// The same from an open device whose size is known: false when it is not a whole database.
+bool ReadAddressesInTurn(QIODevice &file, const std::function<void(std::array<QString, 30> &)> &each,
+                         std::array<QString, 30> &labels);
 // The values of address index (empty when index is out of range) and the labels.
 AddressFields FieldsOf(const AddressDatabase &db, int index);
 // The address a database starts with, in the program and in the batch tool alike: StdAdr when
