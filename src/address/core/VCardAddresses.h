@@ -40,3 +40,7 @@ bool LooksLikeVCard(const QByteArray &bytes);
 // X-KARTENSETZER-SLOGAN, so that reading the file back gives the same fields. photos[i],
 // when present and a recognised picture, is embedded as the PHOTO of address i.
 QByteArray VCardsFromAddresses(const std::vector<AddressRecord> &addresses, const std::vector<QByteArray> &photos);
+
+// A vCard text value: backslash escaped, comma and semicolon too unless escapeSeparators is
+// false (addresses of the web), each line break as "\n".
+QString VCardEscaped(const QString &text, bool escapeSeparators = true);

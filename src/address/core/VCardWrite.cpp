@@ -8,30 +8,10 @@ namespace {
 
 constexpr int kFoldAt = 75; // bytes per line, line break not counted
 
-// Text values: backslash, comma and semicolon escaped, line breaks as "\n".
-QString Escaped(const QString &text, bool escapeSeparators = true)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-            out += QStringLiteral("\\n");
-        } else if (c == QLatin1Char('\\') || (escapeSeparators && (c == QLatin1Char(',') || c == QLatin1Char(';')))) {
-            out += QLatin1Char('\\');
-            out += c;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString Parts(std::initializer_list<QString> parts)
 {
     QStringList escaped;
-    for (const QString &part : parts) escaped.append(Escaped(part));
+    for (const QString &part : parts) escaped.append(VCardEscaped(part));
     return escaped.join(QLatin1Char(';'));
 }
 
@@ -70,10 +50,10 @@ void AppendAddress(QByteArray &out, const AddressRecord &a, const QByteArray &ph
     add(QStringLiteral("VERSION:4.0"));
     QString formatted = Filled({field(1), field(2), field(3)});
     if (formatted.isEmpty()) formatted = field(18);
-    add(QStringLiteral("FN:") + Escaped(formatted));
+    add(QStringLiteral("FN:") + VCardEscaped(formatted));
     add(QStringLiteral("N:") + Parts({field(3), field(2), QString(), field(1), QString()}));
-    if (!field(18).isEmpty()) add(QStringLiteral("ORG:") + Escaped(field(18)));
-    if (!field(17).isEmpty()) add(QStringLiteral("TITLE:") + Escaped(field(17)));
+    if (!field(18).isEmpty()) add(QStringLiteral("ORG:") + VCardEscaped(field(18)));
+    if (!field(17).isEmpty()) add(QStringLiteral("TITLE:") + VCardEscaped(field(17)));
     // Postal addresses: street, post office box, postal code and locality from field `street` on.
     for (const auto &[type, street] : {std::pair{"home", 4}, std::pair{"work", 19}}) {
         const QString &pobox = field(street + 1), &code = field(street + 2), &locality = field(street + 3);
@@ -92,17 +72,17 @@ void AppendAddress(QByteArray &out, const AddressRecord &a, const QByteArray &ph
     for (const Phone &phone : phones) {
         if (field(phone.fieldNo).isEmpty()) continue;
         add(QStringLiteral("TEL;VALUE=text;TYPE=%1%2:").arg(QLatin1String(phone.types), QLatin1String(phone.pref))
-            + Escaped(field(phone.fieldNo)));
+            + VCardEscaped(field(phone.fieldNo)));
     }
-    if (!field(12).isEmpty()) add(QStringLiteral("EMAIL;TYPE=home:") + Escaped(field(12)));
-    if (!field(27).isEmpty()) add(QStringLiteral("EMAIL;TYPE=work:") + Escaped(field(27)));
-    if (!field(13).isEmpty()) add(QStringLiteral("URL;TYPE=home:") + Escaped(field(13), false));
-    if (!field(28).isEmpty()) add(QStringLiteral("URL;TYPE=work:") + Escaped(field(28), false));
+    if (!field(12).isEmpty()) add(QStringLiteral("EMAIL;TYPE=home:") + VCardEscaped(field(12)));
+    if (!field(27).isEmpty()) add(QStringLiteral("EMAIL;TYPE=work:") + VCardEscaped(field(27)));
+    if (!field(13).isEmpty()) add(QStringLiteral("URL;TYPE=home:") + VCardEscaped(field(13), false));
+    if (!field(28).isEmpty()) add(QStringLiteral("URL;TYPE=work:") + VCardEscaped(field(28), false));
     if (!field(14).isEmpty() || !field(15).isEmpty() || !field(16).isEmpty()) {
-        add(QStringLiteral("RELATED;VALUE=text;TYPE=spouse:") + Escaped(Filled({field(14), field(15), field(16)})));
+        add(QStringLiteral("RELATED;VALUE=text;TYPE=spouse:") + VCardEscaped(Filled({field(14), field(15), field(16)})));
         add(QStringLiteral("X-KARTENSETZER-PARTNER:") + Parts({field(16), field(15), QString(), field(14), QString()}));
     }
-    if (!field(29).isEmpty()) add(QStringLiteral("X-KARTENSETZER-SLOGAN:") + Escaped(field(29)));
+    if (!field(29).isEmpty()) add(QStringLiteral("X-KARTENSETZER-SLOGAN:") + VCardEscaped(field(29)));
     const QString mediaType = PictureMediaType(photo);
     if (!mediaType.isEmpty())
         add(QStringLiteral("PHOTO:data:") + mediaType + QStringLiteral(";base64,") + QString::fromLatin1(photo.toBase64()));
@@ -110,6 +90,25 @@ void AppendAddress(QByteArray &out, const AddressRecord &a, const QByteArray &ph
 }
 
 } // namespace
+
+QString VCardEscaped(const QString &text, bool escapeSeparators)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            out += QStringLiteral("\\n");
+        } else if (c == QLatin1Char('\\') || (escapeSeparators && (c == QLatin1Char(',') || c == QLatin1Char(';')))) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 QByteArray VCardsFromAddresses(const std::vector<AddressRecord> &addresses, const std::vector<QByteArray> &photos)
 {

@@ -1,5 +1,7 @@
 #include "render/core/QrCode.h"
 
+#include "address/core/VCardAddresses.h"
+
 #include <QStringList>
 
 #include <qrencode.h>
@@ -30,24 +32,6 @@ const std::array<QrPreset, 5> kQrPresets{{
 QString DefaultQrContent() { return QString::fromUtf8(kQrPresets[0].Content); }
 
 namespace {
-
-// vCard text values: backslash, comma and semicolon escaped, a line break as "\n".
-QString VCardEscaped(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n')) ++i;
-            out += QStringLiteral("\\n");
-        } else {
-            if (c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';')) out += QLatin1Char('\\');
-            out += c;
-        }
-    }
-    return out;
-}
 
 // Whether the line holds a placeholder, and whether one of those has a value.
 struct LineFields {
