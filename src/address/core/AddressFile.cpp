@@ -84,6 +84,20 @@ void WriteString(BinaryWriter &w, const QString &text)
     w.CString(bytes);
 }
 
+// Opens the address file for reading: Missing when there is none (no address, no error),
+// Failed with the German message in *error when it cannot be opened.
+enum class Opening { Open, Missing, Failed };
+Opening OpenAddressFile(QFile &f, QString *error)
+{
+    const QFileInfo info(f.fileName());
+    if (!info.exists()) return Opening::Missing;
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(f.fileName());
+        return Opening::Failed;
+    }
+    return Opening::Open;
+}
+
 } // namespace
 
 bool ReadAddressBytes(const QByteArray &bytes, AddressDatabase &db, qsizetype *extraBytes)
@@ -120,13 +134,8 @@ QByteArray AddressBytes(const AddressDatabase &db)
 bool LoadAddressFile(const QString &fileName, AddressDatabase &db, QString *error)
 {
     db = AddressDatabase();
-    const QFileInfo info(fileName);
-    if (!info.exists()) return true;
     QFile f(fileName);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
-        return false;
-    }
+    if (const Opening opening = OpenAddressFile(f, error); opening != Opening::Open) return opening == Opening::Missing;
     const bool tooLarge = f.size() > kMaxFileBytes;
     const QByteArray bytes = tooLarge ? QByteArray() : f.readAll();
     if (tooLarge || f.error() != QFileDevice::NoError || !ReadAddressBytes(bytes, db)) {
@@ -155,13 +164,8 @@ bool ReadAddressesInTurn(QIODevice &file, const std::function<void(std::array<QS
 bool ReadAddressFileInTurn(const QString &fileName, const std::function<void(std::array<QString, 30> &)> &each,
                            std::array<QString, 30> &labels, QString *error)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists()) return true;
     QFile f(fileName);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Die Adressdatei \"%1\" konnte nicht geöffnet werden.").arg(fileName);
-        return false;
-    }
+    if (const Opening opening = OpenAddressFile(f, error); opening != Opening::Open) return opening == Opening::Missing;
     const bool whole = ReadAddressesInTurn(f, each, labels) && f.error() == QFileDevice::NoError;
     if (!whole && error) *error = DamagedMessage(fileName);
     return whole;
