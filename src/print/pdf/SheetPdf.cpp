@@ -354,15 +354,18 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         inlined[size_t(formOfPage.back())] = perAddressPage[p];
     }
     // Each part in a writer of its own; the parts after the first draw only texts, so they need
-    // no pictures. While the workers draw, this thread writes the sheets of the parts done.
-    PartDrawing drawing(parts, parts > 1 ? threads : 0, [&](int part, FormFile &file) {
+    // no pictures. Outlined texts are written once, marked, and outlined by the assembly.
+    auto drawPart = [&](int part, FormFile &file, bool marked) {
         DevicePictures partPictures;
         RenderContext partContext = context;
         if (part > 0) partContext.devicePictures = &partPictures;
-        // Outlined texts are written once and outlined by the assembly.
-        partContext.outlineStrokes = &file.strokes;
-        file.Open(partPages[size_t(part)].size());
+        partContext.outlineStrokes = marked ? &file.strokes : nullptr;
         return DrawForms(doc, run, plan, partPages[size_t(part)], card, partContext, *file.device);
+    };
+    // While the workers draw, this thread writes the sheets of the parts done.
+    PartDrawing drawing(parts, parts > 1 ? threads : 0, [&](int part, FormFile &file) {
+        file.Open(partPages[size_t(part)].size());
+        return drawPart(part, file, true);
     });
     // A part whose marked outlines the assembly could not all restroke would miss them: it is
     // drawn anew the plain way.
@@ -370,13 +373,8 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         const size_t count = partPages[size_t(part)].size();
         if (!file.Read(count)) return false;
         if (file.strokes.Check({&file.objects})) return true;
-        DevicePictures partPictures;
-        RenderContext plainContext = context;
-        if (part > 0) plainContext.devicePictures = &partPictures;
-        plainContext.outlineStrokes = nullptr;
         file.DrawAnew(count);
-        return DrawForms(doc, run, plan, partPages[size_t(part)], card, plainContext, *file.device) && file.Read(count)
-            && file.strokes.Check({&file.objects});
+        return drawPart(part, file, false) && file.Read(count) && file.strokes.Check({&file.objects});
     };
     FormFile *first = drawing.Wait(0);
     if (!first) return false;
