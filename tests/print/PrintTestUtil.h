@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPageSize>
 #include <QPainter>
@@ -179,6 +180,27 @@ protected:
         context.addressList = std::move(addresses);
         tab = std::make_unique<PrintTab>(doc, std::move(context));
         return *tab;
+    }
+
+    // "Als PDF speichern..." into the test folder's file `name` (the overwrite question answered
+    // when the file is there); the file's path.
+    QString SaveThroughTab(const QString &name)
+    {
+        const QString file = dir.filePath(name);
+        ScriptedModal modal;
+        modal.saveFile([&](FileRequest &) { return file; });
+        if (QFileInfo::exists(file)) modal.overwriteQuestion(); // asked while the dialog is open
+        Control<QPushButton>(tab.get(), "PdfBtn")->click();
+        return file;
+    }
+    // "Drucken" on the fixture's printer, whose output goes to the test folder's file `name`.
+    QString PrintThroughTab(const QString &name)
+    {
+        const QString file = dir.filePath(name);
+        printer->setOutputFileName(file);
+        ScriptedModal nothingModal;
+        tab->PrintClick();
+        return file;
     }
 
     // One paint of the preview into an image of the paint box's size; null when the paint only

@@ -120,7 +120,9 @@ QByteArray AssembledPage(const QByteArray &drawn, PdfOutlineStrokes *strokes)
 {
     QtPdfObjects objects;
     EXPECT_TRUE(objects.Read(drawn));
-    if (strokes) EXPECT_TRUE(strokes->Check({&objects}));
+    if (strokes) {
+        EXPECT_TRUE(strokes->Check({&objects}));
+    }
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     PdfSheetAssembly assembly(out, objects);
@@ -211,18 +213,8 @@ TEST_F(OutlinePdfTest, AMergedCardsOutlinesLookAsPrintedInFewTextBlocks)
     MakeTab([&] { return people; });
     Control<QSpinBox>(tab.get(), "KopiesED")->setValue(2);
     Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
-    const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
-    {
-        ScriptedModal modal;
-        modal.saveFile([&](FileRequest &) { return saved; });
-        Control<QPushButton>(tab.get(), "PdfBtn")->click();
-    }
-    const QString printed = dir.filePath(QStringLiteral("druck.pdf"));
-    printer->setOutputFileName(printed);
-    {
-        ScriptedModal nothingModal;
-        tab->PrintClick();
-    }
+    const QString saved = SaveThroughTab(QStringLiteral("bogen.pdf"));
+    const QString printed = PrintThroughTab(QStringLiteral("druck.pdf"));
     ASSERT_EQ(PdfPageCount(saved), 1);
     const QImage pdfPage = PdfPageGrey(saved, 1);
     const QImage printedPage = PdfPageGrey(printed, 1);

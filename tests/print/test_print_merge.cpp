@@ -158,18 +158,8 @@ TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
     Control<QSpinBox>(tab.get(), "KopiesED")->setValue(4);
     Control<QRadioButton>(tab.get(), "AlleAdrBtn")->click();
     Control<QCheckBox>(tab.get(), "SchneidBtn")->click();
-    const QString saved = dir.filePath(QStringLiteral("bogen.pdf"));
-    {
-        ScriptedModal modal;
-        modal.saveFile([&](FileRequest &) { return saved; });
-        Control<QPushButton>(tab.get(), "PdfBtn")->click();
-    }
-    const QString printed = dir.filePath(QStringLiteral("druck.pdf"));
-    printer->setOutputFileName(printed);
-    {
-        ScriptedModal nothingModal;
-        tab->PrintClick();
-    }
+    const QString saved = SaveThroughTab(QStringLiteral("bogen.pdf"));
+    const QString printed = PrintThroughTab(QStringLiteral("druck.pdf"));
     ASSERT_EQ(PdfPageCount(saved), 2);
     // The PDF strokes the name's outline where the printer writes the name at every offset:
     // the same within a pixel.

@@ -35,15 +35,6 @@ protected:
         o.AutoTransp = true;
         ASSERT_TRUE(ImageToDib(logo, o.Dib()));
     }
-    QString SaveThroughTab(const QString &name)
-    {
-        const QString file = dir.filePath(name);
-        ScriptedModal modal;
-        modal.saveFile([&](FileRequest &) { return file; });
-        if (QFileInfo::exists(file)) modal.overwriteQuestion(); // asked while the dialog is open
-        Control<QPushButton>(tab.get(), "PdfBtn")->click();
-        return file;
-    }
 };
 
 TEST_F(SheetPdfTest, SheetsKeepTheirTrueGeometryFromThePapersCorner)
