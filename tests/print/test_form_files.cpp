@@ -1,12 +1,15 @@
 // The files a PDF run draws its card pages into: in memory for a few pages, in a temporary file
 // for more, and drawn anew (the part whose outlines could not all be restroked) without a trace
-// of the first drawing.
+// of the first drawing; while they are drawn, Qt's compression of them only stores.
 #include "print/pdf/FormFiles.h"
+#include "print/pdf/StoredDeflate.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -43,6 +46,33 @@ TEST(FormFiles, APartDrawnAnewHoldsOnlyItsSecondDrawing)
         }
         EXPECT_FALSE(file.Read(pages + 1)); // the count of pages is checked
     }
+}
+
+// The program's deflateInit_ stands in for zlib's in Qt's own calls, on the thread that asks for
+// it and only while it asks.
+TEST(StoredDeflate, QtStoresWhatThisThreadDrawsMeanwhileAndCompressesEverythingElse)
+{
+    const QByteArray text = QByteArray("BT /F1 12 Tf (Kartensetzer) Tj ET\n").repeated(200);
+    auto compressed = [&] { return !DeflateBeginsStored(qCompress(text).sliced(4)); };
+    EXPECT_TRUE(compressed());
+    {
+        const StoredDeflate storing;
+        EXPECT_FALSE(compressed()) << "Qt does not reach the program's deflateInit_";
+        bool elsewhere = false;
+        std::thread([&] { elsewhere = compressed(); }).join();
+        EXPECT_TRUE(elsewhere);
+
+        FormFile file;
+        file.Open(2);
+        ASSERT_TRUE(DrawPages(file, 2, QSizeF(200, 100)));
+        ASSERT_TRUE(file.Read(2));
+        for (const QtPdfObjects::Page &page : file.objects.Pages()) {
+            const QByteArrayView data = PdfStreamDataOf(file.objects.Object(page.contents), file.objects);
+            EXPECT_TRUE(DeflateBeginsStored(data));
+            EXPECT_TRUE(PdfInflated(data, data.size()).contains("Tj"));
+        }
+    }
+    EXPECT_TRUE(compressed());
 }
 
 } // namespace

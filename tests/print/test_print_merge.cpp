@@ -6,6 +6,7 @@
 #include "print/core/CardLayers.h"
 #include "print/core/DeviceRun.h"
 #include "print/pdf/SheetPdf.h"
+#include "print/pdf/StoredDeflate.h"
 #include "print/ui/TAdrAuswahlForm.h"
 #include "picture/ImageFiles.h"
 
@@ -166,6 +167,18 @@ TEST_F(MergeTest, MergedPdfDrawsTheCardsAsThePrinterDoesWithEachPictureOnce)
     for (int page = 1; page <= 2; ++page)
         EXPECT_EQ(DifferBeyondAPixel(PdfPageGrey(saved, page), PdfPageGrey(printed, page), 8), 0) << "page " << page;
     EXPECT_EQ(PdfImageCount(saved), 1) << "the picture once for twelve cards of three addresses";
+    // The card pages were drawn stored; everything the file holds is compressed once.
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    int streams = 0;
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 6)) {
+        if (at >= 3 && bytes.sliced(at - 3, 3) == "end") continue;
+        const qsizetype data = at + (bytes.sliced(at + 6, 1) == "\r" ? 8 : 7);
+        EXPECT_FALSE(DeflateBeginsStored(bytes.sliced(data, 3))) << "stored data at " << data;
+        ++streams;
+    }
+    EXPECT_GE(streams, 5) << "sheets, forms, the font, the picture";
 }
 
 TEST_F(MergeTest, SelectionDialogTicksAddressesAndCancelKeepsTheChoice)

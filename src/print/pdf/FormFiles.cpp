@@ -13,7 +13,8 @@ void FormFile::Open(size_t pages)
 
 void FormFile::DrawAnew(size_t pages)
 {
-    objects = QtPdfObjects();
+    Unread();
+    checked = false;
     strokes.Forget();
     file.close();
     memory.close();
@@ -24,14 +25,22 @@ void FormFile::DrawAnew(size_t pages)
 
 bool FormFile::Read(size_t pages)
 {
+    Unread();
     QByteArrayView bytes;
     if (device == &file) {
-        const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-        if (mapped) bytes = QByteArrayView(mapped, file.size());
+        mapped_ = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        if (mapped_) bytes = QByteArrayView(mapped_, file.size());
     } else {
         bytes = memory.data();
     }
     return !bytes.isEmpty() && objects.Read(bytes) && objects.Pages().size() == pages;
+}
+
+void FormFile::Unread()
+{
+    objects = QtPdfObjects();
+    if (mapped_) file.unmap(mapped_);
+    mapped_ = nullptr;
 }
 
 PartDrawing::PartDrawing(int parts, int workers, DrawPart draw)

@@ -24,6 +24,7 @@ struct FormFile {
     QIODevice *device = nullptr;
     QtPdfObjects objects;
     PdfOutlineStrokes strokes; // the outlines marked in these pages
+    bool checked = false;      // read once, and every mark of its outlines found
 
     // Opens the device for `pages` pages: memory for a few, a temporary file for more.
     void Open(size_t pages);
@@ -31,6 +32,11 @@ struct FormFile {
     void DrawAnew(size_t pages);
     // Reads what was drawn; false when it is not the file expected.
     bool Read(size_t pages);
+    // Lets go of what was read (the file's mapping), until it is read again.
+    void Unread();
+
+private:
+    uchar *mapped_ = nullptr;
 };
 
 // Parts 0, 1, ... drawn in order by `workers` threads of their own and by the thread that waits

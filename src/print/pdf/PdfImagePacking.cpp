@@ -1,8 +1,6 @@
 // Storing PDF pictures with PNG row filters.
 #include "print/pdf/PdfImagePacking.h"
 
-#include <QtEndian>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +63,7 @@ QByteArray FilterRows(const uchar *pixels, int width, int height, int components
 QByteArray RepackImageObject(int number, QByteArrayView object, const QtPdfObjects &file)
 {
     const auto entries = PdfDictionaryEntries(object);
-    QByteArrayView width, height, bits, colours, filter, length;
+    QByteArrayView width, height, bits, colours, filter;
     for (const auto &[key, value] : entries) {
         if (key == QByteArrayView("/Subtype") && value != QByteArrayView("/Image")) return {};
         if (key == QByteArrayView("/DecodeParms") || key == QByteArrayView("/ImageMask") || key == QByteArrayView("/Decode"))
@@ -75,7 +73,6 @@ QByteArray RepackImageObject(int number, QByteArrayView object, const QtPdfObjec
         if (key == QByteArrayView("/BitsPerComponent")) bits = value;
         if (key == QByteArrayView("/ColorSpace")) colours = value;
         if (key == QByteArrayView("/Filter")) filter = value;
-        if (key == QByteArrayView("/Length")) length = value;
     }
     const int components = colours == QByteArrayView("/DeviceRGB") ? 3 : (colours == QByteArrayView("/DeviceGray") ? 1 : 0);
     const qint64 w = PdfInteger(width);
@@ -83,18 +80,12 @@ QByteArray RepackImageObject(int number, QByteArrayView object, const QtPdfObjec
     if (components == 0 || PdfInteger(bits) != 8 || filter != QByteArrayView("/FlateDecode") || w < 1 || h < 1
         || w * h * components > kMaxRepackedImageBytes)
         return {};
-    qint64 streamLength = PdfInteger(length);
-    if (streamLength < 0) streamLength = PdfInteger(file.Object(PdfReference(length)));
-    const QByteArrayView data = PdfStreamData(object, streamLength);
+    const QByteArrayView data = PdfStreamDataOf(object, file);
     const qint64 size = w * h * components;
     // Deflate cannot shrink data by more than about 1032 : 1; a claim beyond that is not believed.
     if (data.isEmpty() || size > qint64(data.size()) * 1032 + 1024) return {};
 
-    // Inflated through Qt, which wants the size it expects in front.
-    QByteArray packed(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(size), packed.data());
-    packed.append(data.data(), data.size());
-    const QByteArray pixels = qUncompress(packed);
+    const QByteArray pixels = PdfInflated(data, size);
     if (pixels.size() != size) return {};
     const QByteArray stream = PackedPixelStream(reinterpret_cast<const uchar *>(pixels.constData()), int(w), int(h),
                                                 components);

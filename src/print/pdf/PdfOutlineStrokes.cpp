@@ -1,9 +1,8 @@
 // Marked writings of outlined texts found in Qt's page drawings and turned into stroked text.
 #include "print/pdf/PdfOutlineStrokes.h"
 
-#include <QtEndian>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -37,15 +36,16 @@ QByteArray ColourNumbers(QRgb colour)
 // A line that sets a colour ("/CSp cs 0.1 0.2 0.3 scn", "0.1 0.2 0.3 SCN"): the tokens before
 // the numbers, the numbers and the operator; false for any other line.
 struct ColourLine {
-    QList<QByteArray> prefix;
+    std::vector<QByteArrayView> prefix;
     double rgb[3] = {0, 0, 0};
-    QByteArray op;
+    QByteArrayView op;
 };
 
 bool ReadColourLine(QByteArrayView line, ColourLine &out)
 {
     if (!line.endsWith(" scn") && !line.endsWith(" SCN")) return false;
-    std::vector<QByteArrayView> tokens;
+    std::vector<QByteArrayView> &tokens = out.prefix;
+    tokens.clear();
     for (qsizetype at = 0; at < line.size();) {
         while (at < line.size() && line[at] == ' ') ++at;
         qsizetype end = at;
@@ -56,13 +56,12 @@ bool ReadColourLine(QByteArrayView line, ColourLine &out)
     if (tokens.size() < 4) return false;
     const size_t first = tokens.size() - 4;
     for (size_t c = 0; c < 3; ++c) {
-        bool ok = false;
-        out.rgb[c] = tokens[first + c].toDouble(&ok);
-        if (!ok) return false;
+        const QByteArrayView token = tokens[first + c];
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), out.rgb[c]);
+        if (error != std::errc() || end != token.data() + token.size()) return false;
     }
-    out.prefix.clear();
-    for (size_t t = 0; t < first; ++t) out.prefix.append(tokens[t].toByteArray());
-    out.op = tokens.back().toByteArray();
+    out.op = tokens.back();
+    tokens.resize(first);
     return true;
 }
 
@@ -111,8 +110,8 @@ bool PdfOutlineStrokes::Restroke(QByteArrayView drawing, QByteArray *out, std::v
     }
     auto bare = [](QByteArrayView line) { return line.endsWith('\n') ? line.chopped(1) : line; };
     if (out) out->reserve(drawing.size() * 3);
+    ColourLine colour;
     for (size_t i = 0; i < lines.size(); ++i) {
-        ColourLine colour;
         const int k = ReadColourLine(bare(lines[i]), colour) ? OutlineOf(colour.rgb) : -1;
         if (k < 0) {
             if (out) *out += lines[i];
@@ -127,7 +126,7 @@ bool PdfOutlineStrokes::Restroke(QByteArrayView drawing, QByteArray *out, std::v
         if (colour.op == "SCN") {
             // The pen's colour: nothing of the text strokes with it, but no mark stays behind.
             if (!out) continue;
-            for (const QByteArray &token : colour.prefix) *out += token + ' ';
+            for (const QByteArrayView token : colour.prefix) *out += token.toByteArray() + ' ';
             *out += numbers + " SCN\n";
             continue;
         }
@@ -147,7 +146,7 @@ bool PdfOutlineStrokes::Restroke(QByteArrayView drawing, QByteArray *out, std::v
         if (!out) continue;
         const qsizetype from = lines[first].data() - drawing.data();
         const QByteArrayView text = drawing.sliced(from, lines[end].data() - drawing.data() - from);
-        const QByteArray space = colour.prefix[0];
+        const QByteArray space = colour.prefix[0].toByteArray();
         const int g = outline.g;
         // The outline covers the text moved anywhere in the square [-g, g]^2. The text filled
         // and stroked to 2g with round joins covers it moved anywhere in the circle of radius
@@ -210,8 +209,5 @@ QByteArray PdfPageDrawing(const QtPdfObjects &file, int contents)
     const qint64 length = PdfInteger(file.Object(lengthObject));
     const QByteArrayView data = length > 0 ? PdfStreamData(object, length) : QByteArrayView();
     if (data.isEmpty() || PdfDictionaryValue(object, "/Filter").trimmed() != QByteArrayView("/FlateDecode")) return {};
-    QByteArray packed(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(std::min<qint64>(data.size() * 8, 1 << 24)), packed.data()); // grown when short
-    packed.append(data.data(), data.size());
-    return qUncompress(packed);
+    return PdfInflated(data, std::min<qint64>(data.size() * 8, 1 << 24));
 }

@@ -176,14 +176,13 @@ QImage PdfPictures::StandIn(const DibRecord &dib, bool asStored, const std::func
 QByteArray PdfPictures::Replacement(int number, QByteArrayView object, const QtPdfObjects &file) const
 {
     if (pictures_.empty()) return {};
-    QByteArrayView width, height, bits, filter, length;
+    QByteArrayView width, height, bits, filter;
     for (const auto &[key, value] : PdfDictionaryEntries(object)) {
         if (key == QByteArrayView("/Subtype") && value != QByteArrayView("/Image")) return {};
         if (key == QByteArrayView("/Width")) width = value;
         if (key == QByteArrayView("/Height")) height = value;
         if (key == QByteArrayView("/BitsPerComponent")) bits = value;
         if (key == QByteArrayView("/Filter")) filter = value;
-        if (key == QByteArrayView("/Length")) length = value;
     }
     const qint64 w = PdfInteger(width);
     const qint64 h = PdfInteger(height);
@@ -191,14 +190,9 @@ QByteArray PdfPictures::Replacement(int number, QByteArrayView object, const QtP
         || h > (1 << 20))
         return {};
     const qint64 size = (w + 7) / 8 * h;
-    qint64 streamLength = PdfInteger(length);
-    if (streamLength < 0) streamLength = PdfInteger(file.Object(PdfReference(length)));
-    const QByteArrayView data = PdfStreamData(object, streamLength);
+    const QByteArrayView data = PdfStreamDataOf(object, file);
     if (data.isEmpty() || size < kMarkBytes || size > qint64(data.size()) * 1032 + 1024) return {};
-    QByteArray packed(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(size), packed.data());
-    packed.append(data.data(), data.size());
-    const QByteArray inflated = qUncompress(packed);
+    const QByteArray inflated = PdfInflated(data, size);
     if (inflated.size() != size || !inflated.startsWith(QByteArrayView(kMark, sizeof kMark))) return {};
     const quint32 index = qFromBigEndian<quint32>(inflated.constData() + sizeof kMark);
     if (index >= pictures_.size() || !inflated.startsWith(MarkOf(int(index)))) return {};

@@ -4,10 +4,9 @@
 #include "print/pdf/PdfImagePacking.h"
 #include "print/pdf/PdfOutlineStrokes.h"
 #include "print/pdf/PdfPictures.h"
+#include "print/pdf/StoredDeflate.h"
 
 #include <QIODevice>
-#include <QtEndian>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -201,13 +200,17 @@ bool PdfSheetAssembly::WriteSource(size_t k)
     state.sharedResources = sharedResources;
     // Inlined pages are not written as forms; they need the shared resources and a length. A
     // page with much drawing stays a form: inflating and compressing it again would cost more
-    // than sharing its compression gains.
+    // than sharing its compression gains. Stored pages cost no inflating, and are compressed
+    // again either way.
     constexpr qint64 kMostInlinedBytes = 768;
+    constexpr qint64 kMostInlinedStoredBytes = 16384;
     for (size_t g = 0; g < pages_.size(); ++g) {
         if (pages_[g].source != int(k) || !Inlined(int(g))) continue;
         const int contents = pages_[g].page->contents;
         const qint64 length = formLength[size_t(contents)];
-        if (sharedResources && length > 0 && length <= kMostInlinedBytes) dropped[size_t(contents)] = true;
+        const bool stored = length > 0 && DeflateBeginsStored(PdfStreamData(source.Object(contents), length));
+        if (sharedResources && length > 0 && length <= (stored ? kMostInlinedStoredBytes : kMostInlinedBytes))
+            dropped[size_t(contents)] = true;
         else inline_[g] = false;
     }
     for (int n = 1; n < source.Size(); ++n) {
@@ -218,6 +221,7 @@ bool PdfSheetAssembly::WriteSource(size_t k)
         if (!page) {
             replaced = pictures_ ? pictures_->Replacement(n, original, source) : QByteArray();
             if (replaced.isEmpty()) replaced = RepackImageObject(n, original, source);
+            if (replaced.isEmpty()) replaced = CompressedStoredStream(n, original, source);
         }
         QByteArrayView object = replaced.isEmpty() ? original : QByteArrayView(replaced);
         QByteArray renumbered;
@@ -240,6 +244,7 @@ bool PdfSheetAssembly::WriteSource(size_t k)
             + Number(box.top()) + ' ' + Number(box.right()) + ' ' + Number(box.bottom()) + "]\n/Resources "
             + QByteArray::number(sharedResources ? sharedResources : base + page->resources) + " 0 R";
         if (const qint64 length = formLength[size_t(n)]; length > 0) {
+            // Drawings with outlines to stroke, and stored ones, are compressed anew.
             QByteArray restroked;
             if (HasMarks(k, n)) {
                 restroked = Restroked(k, n, PdfPageDrawing(source, n));
@@ -247,8 +252,10 @@ bool PdfSheetAssembly::WriteSource(size_t k)
                     ok_ = false;
                     return false;
                 }
-                restroked = qCompress(restroked, 6).sliced(4); // zlib data without Qt's length prefix
+            } else if (DeflateBeginsStored(PdfStreamData(original, length))) {
+                restroked = PdfPageDrawing(source, n);
             }
+            if (!restroked.isEmpty()) restroked = qCompress(restroked, 6).sliced(4); // without Qt's length prefix
             QByteArray head = QByteArray::number(base + n) + " 0 obj\n<<" + formEntries;
             for (const auto &[key, value] : PdfDictionaryEntries(original))
                 if (key != QByteArrayView("/Length"))
@@ -280,10 +287,9 @@ QByteArray PdfSheetAssembly::InlineContent(const SourcePage &form) const
     if (data.isEmpty() || PdfDictionaryValue(source.Object(form.page->contents), "/Filter").trimmed()
                               != QByteArrayView("/FlateDecode"))
         return {};
-    QByteArray packed(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(std::min<qint64>(data.size() * 8, 1 << 24)), packed.data()); // grown when short
-    packed.append(data.data(), data.size());
-    QByteArray drawing = qUncompress(packed);
+    // Stored data are as long as the drawing, compressed ones a few times shorter.
+    const qint64 expected = DeflateBeginsStored(data) ? data.size() : std::min<qint64>(data.size() * 8, 1 << 24);
+    QByteArray drawing = PdfInflated(data, expected);
     drawing = Restroked(size_t(form.source), form.page->contents, std::move(drawing));
     if (drawing.isEmpty()) return {};
     // A form draws only inside its box.

@@ -1,6 +1,8 @@
 // Reading the structure of a PDF file written by Qt's PDF writer.
 #include "print/pdf/QtPdfObjects.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cctype>
 
@@ -181,6 +183,28 @@ QByteArrayView PdfStreamData(QByteArrayView object, qint64 length)
     ++data;
     if (length > object.size() - data) return {};
     return object.sliced(data, qsizetype(length));
+}
+
+QByteArrayView PdfStreamDataOf(QByteArrayView object, const QtPdfObjects &file)
+{
+    const QByteArrayView length = PdfDictionaryValue(object, "/Length");
+    qint64 bytes = PdfInteger(length);
+    if (bytes < 0) {
+        const int lengthObject = PdfReference(length);
+        if (lengthObject <= 0 || lengthObject >= file.Size()) return {};
+        bytes = PdfInteger(file.Object(lengthObject));
+    }
+    return PdfStreamData(object, bytes);
+}
+
+QByteArray PdfInflated(QByteArrayView zlib, qint64 expected)
+{
+    if (zlib.isEmpty()) return {};
+    // Qt's inflation wants the size it expects in front.
+    QByteArray packed(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(std::clamp<qint64>(expected, 1, 0x7FFFFFFF)), packed.data());
+    packed.append(zlib.data(), zlib.size());
+    return qUncompress(packed);
 }
 
 qint64 PdfInteger(QByteArrayView value)

@@ -55,6 +55,11 @@ std::vector<std::pair<QByteArrayView, QByteArrayView>> PdfDictionaryEntries(QByt
 // The data of a stream object of `length` bytes (after "stream" and its line end); empty when
 // the object holds no such stream.
 QByteArrayView PdfStreamData(QByteArrayView object, qint64 length);
+// The data of a stream object whose length is written directly or as an object of `file`.
+QByteArrayView PdfStreamDataOf(QByteArrayView object, const QtPdfObjects &file);
+// zlib data (without Qt's length prefix) inflated; `expected` is a first guess of their size,
+// grown when short. Empty when they do not inflate.
+QByteArray PdfInflated(QByteArrayView zlib, qint64 expected);
 // A whole number as the value of a dictionary entry or as the content of an object of its own
 // ("N 0 obj 123 endobj"); -1 when it is none.
 qint64 PdfInteger(QByteArrayView value);

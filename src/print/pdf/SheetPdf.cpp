@@ -14,6 +14,7 @@
 #include "print/pdf/PdfOutlineStrokes.h"
 #include "print/pdf/PdfPictures.h"
 #include "print/pdf/PdfSheetAssembly.h"
+#include "print/pdf/StoredDeflate.h"
 #include "render/core/DibDraw.h"
 
 #include <QFileInfo>
@@ -129,6 +130,7 @@ bool DrawForms(const CardDocument &doc, const CardRun &run, const FormPlan &plan
 {
     const int w = card.width();
     const int h = card.height();
+    const StoredDeflate storing; // the assembly reads the pages back at once
     QPdfWriter writer(&device);
     writer.setResolution(kPdfDpi);
     writer.setTitle(SheetPdfTitle());
@@ -362,20 +364,23 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         partContext.outlineStrokes = marked ? &file.strokes : nullptr;
         return DrawForms(doc, run, plan, partPages[size_t(part)], card, partContext, *file.device);
     };
-    // While the workers draw, this thread writes the sheets of the parts done.
+    // While the workers draw, this thread writes the sheets of the parts done. A part whose
+    // marked outlines the assembly could not all restroke would miss them: it is drawn anew the
+    // plain way. The drawing thread checks its part and lets go of it until its sheets are due.
     PartDrawing drawing(parts, parts > 1 ? threads : 0, [&](int part, FormFile &file) {
-        file.Open(partPages[size_t(part)].size());
-        return drawPart(part, file, true);
-    });
-    // A part whose marked outlines the assembly could not all restroke would miss them: it is
-    // drawn anew the plain way.
-    auto readPart = [&](int part, FormFile &file) {
         const size_t count = partPages[size_t(part)].size();
-        if (!file.Read(count)) return false;
-        if (file.strokes.Check({&file.objects})) return true;
-        file.DrawAnew(count);
-        return drawPart(part, file, false) && file.Read(count) && file.strokes.Check({&file.objects});
-    };
+        file.Open(count);
+        if (!drawPart(part, file, true)) return false;
+        file.checked = file.Read(count) && file.strokes.Check({&file.objects});
+        if (!file.checked) {
+            file.DrawAnew(count);
+            if (!drawPart(part, file, false)) return false;
+            file.checked = file.Read(count) && file.strokes.Check({&file.objects});
+        }
+        file.Unread();
+        return true;
+    });
+    auto readPart = [&](int part, FormFile &file) { return file.checked && file.Read(partPages[size_t(part)].size()); };
     FormFile *first = drawing.Wait(0);
     if (!first) return false;
     if (!readPart(0, *first)) {

@@ -21,7 +21,7 @@ QString SheetPdfTitle();
 // A merge drawn on several threads goes out in parts of at most this many addresses, as many
 // parts as a multiple of the threads: the sheets of a part are written while the next parts are
 // drawn, and only the parts in hand are kept.
-inline constexpr int kPdfAddressesPerPart = 2000;
+inline constexpr int kPdfAddressesPerPart = 1000;
 
 // Writes the run's sheets as one PDF to `out` (open for writing), on pages of the paper's size
 // and orientation (its margins do not matter). False when nothing useful
