@@ -333,9 +333,13 @@ void TSDIAppForm::FormDestroy()
     Scanlet_SetNotify(nullptr, nullptr);
     SetProgressSink(nullptr);
     SetDrawDibMessageSink(nullptr);
-    if (AddressPage) AddressPage->SaveAllNames();
+    // The card was saved or given up when the program was asked to end; the copy is brought up
+    // to date with the address typing, so that it holds the typing should "AdrDB.dat" not take it.
+    cardUnsaved_ = false;
+    if (recovery_) recovery_->UpdateNow();
+    const bool addressesWritten = !AddressPage || AddressPage->SaveAllNames();
     // A clean end: nothing is left to recover, and the data folder is free for the next program.
-    if (recovery_) recovery_->Remove();
+    if (recovery_ && addressesWritten) recovery_->Remove();
     recovery_.reset();
     dataLock_.reset();
     SetDataFilesReadOnly(false);

@@ -1,7 +1,7 @@
 // After a crash nothing typed is lost: a program process killed with SIGKILL after edits in
 // its window leaves the recovery copy, and the next program (the real one, under a virtual X
 // server) offers it, naming its time, and brings back the card and the address typing. A clean
-// end leaves no copy behind.
+// end leaves no copy behind; an end whose "AdrDB.dat" cannot be written keeps the typing in it.
 #include "RecoveryTestUtil.h"
 
 #include "app/RecoveryKeeper.h"
@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -275,6 +276,37 @@ TEST_F(CrashRecovery, SavingTheCardLeavesOnlyTheAddressTypingInTheCopy)
     window.w.reset();
     EXPECT_EQ(folder.Copy(copy), RecoveryRead::None);
     EXPECT_EQ(folder.Addresses().Adrs.at(0)[kOrtRow], QStringLiteral("Trier"));
+}
+
+// At the end, "AdrDB.dat" cannot be written (a folder stands in its place): the typing stays in
+// the recovery copy for the next start.
+TEST_F(CrashRecovery, TypingTheAddressFileDoesNotTakeAtTheEndStaysInTheCopy)
+{
+    ScriptedModal modal;
+    AcceptChooser(modal);
+    DrivenWindow window(folder.path);
+    window.ShowAndActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modal.pending() == 0; }, kWaitMs));
+    window.TypeIntoOrt(QStringLiteral("Trier"));
+    RecoveryCopy copy;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folder.Copy(copy) == RecoveryRead::Ok; }, kWaitMs));
+
+    const QString addressFile = folder.File("AdrDB.dat");
+    ASSERT_TRUE(QFile::remove(addressFile));
+    ASSERT_TRUE(QDir().mkdir(addressFile));
+    QSaveFile probe(addressFile);
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+    modal.message(QStringLiteral("Wollen Sie vorher speichern?"), QStringLiteral("Programm beenden"),
+                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    modal.message(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(addressFile, probe.errorString()),
+                  QStringLiteral("Adressdatenbank"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+    window.w->close();
+    window.w.reset();
+    EXPECT_EQ(modal.pending(), 0);
+    ASSERT_EQ(folder.Copy(copy), RecoveryRead::Ok);
+    ASSERT_TRUE(copy.Addresses.has_value());
+    EXPECT_EQ(copy.Addresses->Values[kOrtRow], QStringLiteral("Trier"));
+    EXPECT_FALSE(copy.Card.has_value()) << "the card was given up when the program was asked to end";
 }
 
 } // namespace

@@ -47,7 +47,7 @@ public:
 
     // Writes everything back: the grid into the current address, then "AdrDB.dat" whole
     // (at shutdown).
-    void SaveAllNames();
+    bool SaveAllNames();
     // Makes the address chosen in the lists current: the one before is stored back first.
     void ChangeAktName();
 

@@ -54,10 +54,10 @@ void AddressTab::ReportDamagedFile(const QString &error)
     ShowPendingMessage(); // at once when the window shows already, otherwise once it does
 }
 
-void AddressTab::SaveAllNames()
+bool AddressTab::SaveAllNames()
 {
     if (ValidIndex(AktAdr)) SaveToDB(AktAdr);
-    WriteAddressFile();
+    return WriteAddressFile();
 }
 
 bool AddressTab::WriteAddressFile()
