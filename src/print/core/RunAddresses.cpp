@@ -1,16 +1,30 @@
-// Addresses of a print run packed one string each.
+// Addresses of a print run packed into blocks of UTF-8.
 #include "print/core/RunAddresses.h"
+
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
-void Append(QString &packed, int field, const QString &text)
+constexpr qsizetype kBlockBytes = qsizetype(1) << 20;
+
+void AppendNumber(QByteArray &to, quint32 value)
 {
-    const auto length = quint32(text.size());
-    packed += QChar(char16_t(field));
-    packed += QChar(char16_t(length >> 16));
-    packed += QChar(char16_t(length & 0xFFFF));
-    packed += text;
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    to.append(bytes, 4);
 }
+
+void Append(QByteArray &packed, int field, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    packed.append(char(field));
+    AppendNumber(packed, quint32(utf8.size()));
+    packed.append(utf8);
+}
+
+quint32 NumberAt(const char *at) { return qFromLittleEndian<quint32>(at); }
 
 } // namespace
 
@@ -28,40 +42,42 @@ RunAddresses::RunAddresses(std::initializer_list<AddressFields> addresses)
 
 void RunAddresses::Add(const AddressFields &address)
 {
-    if (packed_.empty()) labels_ = address.labels;
-    qsizetype length = 0;
-    for (int i = 0; i < kAddressFieldCount; ++i) {
-        length += address.values[size_t(i)].size() + 3;
-        if (address.labels[size_t(i)] != labels_[size_t(i)]) length += address.labels[size_t(i)].size() + 3;
-    }
-    QString packed;
-    packed.reserve(length);
+    if (starts_.empty()) labels_ = address.labels;
+    QByteArray packed(4, '\0');
     for (int i = 0; i < kAddressFieldCount; ++i)
         if (!address.values[size_t(i)].isEmpty()) Append(packed, i, address.values[size_t(i)]);
     for (int i = 0; i < kAddressFieldCount; ++i)
         if (address.labels[size_t(i)] != labels_[size_t(i)])
             Append(packed, kAddressFieldCount + i, address.labels[size_t(i)]);
-    packed.squeeze();
-    packed_.push_back(std::move(packed));
+    qToLittleEndian(quint32(packed.size()), packed.data());
+    if (blocks_.empty() || blocks_.back().size() + packed.size() > blocks_.back().capacity()) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlockBytes, packed.size()));
+    }
+    QByteArray &block = blocks_.back();
+    starts_.push_back(quint64(blocks_.size() - 1) << 32 | quint64(block.size()));
+    block.append(packed);
 }
 
 void RunAddresses::Truncate(size_t count)
 {
-    if (count < packed_.size()) packed_.resize(count);
+    if (count < starts_.size()) starts_.resize(count);
 }
 
 AddressFields RunAddresses::operator[](size_t index) const
 {
     AddressFields address;
     address.labels = labels_;
-    const QString &packed = packed_[index];
-    for (qsizetype at = 0; at + 3 <= packed.size();) {
-        const int field = packed[at].unicode();
-        const qsizetype length = qsizetype(quint32(packed[at + 1].unicode()) << 16 | packed[at + 2].unicode());
-        const QString text = packed.mid(at + 3, length);
+    const QByteArray &block = blocks_[size_t(starts_[index] >> 32)];
+    const char *packed = block.constData() + (starts_[index] & 0xFFFFFFFFu);
+    const qsizetype size = NumberAt(packed);
+    for (qsizetype at = 4; at + 5 <= size;) {
+        const int field = uchar(packed[at]);
+        const qsizetype length = NumberAt(packed + at + 1);
+        const QString text = QString::fromUtf8(packed + at + 5, length);
         if (field < kAddressFieldCount) address.values[size_t(field)] = text;
         else address.labels[size_t(field - kAddressFieldCount)] = text;
-        at += 3 + length;
+        at += 5 + length;
     }
     return address;
 }
