@@ -13,6 +13,7 @@
 // A lossless picture costs libwebp's own picture of 4 bytes a pixel beside ours (its
 // back-references reach anywhere above), which its interface leaves no way around.
 #include "Codecs.h"
+#include "WebpLossless.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +64,37 @@ uint64_t ImageDataBytes(const uint8_t *data, size_t size)
     return total;
 }
 
+// The payload of the VP8L chunk, as far as the container and the file hold it; null when the
+// image is no lossless bitstream.
+const uint8_t *LosslessPayload(const uint8_t *data, size_t size, size_t &length)
+{
+    const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
+    const uint64_t end = std::min<uint64_t>(size, riff + 8);
+    for (uint64_t pos = 12; pos + 8 <= end;) {
+        const uint8_t *chunk = data + pos;
+        const uint64_t chunkLength = uint64_t(chunk[4]) | uint64_t(chunk[5]) << 8 | uint64_t(chunk[6]) << 16 | uint64_t(chunk[7]) << 24;
+        pos += 8;
+        if (std::memcmp(chunk, "VP8L", 4) == 0) {
+            length = size_t(std::min(chunkLength, end - pos));
+            return data + pos;
+        }
+        if (std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "ALPH", 4) == 0) return nullptr;
+        pos += chunkLength + (chunkLength & 1);
+    }
+    return nullptr;
+}
+
+// Lossless pictures go through our own decoder, straight into the picture.
+bool DecodeLosslessInto(const uint8_t *data, size_t size, DibRecord *rec, bool alpha)
+{
+    size_t length = 0;
+    const uint8_t *payload = LosslessPayload(data, size, length);
+    if (!payload) return false;
+    ProgressRows progress(rec->Height);
+    progress.Row(0);
+    return DecodeLosslessWebp(payload, length, rec->Width, rec->Height, alpha, rec->Bits, rec->Stride, progress);
+}
+
 } // namespace
 
 bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
@@ -81,6 +113,13 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
     const uint64_t pictureBytes = uint64_t(w) * uint64_t(h) * (alpha ? 4 : 3);
     if (features.format == 1 && pictureBytes > kFirstPassFrom && !DecodesScaledDown(data, size, w, h)) return false;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
+
+    if (features.format == 2) {
+        if (DecodeLosslessInto(data, size, rec, alpha)) return true;
+        deldib(rec);
+        std::memset(rec, 0, sizeof(*rec));
+        return false;
+    }
 
     WebPIDecoder *dec = WebPINewRGB(alpha ? MODE_BGRA : MODE_BGR, rec->Bits, size_t(rec->Stride) * size_t(h), rec->Stride);
     bool ok = dec != nullptr;

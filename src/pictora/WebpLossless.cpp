@@ -1,0 +1,126 @@
+// Lossless WebP: header and transforms, then the picture's pixels through a window as long as
+// the farthest back-reference can reach, each row undone and written out as soon as it is complete.
+#include "WebpLossless.h"
+
+#include "DibInternal.h"
+#include "WebpLosslessPixels.h"
+#include "WebpLosslessTransforms.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace pictora {
+
+using namespace lossless;
+
+namespace {
+
+constexpr uint8_t kSignature = 0x2f;
+constexpr int kMaxTransforms = 4;
+
+int DivRoundUp(int n, int bits) { return (n + (1 << bits) - 1) >> bits; }
+
+// Reads the transform that follows its present bit; width is the coded width so far and becomes
+// the width after this transform (smaller for bundled colour indices).
+bool ReadTransform(LosslessBits &bits, int &width, int height, Transform &t)
+{
+    t.kind = TransformKind(bits.Read(2));
+    t.width = width;
+    std::vector<uint32_t> data;
+    switch (t.kind) {
+    case TransformKind::Predictor:
+    case TransformKind::CrossColour:
+        t.blockBits = int(bits.Read(3)) + 2;
+        t.blocksWide = DivRoundUp(width, t.blockBits);
+        if (!DecodeSubImage(bits, t.blocksWide, DivRoundUp(height, t.blockBits), data)) return false;
+        if (t.kind == TransformKind::Predictor) {
+            t.modes.resize(data.size());
+            for (size_t i = 0; i < data.size(); ++i) t.modes[i] = uint8_t((data[i] >> 8) & 0x0f);
+            t.previous.assign(size_t(width), 0);
+        } else {
+            t.elements = std::move(data);
+        }
+        return true;
+    case TransformKind::SubtractGreen:
+        return true;
+    case TransformKind::ColourIndexing: {
+        const int colours = int(bits.Read(8)) + 1;
+        if (!DecodeSubImage(bits, colours, 1, data)) return false;
+        // Stored as differences to the previous colour, channel by channel; indices beyond
+        // the table give transparent black.
+        t.elements.assign(256, 0);
+        t.elements[0] = data[0];
+        for (int i = 1; i < colours; ++i) {
+            const uint32_t a = t.elements[size_t(i) - 1], b = data[size_t(i)];
+            t.elements[size_t(i)] = (((a & 0xff00ff00u) + (b & 0xff00ff00u)) & 0xff00ff00u) |
+                                    (((a & 0x00ff00ffu) + (b & 0x00ff00ffu)) & 0x00ff00ffu);
+        }
+        t.packBits = colours <= 2 ? 3 : colours <= 4 ? 2 : colours <= 16 ? 1 : 0;
+        width = DivRoundUp(width, t.packBits);
+        return true;
+    }
+    }
+    return false;
+}
+
+void WriteRow(const uint32_t *argb, int width, bool withAlpha, uint8_t *out)
+{
+    if (withAlpha) {
+        for (int x = 0; x < width; ++x, out += 4) {
+            const uint32_t p = argb[x];
+            out[0] = uint8_t(p), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p >> 16), out[3] = uint8_t(p >> 24);
+        }
+    } else {
+        for (int x = 0; x < width; ++x, out += 3) {
+            const uint32_t p = argb[x];
+            out[0] = uint8_t(p), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p >> 16);
+        }
+    }
+}
+
+} // namespace
+
+bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height, bool withAlpha, uint8_t *bits,
+                        ptrdiff_t stride, ProgressRows &progress)
+{
+    if (!data || size < 5 || data[0] != kSignature || width < 1 || height < 1) return false;
+    LosslessBits in(data + 1, size - 1);
+    if (int(in.Read(14)) + 1 != width || int(in.Read(14)) + 1 != height) return false;
+    in.Read(1); // alpha hint: the container's features decide
+    if (in.Read(3) != 0) return false;
+
+    Transform transforms[kMaxTransforms];
+    int transformCount = 0;
+    unsigned seen = 0;
+    int codedWidth = width;
+    while (in.Read(1)) {
+        if (transformCount == kMaxTransforms) return false;
+        Transform &t = transforms[transformCount++];
+        if (!ReadTransform(in, codedWidth, height, t) || (seen & (1u << int(t.kind)))) return false;
+        seen |= 1u << int(t.kind);
+    }
+    ImageCodes codes;
+    if (!ReadImageCodes(in, codedWidth, height, true, codes)) return false;
+
+    // The window holds every pixel a back-reference can still reach, and the current row.
+    const uint64_t total = uint64_t(codedWidth) * uint64_t(height);
+    const uint64_t reach = std::max<uint64_t>(FarthestReference(codedWidth) + 1, uint64_t(codedWidth));
+    const uint64_t windowSize = std::bit_ceil(reach);
+    const bool wraps = total > windowSize;
+    std::vector<uint32_t> window(size_t(wraps ? windowSize : total));
+    const size_t mask = wraps ? size_t(windowSize - 1) : ~size_t(0);
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+
+    auto rowDone = [&](int y) {
+        const uint64_t start = uint64_t(y) * uint64_t(codedWidth);
+        for (int x = 0; x < codedWidth; ++x) row[size_t(x)] = window[(start + uint64_t(x)) & mask];
+        for (int i = transformCount - 1; i >= 0; --i) InvertRow(transforms[i], row.data(), y);
+        WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
+        progress.Row(y);
+        return true;
+    };
+    return DecodePixels(in, codes, codedWidth, height, window.data(), mask, rowDone);
+}
+
+} // namespace pictora

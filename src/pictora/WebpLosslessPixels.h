@@ -1,0 +1,107 @@
+// The entropy-coded pixels of lossless WebP: colour cache, prefix-code groups (one, or one a
+// block through the entropy image) and the loop that turns literals, back-references and
+// colour-cache codes into ARGB pixels, written into a window that may wrap around.
+#pragma once
+
+#include "WebpPrefixCode.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pictora::lossless {
+
+enum CodeRole { kGreen, kRed, kBlue, kAlpha, kDistance, kCodesPerGroup };
+
+struct CodeGroup {
+    PrefixCode codes[kCodesPerGroup];
+};
+
+struct ImageCodes {
+    int cacheBits = 0;                 // 0: no colour cache
+    int blockBits = 0;                 // 0: one group for the whole image
+    int blocksWide = 0;
+    std::vector<uint16_t> groupOfBlock; // the group (index into groups) of each block
+    std::vector<CodeGroup> groups;
+    std::vector<CodeEntry> tables;
+};
+
+// Reads the colour-cache info, for the picture itself (withGroups) the entropy image, and the
+// prefix codes of a width x height image.
+bool ReadImageCodes(LosslessBits &bits, int width, int height, bool withGroups, ImageCodes &codes);
+
+// Decodes a whole sub-image (transform data, entropy image, colour table) of width x height.
+bool DecodeSubImage(LosslessBits &bits, int width, int height, std::vector<uint32_t> &out);
+
+// The farthest a back-reference can reach in an image of this width.
+uint64_t FarthestReference(int width);
+
+// Scan-line distance of a distance code (1-based) in an image of this width.
+int64_t CodeToDistance(uint32_t code, int width);
+
+// A length or distance from its prefix symbol and the extra bits that follow it (needs 18
+// buffered bits).
+inline uint32_t PrefixValue(int symbol, LosslessBits &bits)
+{
+    if (symbol < 4) return uint32_t(symbol) + 1;
+    const int extra = (symbol - 2) >> 1;
+    const uint32_t offset = uint32_t(2 + (symbol & 1)) << extra;
+    return offset + bits.Read(extra) + 1;
+}
+
+// Decodes the width x height pixels into window (slot i & mask holds pixel i; mask all ones for
+// a window of the whole image), calling rowDone(y) as each row completes; false on invalid
+// data or when rowDone returns false.
+template <class RowDone>
+bool DecodePixels(LosslessBits &bits, const ImageCodes &codes, int width, int height, uint32_t *window, size_t mask,
+                  RowDone &&rowDone)
+{
+    const uint64_t total = uint64_t(width) * uint64_t(height);
+    std::vector<uint32_t> cache(codes.cacheBits ? size_t(1) << codes.cacheBits : 0, 0);
+    const int cacheShift = 32 - codes.cacheBits;
+    const int blockMask = codes.blockBits ? (1 << codes.blockBits) - 1 : -1;
+    auto groupAt = [&](int x, int y) {
+        if (!codes.blockBits) return &codes.groups[0];
+        return &codes.groups[codes.groupOfBlock[size_t(y >> codes.blockBits) * size_t(codes.blocksWide) +
+                                                size_t(x >> codes.blockBits)]];
+    };
+    uint64_t pos = 0;
+    int x = 0, y = 0;
+    const CodeGroup *group = groupAt(0, 0);
+    // Stores a pixel; false when a row completed and rowDone refused to go on.
+    auto put = [&](uint32_t pixel) {
+        window[pos & mask] = pixel;
+        if (codes.cacheBits) cache[(0x1e35a7bdu * pixel) >> cacheShift] = pixel;
+        ++pos;
+        if (++x < width) return true;
+        x = 0;
+        ++y;
+        return !bits.Overrun() && rowDone(y - 1);
+    };
+    while (pos < total) {
+        if ((x & blockMask) == 0) group = groupAt(x, y);
+        bits.Fill();
+        const int symbol = group->codes[kGreen].Read(bits);
+        if (symbol < 256) {
+            const uint32_t red = uint32_t(group->codes[kRed].Read(bits));
+            const uint32_t blue = uint32_t(group->codes[kBlue].Read(bits));
+            bits.Fill();
+            const uint32_t alpha = uint32_t(group->codes[kAlpha].Read(bits));
+            if (!put(alpha << 24 | red << 16 | uint32_t(symbol) << 8 | blue)) return false;
+        } else if (symbol < 256 + 24) {
+            const uint32_t length = PrefixValue(symbol - 256, bits);
+            bits.Fill();
+            const int distanceSymbol = group->codes[kDistance].Read(bits);
+            bits.Fill();
+            const int64_t distance = CodeToDistance(PrefixValue(distanceSymbol, bits), width);
+            if (uint64_t(distance) > pos || length > total - pos) return false;
+            for (uint32_t i = 0; i < length; ++i)
+                if (!put(window[(pos - uint64_t(distance)) & mask])) return false;
+            if ((x & blockMask) != 0) group = groupAt(x, y);
+        } else {
+            if (!put(cache[size_t(symbol - 256 - 24)])) return false;
+        }
+    }
+    return !bits.Overrun();
+}
+
+} // namespace pictora::lossless

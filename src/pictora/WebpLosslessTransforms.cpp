@@ -1,0 +1,146 @@
+// Row-by-row inverse transforms of lossless WebP.
+#include "WebpLosslessTransforms.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace pictora::lossless {
+
+namespace {
+
+inline uint32_t AddPixels(uint32_t a, uint32_t b)
+{
+    return (((a & 0xff00ff00u) + (b & 0xff00ff00u)) & 0xff00ff00u) | (((a & 0x00ff00ffu) + (b & 0x00ff00ffu)) & 0x00ff00ffu);
+}
+
+inline uint32_t Average2(uint32_t a, uint32_t b) { return (((a ^ b) & 0xfefefefeu) >> 1) + (a & b); }
+
+inline int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xff); }
+
+inline uint32_t Select(uint32_t left, uint32_t top, uint32_t topLeft)
+{
+    int toLeft = 0, toTop = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int estimate = Channel(left, shift) + Channel(top, shift) - Channel(topLeft, shift);
+        toLeft += std::abs(estimate - Channel(left, shift));
+        toTop += std::abs(estimate - Channel(top, shift));
+    }
+    return toLeft < toTop ? left : top;
+}
+
+inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+inline uint32_t ClampAddSubtractFull(uint32_t a, uint32_t b, uint32_t c)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= uint32_t(Clamp255(Channel(a, shift) + Channel(b, shift) - Channel(c, shift))) << shift;
+    return out;
+}
+
+inline uint32_t ClampAddSubtractHalf(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = Channel(a, shift), cb = Channel(b, shift);
+        out |= uint32_t(Clamp255(ca + (ca - cb) / 2)) << shift;
+    }
+    return out;
+}
+
+inline uint32_t Predict(int mode, uint32_t left, uint32_t top, uint32_t topRight, uint32_t topLeft)
+{
+    switch (mode) {
+    case 1: return left;
+    case 2: return top;
+    case 3: return topRight;
+    case 4: return topLeft;
+    case 5: return Average2(Average2(left, topRight), top);
+    case 6: return Average2(left, topLeft);
+    case 7: return Average2(left, top);
+    case 8: return Average2(topLeft, top);
+    case 9: return Average2(top, topRight);
+    case 10: return Average2(Average2(left, topLeft), Average2(top, topRight));
+    case 11: return Select(left, top, topLeft);
+    case 12: return ClampAddSubtractFull(left, top, topLeft);
+    case 13: return ClampAddSubtractHalf(Average2(left, top), topLeft);
+    default: return 0xff000000u; // 0, and the unassigned 14 and 15
+    }
+}
+
+void InvertPredictor(Transform &t, uint32_t *row, int y)
+{
+    const int w = t.width;
+    if (y == 0) {
+        row[0] = AddPixels(row[0], 0xff000000u);
+        for (int x = 1; x < w; ++x) row[x] = AddPixels(row[x], row[x - 1]);
+    } else {
+        const uint32_t *above = t.previous.data();
+        row[0] = AddPixels(row[0], above[0]);
+        const uint8_t *modes = t.modes.data() + size_t(y >> t.blockBits) * size_t(t.blocksWide);
+        for (int x = 1; x < w;) {
+            const int mode = modes[x >> t.blockBits];
+            const int end = std::min(w, ((x >> t.blockBits) + 1) << t.blockBits);
+            for (; x < end; ++x) {
+                // The last pixel of a row takes the row's first pixel as its top right.
+                const uint32_t topRight = x + 1 < w ? above[x + 1] : row[0];
+                row[x] = AddPixels(row[x], Predict(mode, row[x - 1], above[x], topRight, above[x - 1]));
+            }
+        }
+    }
+    std::memcpy(t.previous.data(), row, size_t(w) * sizeof(uint32_t));
+}
+
+inline int ColourDelta(int8_t factor, int8_t colour) { return (int(factor) * int(colour)) >> 5; }
+
+void InvertCrossColour(const Transform &t, uint32_t *row, int y)
+{
+    const uint32_t *elements = t.elements.data() + size_t(y >> t.blockBits) * size_t(t.blocksWide);
+    for (int x = 0; x < t.width; ++x) {
+        const uint32_t e = elements[x >> t.blockBits];
+        const auto greenToRed = int8_t(e & 0xff), greenToBlue = int8_t((e >> 8) & 0xff), redToBlue = int8_t((e >> 16) & 0xff);
+        const uint32_t p = row[x];
+        const auto green = int8_t((p >> 8) & 0xff);
+        const int red = (int((p >> 16) & 0xff) + ColourDelta(greenToRed, green)) & 0xff;
+        const int blue = (int(p & 0xff) + ColourDelta(greenToBlue, green) + ColourDelta(redToBlue, int8_t(red))) & 0xff;
+        row[x] = (p & 0xff00ff00u) | uint32_t(red) << 16 | uint32_t(blue);
+    }
+}
+
+void InvertSubtractGreen(const Transform &t, uint32_t *row)
+{
+    for (int x = 0; x < t.width; ++x) {
+        const uint32_t p = row[x];
+        const uint32_t green = (p >> 8) & 0xff;
+        row[x] = (p & 0xff00ff00u) | ((p + (green << 16)) & 0x00ff0000u) | ((p + green) & 0xffu);
+    }
+}
+
+void InvertColourIndexing(const Transform &t, uint32_t *row)
+{
+    const uint32_t *colours = t.elements.data();
+    const int pack = t.packBits;
+    const int bitsPerIndex = 8 >> pack;
+    const uint32_t indexMask = (1u << bitsPerIndex) - 1;
+    // From the right, so that each coded pixel is read before its place is written.
+    for (int x = t.width - 1; x >= 0; --x) {
+        const uint32_t green = (row[x >> pack] >> 8) & 0xff;
+        const uint32_t index = (green >> ((x & ((1 << pack) - 1)) * bitsPerIndex)) & indexMask;
+        row[x] = colours[index];
+    }
+}
+
+} // namespace
+
+void InvertRow(Transform &t, uint32_t *row, int y)
+{
+    switch (t.kind) {
+    case TransformKind::Predictor: InvertPredictor(t, row, y); break;
+    case TransformKind::CrossColour: InvertCrossColour(t, row, y); break;
+    case TransformKind::SubtractGreen: InvertSubtractGreen(t, row); break;
+    case TransformKind::ColourIndexing: InvertColourIndexing(t, row); break;
+    }
+}
+
+} // namespace pictora::lossless
