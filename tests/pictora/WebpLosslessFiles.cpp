@@ -67,6 +67,10 @@ std::vector<uint32_t> MakePixels(const PictureSpec &spec)
                 break;
             }
             case Kind::Noise: p = uint32_t(random()) | (spec.alpha ? 0u : 0xff000000u); break;
+            case Kind::RepeatedNoise:
+                p = y < spec.colours ? uint32_t(random()) | (spec.alpha ? 0u : 0xff000000u)
+                                     : out[size_t(y - spec.colours) * size_t(w) + size_t(x)];
+                break;
             case Kind::Palette: {
                 // Runs and repeats for the back-references, noise for the rest.
                 const size_t index = (random() % 4 == 0) ? random() % palette.size() : size_t((x / 5 + y / 3) % int(palette.size()));

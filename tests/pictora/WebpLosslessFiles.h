@@ -11,13 +11,13 @@
 
 namespace webpfiles {
 
-enum class Kind { Flat, Gradient, Photo, Noise, Palette };
+enum class Kind { Flat, Gradient, Photo, Noise, Palette, RepeatedNoise };
 
 struct PictureSpec {
     Kind kind;
     int width, height;
     bool alpha;          // varying alpha, else opaque
-    int colours = 0;     // Palette: this many distinct colours
+    int colours = 0;     // Palette: this many distinct colours; RepeatedNoise: rows repeat after this many
 };
 
 // ARGB pixels (0xAARRGGBB), row by row, made from a fixed seed.

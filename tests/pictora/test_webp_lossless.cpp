@@ -52,6 +52,8 @@ std::vector<LosslessCase> LosslessCases()
         {"PaletteInExtendedContainer", {Kind::Palette, 121, 33, false, 16}, {4, 75}, true},
         // More pixels than the window holds: back-references across its wrap.
         {"PhotoBeyondTheWindow", {Kind::Photo, 1700, 1300, false}, {0, 20}},
+        // Rows repeating 650 rows (1040000 pixels) later: back-references close to the farthest.
+        {"FarBackReferences", {Kind::RepeatedNoise, 1600, 1400, false, 650}, {0, 80}},
     };
     for (int method = 0; method <= 6; ++method)
         cases.push_back({"GradientMethod" + std::to_string(method), {Kind::Gradient, 63, 17, method % 2 == 1},
