@@ -7,7 +7,6 @@
 #include "WebpLosslessTransforms.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace pictora {
@@ -27,26 +26,30 @@ bool ReadTransform(LosslessBits &bits, int &width, int height, Transform &t)
 {
     t.kind = TransformKind(bits.Read(2));
     t.width = width;
-    std::vector<uint32_t> data;
     switch (t.kind) {
     case TransformKind::Predictor:
+        t.blockBits = int(bits.Read(3)) + 2;
+        t.blocksWide = DivRoundUp(width, t.blockBits);
+        t.modes.resize(size_t(t.blocksWide) * size_t(DivRoundUp(height, t.blockBits)));
+        t.previous.assign(size_t(width), 0);
+        return DecodeSubImage(bits, t.blocksWide, DivRoundUp(height, t.blockBits), [&](const uint32_t *row, int y) {
+            uint8_t *modes = t.modes.data() + size_t(y) * size_t(t.blocksWide);
+            for (int x = 0; x < t.blocksWide; ++x) modes[x] = uint8_t((row[x] >> 8) & 0x0f);
+        });
     case TransformKind::CrossColour:
         t.blockBits = int(bits.Read(3)) + 2;
         t.blocksWide = DivRoundUp(width, t.blockBits);
-        if (!DecodeSubImage(bits, t.blocksWide, DivRoundUp(height, t.blockBits), data)) return false;
-        if (t.kind == TransformKind::Predictor) {
-            t.modes.resize(data.size());
-            for (size_t i = 0; i < data.size(); ++i) t.modes[i] = uint8_t((data[i] >> 8) & 0x0f);
-            t.previous.assign(size_t(width), 0);
-        } else {
-            t.elements = std::move(data);
-        }
-        return true;
+        t.elements.resize(size_t(t.blocksWide) * size_t(DivRoundUp(height, t.blockBits)));
+        return DecodeSubImage(bits, t.blocksWide, DivRoundUp(height, t.blockBits), [&](const uint32_t *row, int y) {
+            std::copy(row, row + t.blocksWide, t.elements.begin() + ptrdiff_t(y) * t.blocksWide);
+        });
     case TransformKind::SubtractGreen:
         return true;
     case TransformKind::ColourIndexing: {
         const int colours = int(bits.Read(8)) + 1;
-        if (!DecodeSubImage(bits, colours, 1, data)) return false;
+        std::vector<uint32_t> data(static_cast<size_t>(colours));
+        if (!DecodeSubImage(bits, colours, 1, [&](const uint32_t *row, int) { std::copy(row, row + colours, data.begin()); }))
+            return false;
         // Stored as differences to the previous colour, channel by channel; indices beyond
         // the table give transparent black.
         t.elements.assign(256, 0);
@@ -104,23 +107,17 @@ bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height,
     if (!ReadImageCodes(in, codedWidth, height, true, codes)) return false;
 
     // The window holds every pixel a back-reference can still reach, and the current row.
-    const uint64_t total = uint64_t(codedWidth) * uint64_t(height);
-    const uint64_t reach = std::max<uint64_t>(FarthestReference(codedWidth) + 1, uint64_t(codedWidth));
-    const uint64_t windowSize = std::bit_ceil(reach);
-    const bool wraps = total > windowSize;
-    std::vector<uint32_t> window(size_t(wraps ? windowSize : total));
-    const size_t mask = wraps ? size_t(windowSize - 1) : ~size_t(0);
+    PixelWindow window(codedWidth, height);
     std::vector<uint32_t> row(static_cast<size_t>(width));
 
     auto rowDone = [&](int y) {
-        const uint64_t start = uint64_t(y) * uint64_t(codedWidth);
-        for (int x = 0; x < codedWidth; ++x) row[size_t(x)] = window[(start + uint64_t(x)) & mask];
+        window.CopyRow(y, codedWidth, row.data());
         for (int i = transformCount - 1; i >= 0; --i) InvertRow(transforms[i], row.data(), y);
         WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
         progress.Row(y);
         return true;
     };
-    return DecodePixels(in, codes, codedWidth, height, window.data(), mask, rowDone);
+    return DecodePixels(in, codes, codedWidth, height, window.pixels.data(), window.mask, rowDone);
 }
 
 } // namespace pictora

@@ -73,21 +73,26 @@ bool ReadImageCodes(LosslessBits &bits, int width, int height, bool withGroups, 
     if (withGroups && bits.Read(1)) {
         codes.blockBits = int(bits.Read(3)) + 2;
         codes.blocksWide = DivRoundUp(width, codes.blockBits);
-        std::vector<uint32_t> entropy;
-        if (!DecodeSubImage(bits, codes.blocksWide, DivRoundUp(height, codes.blockBits), entropy)) return false;
-        uint32_t highest = 0;
-        for (const uint32_t p : entropy) highest = std::max(highest, (p >> 8) & 0xffff);
+        const size_t blocks = size_t(codes.blocksWide) * size_t(DivRoundUp(height, codes.blockBits));
+        codes.groupOfBlock.resize(blocks);
+        uint16_t *groupOf = codes.groupOfBlock.data();
+        if (!DecodeSubImage(bits, codes.blocksWide, DivRoundUp(height, codes.blockBits),
+                            [&](const uint32_t *row, int y) {
+                                for (int x = 0; x < codes.blocksWide; ++x)
+                                    groupOf[size_t(y) * size_t(codes.blocksWide) + size_t(x)] = uint16_t(row[x] >> 8);
+                            }))
+            return false;
+        const uint16_t highest = *std::max_element(groupOf, groupOf + blocks);
         groupCount = size_t(highest) + 1;
         // Every group costs bits, so the data bounds how many there can be.
         if (groupCount * kCodesPerGroup * kLeastBitsPerCode > bits.Left()) return false;
         used.assign(groupCount, 0);
-        for (const uint32_t p : entropy) used[(p >> 8) & 0xffff] = 1;
+        for (size_t i = 0; i < blocks; ++i) used[groupOf[i]] = 1;
         slotOfGroup.assign(groupCount, 0);
         uint16_t slots = 0;
         for (size_t g = 0; g < groupCount; ++g)
             if (used[g]) slotOfGroup[g] = slots++;
-        codes.groupOfBlock.resize(entropy.size());
-        for (size_t i = 0; i < entropy.size(); ++i) codes.groupOfBlock[i] = slotOfGroup[(entropy[i] >> 8) & 0xffff];
+        for (size_t i = 0; i < blocks; ++i) groupOf[i] = slotOfGroup[groupOf[i]];
     }
     // Tables only for the groups the image uses; the others are read and checked all the same.
     std::vector<std::array<size_t, 5>> starts;
@@ -109,14 +114,6 @@ bool ReadImageCodes(LosslessBits &bits, int width, int height, bool withGroups, 
             code.rootMask = (1u << code.rootBits) - 1;
         }
     return !bits.Overrun();
-}
-
-bool DecodeSubImage(LosslessBits &bits, int width, int height, std::vector<uint32_t> &out)
-{
-    ImageCodes codes;
-    if (!ReadImageCodes(bits, width, height, false, codes)) return false;
-    out.assign(size_t(width) * size_t(height), 0);
-    return DecodePixels(bits, codes, width, height, out.data(), ~size_t(0), [](int) { return true; });
 }
 
 } // namespace pictora::lossless

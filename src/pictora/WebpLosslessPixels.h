@@ -5,6 +5,7 @@
 
 #include "WebpPrefixCode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +30,30 @@ struct ImageCodes {
 // prefix codes of a width x height image.
 bool ReadImageCodes(LosslessBits &bits, int width, int height, bool withGroups, ImageCodes &codes);
 
-// Decodes a whole sub-image (transform data, entropy image, colour table) of width x height.
-bool DecodeSubImage(LosslessBits &bits, int width, int height, std::vector<uint32_t> &out);
-
 // The farthest a back-reference can reach in an image of this width.
 uint64_t FarthestReference(int width);
+
+// Where decoded pixels wait while back-references can still reach them: the whole image when it
+// is small, else the farthest reach (and the current row) rounded up to a power of two.
+struct PixelWindow {
+    std::vector<uint32_t> pixels;
+    size_t mask = ~size_t(0); // slot of pixel i: i & mask
+
+    PixelWindow(int width, int height)
+    {
+        const uint64_t total = uint64_t(width) * uint64_t(height);
+        uint64_t size = 1;
+        while (size < std::max<uint64_t>(FarthestReference(width) + 1, uint64_t(width))) size <<= 1;
+        if (total > size) mask = size_t(size - 1);
+        pixels.resize(size_t(std::min(total, size)));
+    }
+    // Copies row y of an image of this width out of the window.
+    void CopyRow(int y, int width, uint32_t *out) const
+    {
+        const uint64_t start = uint64_t(y) * uint64_t(width);
+        for (int x = 0; x < width; ++x) out[x] = pixels[(start + uint64_t(x)) & mask];
+    }
+};
 
 // Scan-line distance of a distance code (1-based) in an image of this width.
 int64_t CodeToDistance(uint32_t code, int width);
@@ -102,6 +122,22 @@ bool DecodePixels(LosslessBits &bits, const ImageCodes &codes, int width, int he
         }
     }
     return !bits.Overrun();
+}
+
+// Decodes a sub-image (transform data, entropy image, colour table) of width x height, handing
+// each row to rowDone(const uint32_t *row, int y) as it completes.
+template <class RowDone>
+bool DecodeSubImage(LosslessBits &bits, int width, int height, RowDone &&rowDone)
+{
+    ImageCodes codes;
+    if (!ReadImageCodes(bits, width, height, false, codes)) return false;
+    PixelWindow window(width, height);
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    return DecodePixels(bits, codes, width, height, window.pixels.data(), window.mask, [&](int y) {
+        window.CopyRow(y, width, row.data());
+        rowDone(static_cast<const uint32_t *>(row.data()), y);
+        return true;
+    });
 }
 
 } // namespace pictora::lossless

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lossless pixels pass through a window as long as the farthest back-reference.
         PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.25},
         PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.25},
+        PeakCase{"LosslessWebpOfBlockData", [] { return LosslessWebpOfBlockData(16383, 16383, false, 65536); }, true, 24,
+                 1.25},
         PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25},
         // Painted straight into the 8-bit result with one bit a pixel for what was painted.
         PeakCase{"FlatGifWithUncoveredRow", [] { return FlatGifWithUncoveredRow(8000, 8000); }, true, 8, 1.25}),

@@ -1,6 +1,7 @@
 // Lossless WebP through our own decoder: pictures made by libwebp's encoder in many settings
 // decode to exactly libwebp's pixels, hand-made streams with one fault each are refused (as
 // libwebp refuses them), and damaged files are refused or agree with libwebp, never crash.
+#include "HugePictureFiles.h"
 #include "LibraryCodecsTestUtil.h"
 #include "WebpLosslessFiles.h"
 
@@ -191,6 +192,7 @@ const HandMade kHandMade[] = {
          return s.File();
      },
      true},
+    {"EveryTransformWithBlockData", [] { return hugefiles::LosslessWebpOfBlockData(37, 23, true, 64); }, true},
     {"ColourCacheOfTwelveBits",
      [] {
          StreamWriter s;
