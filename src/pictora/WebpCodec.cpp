@@ -1,8 +1,10 @@
-// WebP through libwebp (reading only): lossy and lossless still pictures in their RIFF container
-// (bare bitstreams, which libwebp would take too, are no files of this format); with alpha they
+// WebP (reading only): lossy and lossless still pictures in their RIFF container (bare
+// bitstreams, which libwebp would take too, are no files of this format); with alpha they
 // become 32 bits (straight alpha), without 24 bits. Animated files are refused (libwebp's
-// still-picture decoder does not read them). The decoder writes straight into the picture and
-// is fed the file in slices, so that progress can be reported row by row.
+// still-picture decoder does not read them). libwebp reads the container's features and decodes
+// lossy pictures, writing straight into the picture as it is fed the file in slices, so that
+// progress can be reported row by row; lossless (VP8L) pictures go through our own decoder
+// (WebpLossless.cpp), which also writes rows straight into the picture as they complete.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
 // plus 4096 per byte of its image data (the VP8, VP8L and ALPH chunks, as far as the container
@@ -10,8 +12,8 @@
 // bound is generous for real pictures and only stops small files claiming huge ones. A lossy
 // picture beyond 16 MiB is first decoded scaled down to 16 x 16 pixels (libwebp scales a few rows
 // at a time), so that data that cannot produce it is refused before the picture is allocated.
-// A lossless picture costs libwebp's own picture of 4 bytes a pixel beside ours (its
-// back-references reach anywhere above), which its interface leaves no way around.
+// A lossless picture costs a window of at most 2 Mi coded pixels (the farthest a back-reference
+// reaches) and the transforms' block data beside ours, never a second full picture.
 #include "Codecs.h"
 #include "WebpLossless.h"
 
@@ -109,7 +111,7 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
         return false;
     const bool alpha = features.has_alpha != 0;
     // A lossy picture is only allocated once a first pass has decoded all of its data (a lossless
-    // one needs libwebp's full-size buffer for that, so it is decoded once).
+    // one is decoded once, through our own decoder).
     const uint64_t pictureBytes = uint64_t(w) * uint64_t(h) * (alpha ? 4 : 3);
     if (features.format == 1 && pictureBytes > kFirstPassFrom && !DecodesScaledDown(data, size, w, h)) return false;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
