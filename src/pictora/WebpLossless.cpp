@@ -31,7 +31,7 @@ bool ReadTransform(LosslessBits &bits, int &width, int height, Transform &t)
         t.blockBits = int(bits.Read(3)) + 2;
         t.blocksWide = DivRoundUp(width, t.blockBits);
         t.modes.resize(size_t(t.blocksWide) * size_t(DivRoundUp(height, t.blockBits)));
-        t.previous.assign(size_t(width), 0);
+        t.previous.assign(size_t(width) + 1, 0);
         return DecodeSubImage(bits, t.blocksWide, DivRoundUp(height, t.blockBits), [&](const uint32_t *row, int y) {
             uint8_t *modes = t.modes.data() + size_t(y) * size_t(t.blocksWide);
             for (int x = 0; x < t.blocksWide; ++x) modes[x] = uint8_t((row[x] >> 8) & 0x0f);

@@ -72,14 +72,18 @@ inline uint32_t PrefixValue(int symbol, LosslessBits &bits)
 // a window of the whole image), calling rowDone(y) as each row completes; false on invalid
 // data or when rowDone returns false.
 template <class RowDone>
-bool DecodePixels(LosslessBits &bits, const ImageCodes &codes, int width, int height, uint32_t *window, size_t mask,
+bool DecodePixels(LosslessBits &stream, const ImageCodes &codes, int width, int height, uint32_t *window, size_t mask,
                   RowDone &&rowDone)
 {
+    // A local reader, which the compiler can keep in registers through the loop.
+    LosslessBits bits = stream;
     const uint64_t total = uint64_t(width) * uint64_t(height);
-    std::vector<uint32_t> cache(codes.cacheBits ? size_t(1) << codes.cacheBits : 0, 0);
+    std::vector<uint32_t> cacheSlots(codes.cacheBits ? size_t(1) << codes.cacheBits : 0, 0);
+    uint32_t *const cache = cacheSlots.data();
     const int cacheShift = 32 - codes.cacheBits;
+    const bool cached = codes.cacheBits != 0;
     const int blockMask = codes.blockBits ? (1 << codes.blockBits) - 1 : -1;
-    auto groupAt = [&](int x, int y) {
+    const auto groupAt = [&codes](int x, int y) {
         if (!codes.blockBits) return &codes.groups[0];
         return &codes.groups[codes.groupOfBlock[size_t(y >> codes.blockBits) * size_t(codes.blocksWide) +
                                                 size_t(x >> codes.blockBits)]];
@@ -87,40 +91,47 @@ bool DecodePixels(LosslessBits &bits, const ImageCodes &codes, int width, int he
     uint64_t pos = 0;
     int x = 0, y = 0;
     const CodeGroup *group = groupAt(0, 0);
-    // Stores a pixel; false when a row completed and rowDone refused to go on.
-    auto put = [&](uint32_t pixel) {
-        window[pos & mask] = pixel;
-        if (codes.cacheBits) cache[(0x1e35a7bdu * pixel) >> cacheShift] = pixel;
-        ++pos;
-        if (++x < width) return true;
-        x = 0;
-        ++y;
-        return !bits.Overrun() && rowDone(y - 1);
-    };
     while (pos < total) {
         if ((x & blockMask) == 0) group = groupAt(x, y);
         bits.Fill();
         const int symbol = group->codes[kGreen].Read(bits);
+        uint32_t length = 1;
         if (symbol < 256) {
             const uint32_t red = uint32_t(group->codes[kRed].Read(bits));
             const uint32_t blue = uint32_t(group->codes[kBlue].Read(bits));
             bits.Fill();
             const uint32_t alpha = uint32_t(group->codes[kAlpha].Read(bits));
-            if (!put(alpha << 24 | red << 16 | uint32_t(symbol) << 8 | blue)) return false;
+            const uint32_t pixel = alpha << 24 | red << 16 | uint32_t(symbol) << 8 | blue;
+            window[pos & mask] = pixel;
+            if (cached) cache[(0x1e35a7bdu * pixel) >> cacheShift] = pixel;
         } else if (symbol < 256 + 24) {
-            const uint32_t length = PrefixValue(symbol - 256, bits);
+            length = PrefixValue(symbol - 256, bits);
             bits.Fill();
             const int distanceSymbol = group->codes[kDistance].Read(bits);
             bits.Fill();
-            const int64_t distance = CodeToDistance(PrefixValue(distanceSymbol, bits), width);
-            if (uint64_t(distance) > pos || length > total - pos) return false;
-            for (uint32_t i = 0; i < length; ++i)
-                if (!put(window[(pos - uint64_t(distance)) & mask])) return false;
-            if ((x & blockMask) != 0) group = groupAt(x, y);
+            const auto distance = uint64_t(CodeToDistance(PrefixValue(distanceSymbol, bits), width));
+            if (distance > pos || length > total - pos) return false;
+            for (uint64_t i = pos, end = pos + length; i < end; ++i) {
+                const uint32_t pixel = window[(i - distance) & mask];
+                window[i & mask] = pixel;
+                if (cached) cache[(0x1e35a7bdu * pixel) >> cacheShift] = pixel;
+            }
         } else {
-            if (!put(cache[size_t(symbol - 256 - 24)])) return false;
+            const uint32_t pixel = cache[symbol - 256 - 24];
+            window[pos & mask] = pixel;
+            cache[(0x1e35a7bdu * pixel) >> cacheShift] = pixel;
         }
+        pos += length;
+        // Rows completed by these pixels (a back-reference may complete several).
+        x += int(length);
+        while (x >= width) {
+            x -= width;
+            if (bits.Overrun() || !rowDone(y)) return false;
+            ++y;
+        }
+        if (length > 1 && (x & blockMask) != 0) group = groupAt(x, y);
     }
+    stream = bits;
     return !bits.Overrun();
 }
 

@@ -49,47 +49,58 @@ inline uint32_t ClampAddSubtractHalf(uint32_t a, uint32_t b)
     return out;
 }
 
-inline uint32_t Predict(int mode, uint32_t left, uint32_t top, uint32_t topRight, uint32_t topLeft)
+template <int Mode> inline uint32_t Predict(uint32_t left, const uint32_t *above)
 {
-    switch (mode) {
-    case 1: return left;
-    case 2: return top;
-    case 3: return topRight;
-    case 4: return topLeft;
-    case 5: return Average2(Average2(left, topRight), top);
-    case 6: return Average2(left, topLeft);
-    case 7: return Average2(left, top);
-    case 8: return Average2(topLeft, top);
-    case 9: return Average2(top, topRight);
-    case 10: return Average2(Average2(left, topLeft), Average2(top, topRight));
-    case 11: return Select(left, top, topLeft);
-    case 12: return ClampAddSubtractFull(left, top, topLeft);
-    case 13: return ClampAddSubtractHalf(Average2(left, top), topLeft);
-    default: return 0xff000000u; // 0, and the unassigned 14 and 15
-    }
+    const uint32_t top = above[0], topLeft = above[-1], topRight = above[1];
+    if constexpr (Mode == 1) return left;
+    else if constexpr (Mode == 2) return top;
+    else if constexpr (Mode == 3) return topRight;
+    else if constexpr (Mode == 4) return topLeft;
+    else if constexpr (Mode == 5) return Average2(Average2(left, topRight), top);
+    else if constexpr (Mode == 6) return Average2(left, topLeft);
+    else if constexpr (Mode == 7) return Average2(left, top);
+    else if constexpr (Mode == 8) return Average2(topLeft, top);
+    else if constexpr (Mode == 9) return Average2(top, topRight);
+    else if constexpr (Mode == 10) return Average2(Average2(left, topLeft), Average2(top, topRight));
+    else if constexpr (Mode == 11) return Select(left, top, topLeft);
+    else if constexpr (Mode == 12) return ClampAddSubtractFull(left, top, topLeft);
+    else if constexpr (Mode == 13) return ClampAddSubtractHalf(Average2(left, top), topLeft);
+    else return 0xff000000u; // 0, and the unassigned 14 and 15
 }
+
+// Pixels x .. end - 1 of a row (x >= 1) in one mode; above has the row's first pixel after its
+// end, the top right of the row's last pixel.
+template <int Mode> void PredictSpan(uint32_t *row, const uint32_t *above, int x, int end)
+{
+    for (; x < end; ++x) row[x] = AddPixels(row[x], Predict<Mode>(row[x - 1], above + x));
+}
+
+using SpanFunction = void (*)(uint32_t *, const uint32_t *, int, int);
+constexpr SpanFunction kSpans[16] = {
+    PredictSpan<0>,  PredictSpan<1>,  PredictSpan<2>,  PredictSpan<3>, PredictSpan<4>,  PredictSpan<5>,
+    PredictSpan<6>,  PredictSpan<7>,  PredictSpan<8>,  PredictSpan<9>, PredictSpan<10>, PredictSpan<11>,
+    PredictSpan<12>, PredictSpan<13>, PredictSpan<14>, PredictSpan<15>,
+};
 
 void InvertPredictor(Transform &t, uint32_t *row, int y)
 {
     const int w = t.width;
+    uint32_t *above = t.previous.data();
     if (y == 0) {
         row[0] = AddPixels(row[0], 0xff000000u);
         for (int x = 1; x < w; ++x) row[x] = AddPixels(row[x], row[x - 1]);
     } else {
-        const uint32_t *above = t.previous.data();
         row[0] = AddPixels(row[0], above[0]);
+        // The last pixel of a row takes the row's first pixel as its top right.
+        above[w] = row[0];
         const uint8_t *modes = t.modes.data() + size_t(y >> t.blockBits) * size_t(t.blocksWide);
         for (int x = 1; x < w;) {
-            const int mode = modes[x >> t.blockBits];
             const int end = std::min(w, ((x >> t.blockBits) + 1) << t.blockBits);
-            for (; x < end; ++x) {
-                // The last pixel of a row takes the row's first pixel as its top right.
-                const uint32_t topRight = x + 1 < w ? above[x + 1] : row[0];
-                row[x] = AddPixels(row[x], Predict(mode, row[x - 1], above[x], topRight, above[x - 1]));
-            }
+            kSpans[modes[x >> t.blockBits] & 15](row, above, x, end);
+            x = end;
         }
     }
-    std::memcpy(t.previous.data(), row, size_t(w) * sizeof(uint32_t));
+    std::memcpy(above, row, size_t(w) * sizeof(uint32_t));
 }
 
 inline int ColourDelta(int8_t factor, int8_t colour) { return (int(factor) * int(colour)) >> 5; }

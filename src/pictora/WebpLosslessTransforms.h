@@ -17,7 +17,7 @@ struct Transform {
     int packBits = 0;     // colour indexing: 1 << packBits pixels share a coded pixel
     std::vector<uint8_t> modes;      // predictor: one mode a block
     std::vector<uint32_t> elements;  // cross colour: one element a block; colour indexing: 256 colours
-    std::vector<uint32_t> previous;  // predictor: the row above, as this transform turned it out
+    std::vector<uint32_t> previous;  // predictor: the row above as this transform turned it out, and one more
 };
 
 // Undoes the transform on row y in place; row holds the coded row and room for t.width pixels.
