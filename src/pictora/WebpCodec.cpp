@@ -48,42 +48,43 @@ bool DecodesScaledDown(const uint8_t *data, size_t size, int w, int h)
     return ok;
 }
 
-// Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks, each as far as the
-// container and the file hold it.
-uint64_t ImageDataBytes(const uint8_t *data, size_t size)
+// Calls visit(chunk, payload, length) for each chunk of a RIFF container, the length cut to what
+// the container and the file hold, until visit returns false.
+template <class Visit> void ForEachChunk(const uint8_t *data, size_t size, Visit &&visit)
 {
     const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
     const uint64_t end = std::min<uint64_t>(size, riff + 8);
-    uint64_t total = 0;
     for (uint64_t pos = 12; pos + 8 <= end;) {
         const uint8_t *chunk = data + pos;
         const uint64_t length = uint64_t(chunk[4]) | uint64_t(chunk[5]) << 8 | uint64_t(chunk[6]) << 16 | uint64_t(chunk[7]) << 24;
         pos += 8;
-        if (std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "VP8L", 4) == 0 || std::memcmp(chunk, "ALPH", 4) == 0)
-            total += std::min(length, end - pos);
+        if (!visit(chunk, data + pos, size_t(std::min(length, end - pos)))) return;
         pos += length + (length & 1);
     }
+}
+
+bool IsChunk(const uint8_t *chunk, const char *fourcc) { return std::memcmp(chunk, fourcc, 4) == 0; }
+
+// Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks.
+uint64_t ImageDataBytes(const uint8_t *data, size_t size)
+{
+    uint64_t total = 0;
+    ForEachChunk(data, size, [&](const uint8_t *chunk, const uint8_t *, size_t length) {
+        if (IsChunk(chunk, "VP8 ") || IsChunk(chunk, "VP8L") || IsChunk(chunk, "ALPH")) total += length;
+        return true;
+    });
     return total;
 }
 
-// The payload of the VP8L chunk, as far as the container and the file hold it; null when the
-// image is no lossless bitstream.
+// The payload of the VP8L chunk; null when the image is no lossless bitstream.
 const uint8_t *LosslessPayload(const uint8_t *data, size_t size, size_t &length)
 {
-    const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
-    const uint64_t end = std::min<uint64_t>(size, riff + 8);
-    for (uint64_t pos = 12; pos + 8 <= end;) {
-        const uint8_t *chunk = data + pos;
-        const uint64_t chunkLength = uint64_t(chunk[4]) | uint64_t(chunk[5]) << 8 | uint64_t(chunk[6]) << 16 | uint64_t(chunk[7]) << 24;
-        pos += 8;
-        if (std::memcmp(chunk, "VP8L", 4) == 0) {
-            length = size_t(std::min(chunkLength, end - pos));
-            return data + pos;
-        }
-        if (std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "ALPH", 4) == 0) return nullptr;
-        pos += chunkLength + (chunkLength & 1);
-    }
-    return nullptr;
+    const uint8_t *found = nullptr;
+    ForEachChunk(data, size, [&](const uint8_t *chunk, const uint8_t *payload, size_t chunkLength) {
+        if (IsChunk(chunk, "VP8L")) found = payload, length = chunkLength;
+        return !IsChunk(chunk, "VP8L") && !IsChunk(chunk, "VP8 ") && !IsChunk(chunk, "ALPH");
+    });
+    return found;
 }
 
 // Lossless pictures go through our own decoder, straight into the picture.
