@@ -6,6 +6,7 @@
 #include "WebpLosslessFiles.h"
 
 #include <gtest/gtest.h>
+#include <webp/decode.h>
 
 #include <string>
 #include <vector>
@@ -84,6 +85,26 @@ TEST_P(WebpLossless, PixelsAsLibwebpDecodesThem)
 
 INSTANTIATE_TEST_SUITE_P(EncodedByLibwebp, WebpLossless, ::testing::ValuesIn(LosslessCases()),
                          [](const auto &info) { return info.param.name; });
+
+// The project's own small WebP files (the fuzzer's seeds): the lossless ones as libwebp reads them.
+TEST(WebpLosslessSeeds, PixelsAsLibwebpDecodesThem)
+{
+    const QDir dir(SourceDir() + QStringLiteral("/fuzz/corpus/fuzz_pictora_webp_pnm"));
+    int lossless = 0;
+    for (const QString &name : dir.entryList({QStringLiteral("*.webp")}, QDir::Files)) {
+        const QByteArray file = libcodecs::ReadAll(dir.filePath(name));
+        const Reference ref = DecodeWithLibwebp(file);
+        WebPBitstreamFeatures features;
+        if (!ref.ok || WebPGetFeatures(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size()), &features) !=
+                           VP8_STATUS_OK || features.format != 2)
+            continue;
+        ++lossless;
+        Picture pic;
+        ASSERT_TRUE(Decode(file, pic)) << name.toStdString();
+        EXPECT_EQ(Disagreement(pic.rec, ref), "") << name.toStdString();
+    }
+    EXPECT_GT(lossless, 0) << "no lossless seed found";
+}
 
 // A stream of a w x h picture: no transform, no colour cache, one group whose green code is
 // given by green, the other codes single symbols (red 0x20, blue 0xe0, alpha 0xff, distance
