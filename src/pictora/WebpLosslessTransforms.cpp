@@ -108,14 +108,16 @@ inline int ColourDelta(int8_t factor, int8_t colour) { return (int(factor) * int
 void InvertCrossColour(const Transform &t, uint32_t *row, int y)
 {
     const uint32_t *elements = t.elements.data() + size_t(y >> t.blockBits) * size_t(t.blocksWide);
-    for (int x = 0; x < t.width; ++x) {
+    for (int x = 0; x < t.width;) {
         const uint32_t e = elements[x >> t.blockBits];
         const auto greenToRed = int8_t(e & 0xff), greenToBlue = int8_t((e >> 8) & 0xff), redToBlue = int8_t((e >> 16) & 0xff);
-        const uint32_t p = row[x];
-        const auto green = int8_t((p >> 8) & 0xff);
-        const int red = (int((p >> 16) & 0xff) + ColourDelta(greenToRed, green)) & 0xff;
-        const int blue = (int(p & 0xff) + ColourDelta(greenToBlue, green) + ColourDelta(redToBlue, int8_t(red))) & 0xff;
-        row[x] = (p & 0xff00ff00u) | uint32_t(red) << 16 | uint32_t(blue);
+        for (const int end = std::min(t.width, ((x >> t.blockBits) + 1) << t.blockBits); x < end; ++x) {
+            const uint32_t p = row[x];
+            const auto green = int8_t((p >> 8) & 0xff);
+            const int red = (int((p >> 16) & 0xff) + ColourDelta(greenToRed, green)) & 0xff;
+            const int blue = (int(p & 0xff) + ColourDelta(greenToBlue, green) + ColourDelta(redToBlue, int8_t(red))) & 0xff;
+            row[x] = (p & 0xff00ff00u) | uint32_t(red) << 16 | uint32_t(blue);
+        }
     }
 }
 
