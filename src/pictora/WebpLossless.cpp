@@ -20,11 +20,10 @@ constexpr int kMaxTransforms = 4;
 
 int DivRoundUp(int n, int bits) { return (n + (1 << bits) - 1) >> bits; }
 
-// Reads the transform that follows its present bit; width is the coded width so far and becomes
-// the width after this transform (smaller for bundled colour indices).
+// Reads the data of a transform of t.kind; width is the coded width so far and becomes the
+// width after this transform (smaller for bundled colour indices).
 bool ReadTransform(LosslessBits &bits, int &width, int height, Transform &t)
 {
-    t.kind = TransformKind(bits.Read(2));
     t.width = width;
     switch (t.kind) {
     case TransformKind::Predictor:
@@ -98,10 +97,13 @@ bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height,
     unsigned seen = 0;
     int codedWidth = width;
     while (in.Read(1)) {
-        if (transformCount == kMaxTransforms) return false;
+        // Each kind at most once, so there are at most four.
+        const auto kind = TransformKind(in.Read(2));
+        if (seen & (1u << int(kind))) return false;
+        seen |= 1u << int(kind);
         Transform &t = transforms[transformCount++];
-        if (!ReadTransform(in, codedWidth, height, t) || (seen & (1u << int(t.kind)))) return false;
-        seen |= 1u << int(t.kind);
+        t.kind = kind;
+        if (!ReadTransform(in, codedWidth, height, t)) return false;
     }
     ImageCodes codes;
     if (!ReadImageCodes(in, codedWidth, height, true, codes)) return false;
