@@ -271,8 +271,11 @@ TEST_P(WebpLosslessHandMade, AcceptedOnlyWhenValid)
     ASSERT_EQ(ref.ok, GetParam().valid) << "libwebp's verdict on the hand-made stream";
     Picture pic;
     ASSERT_EQ(Decode(file, pic), GetParam().valid);
-    if (GetParam().valid) EXPECT_EQ(Disagreement(pic.rec, ref), "");
-    else EXPECT_EQ(pic->Bits, nullptr);
+    if (GetParam().valid) {
+        EXPECT_EQ(Disagreement(pic.rec, ref), "");
+    } else {
+        EXPECT_EQ(pic->Bits, nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, WebpLosslessHandMade, ::testing::ValuesIn(kHandMade),
@@ -305,7 +308,9 @@ TEST(WebpLosslessDamaged, RefusedOrAsLibwebpNeverACrash)
                 continue;
             }
             const Reference ref = DecodeWithLibwebp(d);
-            if (ref.ok) EXPECT_EQ(Disagreement(pic.rec, ref), "") << source.name;
+            if (ref.ok) {
+                EXPECT_EQ(Disagreement(pic.rec, ref), "") << source.name;
+            }
         }
     }
 }
