@@ -106,9 +106,7 @@ TEST(WebpLosslessSeeds, PixelsAsLibwebpDecodesThem)
     EXPECT_GT(lossless, 0) << "no lossless seed found";
 }
 
-// A stream of a w x h picture: no transform, no colour cache, one group whose green code is
-// given by green, the other codes single symbols (red 0x20, blue 0xe0, alpha 0xff, distance
-// code dist), then the pixel bits.
+// A hand-made file with one fault (or none), and whether it is valid.
 struct HandMade {
     const char *name;
     QByteArray (*make)();
@@ -125,6 +123,9 @@ std::vector<int> LiteralOrCopy()
     return lengths;
 }
 
+// The start of a stream of a width x height picture: no transform, no colour cache, one group
+// whose green code has the given lengths, the other codes single symbols (red 0x20, blue 0xe0,
+// alpha 0xff, the given distance symbol); the pixel bits follow.
 StreamWriter OneGroup(int width, int height, const std::vector<int> &green, int distanceSymbol = 0)
 {
     StreamWriter s;
