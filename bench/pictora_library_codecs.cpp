@@ -1,6 +1,6 @@
 // Decode and encode speed of the library's JPEG, PNG, GIF, TIFF, WebP and Netpbm codecs on a
 // synthetic 2000 x 1500 photo-like picture and on real test files, beside Qt's QImageReader
-// for the formats Qt reads.
+// for the formats Qt reads; lossless WebP also beside libwebp's own decoder.
 #include "Codecs.h"
 
 #include <QBuffer>
@@ -11,6 +11,8 @@
 #include <QImageWriter>
 
 #include <benchmark/benchmark.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
 
 #include <functional>
 #include <string>
@@ -133,6 +135,54 @@ QByteArray WebpFile(const DibRecord &rec)
     return buffer.data();
 }
 
+// The synthetic picture as lossless WebP, made by libwebp at its default effort (method 4).
+QByteArray LosslessWebpFile(const DibRecord &rec)
+{
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return {};
+    config.lossless = 1;
+    config.method = 4;
+    config.quality = 75;
+    picture.use_argb = 1;
+    picture.width = rec.Width;
+    picture.height = rec.Height;
+    if (!WebPPictureImportBGR(&picture, rec.Bits, rec.Stride)) return {};
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool ok = WebPEncode(&config, &picture) != 0;
+    QByteArray out = ok ? QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size)) : QByteArray();
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&picture);
+    return out;
+}
+
+// libwebp decoding the same file into a picture of the same layout.
+void BenchLibwebpLossless(benchmark::State &state, QByteArray bytes)
+{
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        DibRecord rec;
+        int w = 0, h = 0;
+        if (!WebPGetInfo(data, size_t(bytes.size()), &w, &h) || !pictora::AllocDib(&rec, w, h, 24)) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        const bool ok = WebPDecodeBGRInto(data, size_t(bytes.size()), rec.Bits, size_t(rec.Stride) * size_t(h), rec.Stride);
+        deldib(&rec);
+        if (!ok) {
+            state.SkipWithError("decode failed");
+            return;
+        }
+        pixels += int64_t(w) * h;
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,6 +221,13 @@ int main(int argc, char **argv)
                 benchmark::RegisterBenchmark((std::string(f.name) + "/qt-decode/" + label).c_str(), BenchQt, f.qtName, bytes)
                     ->Unit(benchmark::kMillisecond);
         }
+    }
+    const QByteArray lossless = LosslessWebpFile(synthetic);
+    if (!lossless.isEmpty()) {
+        benchmark::RegisterBenchmark("WebP-lossless/decode/synthetic", BenchDecode, pictora::DecodeWebp, lossless)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("WebP-lossless/libwebp-decode/synthetic", BenchLibwebpLossless, lossless)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

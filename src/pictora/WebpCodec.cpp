@@ -1,8 +1,10 @@
-// WebP through libwebp (reading only): lossy and lossless still pictures in their RIFF container
-// (bare bitstreams, which libwebp would take too, are no files of this format); with alpha they
+// WebP (reading only): lossy and lossless still pictures in their RIFF container (bare
+// bitstreams, which libwebp would take too, are no files of this format); with alpha they
 // become 32 bits (straight alpha), without 24 bits. Animated files are refused (libwebp's
-// still-picture decoder does not read them). The decoder writes straight into the picture and
-// is fed the file in slices, so that progress can be reported row by row.
+// still-picture decoder does not read them). libwebp reads the container's features and decodes
+// lossy pictures, writing straight into the picture as it is fed the file in slices, so that
+// progress can be reported row by row; lossless (VP8L) pictures go through our own decoder
+// (WebpLossless.cpp), which also writes rows straight into the picture as they complete.
 //
 // Limits: besides the library-wide size limits, a file may not claim more than 16 Mi pixels
 // plus 4096 per byte of its image data (the VP8, VP8L and ALPH chunks, as far as the container
@@ -10,9 +12,10 @@
 // bound is generous for real pictures and only stops small files claiming huge ones. A lossy
 // picture beyond 16 MiB is first decoded scaled down to 16 x 16 pixels (libwebp scales a few rows
 // at a time), so that data that cannot produce it is refused before the picture is allocated.
-// A lossless picture costs libwebp's own picture of 4 bytes a pixel beside ours (its
-// back-references reach anywhere above), which its interface leaves no way around.
+// A lossless picture costs a window of at most 2 Mi coded pixels (the farthest a back-reference
+// reaches) and the transforms' block data beside ours, never a second full picture.
 #include "Codecs.h"
+#include "WebpLossless.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,22 +48,54 @@ bool DecodesScaledDown(const uint8_t *data, size_t size, int w, int h)
     return ok;
 }
 
-// Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks, each as far as the
-// container and the file hold it.
-uint64_t ImageDataBytes(const uint8_t *data, size_t size)
+// Calls visit(chunk, payload, length) for each chunk of a RIFF container, the length cut to what
+// the container and the file hold, until visit returns false.
+template <class Visit> void ForEachChunk(const uint8_t *data, size_t size, Visit &&visit)
 {
     const uint64_t riff = uint64_t(data[4]) | uint64_t(data[5]) << 8 | uint64_t(data[6]) << 16 | uint64_t(data[7]) << 24;
     const uint64_t end = std::min<uint64_t>(size, riff + 8);
-    uint64_t total = 0;
     for (uint64_t pos = 12; pos + 8 <= end;) {
         const uint8_t *chunk = data + pos;
         const uint64_t length = uint64_t(chunk[4]) | uint64_t(chunk[5]) << 8 | uint64_t(chunk[6]) << 16 | uint64_t(chunk[7]) << 24;
         pos += 8;
-        if (std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "VP8L", 4) == 0 || std::memcmp(chunk, "ALPH", 4) == 0)
-            total += std::min(length, end - pos);
+        if (!visit(chunk, data + pos, size_t(std::min(length, end - pos)))) return;
         pos += length + (length & 1);
     }
+}
+
+bool IsChunk(const uint8_t *chunk, const char *fourcc) { return std::memcmp(chunk, fourcc, 4) == 0; }
+
+// Bytes of image data in a RIFF container: the VP8, VP8L and ALPH chunks.
+uint64_t ImageDataBytes(const uint8_t *data, size_t size)
+{
+    uint64_t total = 0;
+    ForEachChunk(data, size, [&](const uint8_t *chunk, const uint8_t *, size_t length) {
+        if (IsChunk(chunk, "VP8 ") || IsChunk(chunk, "VP8L") || IsChunk(chunk, "ALPH")) total += length;
+        return true;
+    });
     return total;
+}
+
+// The payload of the VP8L chunk; null when the image is no lossless bitstream.
+const uint8_t *LosslessPayload(const uint8_t *data, size_t size, size_t &length)
+{
+    const uint8_t *found = nullptr;
+    ForEachChunk(data, size, [&](const uint8_t *chunk, const uint8_t *payload, size_t chunkLength) {
+        if (IsChunk(chunk, "VP8L")) found = payload, length = chunkLength;
+        return !IsChunk(chunk, "VP8L") && !IsChunk(chunk, "VP8 ") && !IsChunk(chunk, "ALPH");
+    });
+    return found;
+}
+
+// Lossless pictures go through our own decoder, straight into the picture.
+bool DecodeLosslessInto(const uint8_t *data, size_t size, DibRecord *rec, bool alpha)
+{
+    size_t length = 0;
+    const uint8_t *payload = LosslessPayload(data, size, length);
+    if (!payload) return false;
+    ProgressRows progress(rec->Height);
+    progress.Row(0);
+    return DecodeLosslessWebp(payload, length, rec->Width, rec->Height, alpha, rec->Bits, rec->Stride, progress);
 }
 
 } // namespace
@@ -77,10 +112,17 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
         return false;
     const bool alpha = features.has_alpha != 0;
     // A lossy picture is only allocated once a first pass has decoded all of its data (a lossless
-    // one needs libwebp's full-size buffer for that, so it is decoded once).
+    // one is decoded once, through our own decoder).
     const uint64_t pictureBytes = uint64_t(w) * uint64_t(h) * (alpha ? 4 : 3);
     if (features.format == 1 && pictureBytes > kFirstPassFrom && !DecodesScaledDown(data, size, w, h)) return false;
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
+
+    if (features.format == 2) {
+        if (DecodeLosslessInto(data, size, rec, alpha)) return true;
+        deldib(rec);
+        std::memset(rec, 0, sizeof(*rec));
+        return false;
+    }
 
     WebPIDecoder *dec = WebPINewRGB(alpha ? MODE_BGRA : MODE_BGR, rec->Bits, size_t(rec->Stride) * size_t(h), rec->Stride);
     bool ok = dec != nullptr;

@@ -186,6 +186,41 @@ QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes)
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
 }
 
+QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkBytes)
+{
+    // As above, with every kind of block data at its finest (blocks of 4 x 4 pixels): predictor
+    // modes (11, select), cross-colour elements, subtract green, and an entropy image naming
+    // group 0; each a sub-image of one-symbol codes, so no bits a pixel anywhere.
+    QByteArray stream("\x2F", 1);
+    uint64_t acc = 0;
+    int bits = 0;
+    auto put = [&](uint32_t value, int n) {
+        acc |= uint64_t(value) << bits;
+        bits += n;
+        while (bits >= 8) stream.append(char(acc & 0xFF)), acc >>= 8, bits -= 8;
+    };
+    auto oneSymbol = [&](uint32_t symbol) { put(1, 1), put(0, 1), put(1, 1), put(symbol, 8); };
+    auto group = [&](uint32_t green, uint32_t red, uint32_t blue, uint32_t alphaSymbol) {
+        oneSymbol(green), oneSymbol(red), oneSymbol(blue), oneSymbol(alphaSymbol), oneSymbol(0);
+    };
+    put(uint32_t(width - 1), 14);
+    put(uint32_t(height - 1), 14);
+    put(alpha ? 1 : 0, 1);
+    put(0, 3);                                      // version
+    put(1, 1), put(0, 2), put(0, 3), put(0, 1);     // predictor, blocks of 4, no colour cache
+    group(11, 0, 0, 0);
+    put(1, 1), put(1, 2), put(0, 3), put(0, 1);     // cross colour
+    group(0x10, 0x20, 0x30, 0xFF);
+    put(1, 1), put(2, 2);                           // subtract green
+    put(0, 1);                                      // no more transforms
+    put(0, 1);                                      // no colour cache
+    put(1, 1), put(0, 3), put(0, 1), group(0, 0, 0, 0); // entropy image: all group 0
+    group(0x80, 0x20, 0xE0, 0xFF);
+    put(0, 7);
+    stream.append(QByteArray(64 - stream.size(), '\0'));
+    return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
+}
+
 QByteArray FlatGifWithUncoveredRow(int width, int height)
 {
     DibRecord rec{};

@@ -29,6 +29,10 @@ QByteArray FlatLossyWebp(int width, int height);
 // chunk is padded to `chunkBytes` (libwebp reads the stream only).
 QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes);
 
+// The same with block data for every transform and meta codes, all in blocks of 4 x 4 pixels: the
+// sub-images a lossless decoder keeps are then as large as they get.
+QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkBytes);
+
 // A 1-bit palette PNG (black, and white made transparent by tRNS) of the given size, all black.
 QByteArray TransparentOneBitPng(int width, int height);
 

@@ -108,10 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         // pixel at 4:2:0) before the first row comes out; beyond a quarter of the picture they
         // go to a temporary file.
         PeakCase{"FlatProgressiveJpeg", [] { return FlatProgressiveJpeg(6000, 6000); }, true, 24, 1.25},
-        // libwebp decodes a lossless stream into its own picture of 4 bytes a pixel (its
-        // back-references reach anywhere above), which no caller can avoid.
-        PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.0, 4.0},
-        PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.0, 4.0},
+        // Lossless pixels pass through a window as long as the farthest back-reference.
+        PeakCase{"FlatLosslessWebp", [] { return FlatLosslessWebp(16383, 16383, false, 65536); }, true, 24, 1.25},
+        PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.25},
+        PeakCase{"LosslessWebpOfBlockData", [] { return LosslessWebpOfBlockData(16383, 16383, false, 65536); }, true, 24,
+                 1.25},
         PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25},
         // Painted straight into the 8-bit result with one bit a pixel for what was painted.
         PeakCase{"FlatGifWithUncoveredRow", [] { return FlatGifWithUncoveredRow(8000, 8000); }, true, 8, 1.25}),

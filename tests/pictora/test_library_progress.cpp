@@ -72,7 +72,8 @@ TEST_P(LargeFileProgress, DecodeAndEncodeReportZeroToHundred)
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "webp");
-        writer.setQuality(90);
+        // Quality 100 makes Qt's writer lossless.
+        writer.setQuality(name == "WebPLossless" ? 100 : 90);
         if (!writer.write(noise)) GTEST_SKIP() << "Qt cannot write WebP here";
         bytes = buffer.data();
     }
@@ -85,7 +86,8 @@ TEST_P(LargeFileProgress, DecodeAndEncodeReportZeroToHundred)
 
 INSTANTIATE_TEST_SUITE_P(Formats, LargeFileProgress,
                          ::testing::Values(ProgressCase{"PNG", 14}, ProgressCase{"JPEG", 8}, ProgressCase{"GIF", 5},
-                                           ProgressCase{"TIFF", 13}, ProgressCase{"PNM", 0}, ProgressCase{"WebP", 0}),
+                                           ProgressCase{"TIFF", 13}, ProgressCase{"PNM", 0}, ProgressCase{"WebP", 0},
+                                           ProgressCase{"WebPLossless", 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
