@@ -12,7 +12,8 @@
 // bound is generous for real pictures and only stops small files claiming huge ones. A lossy
 // picture beyond 16 MiB is first decoded scaled down to 16 x 16 pixels (libwebp scales a few rows
 // at a time), so that data that cannot produce it is refused before the picture is allocated.
-// A lossless picture costs a window of at most 2 Mi coded pixels (the farthest a back-reference
+// A lossless picture beyond 16 MiB is first decoded without keeping its rows, for the same
+// reason. It costs a window of at most 2 Mi coded pixels (the farthest a back-reference
 // reaches) and the transforms' block data beside ours, never a second full picture.
 #include "Codecs.h"
 #include "WebpLossless.h"
@@ -95,7 +96,15 @@ bool DecodeLosslessInto(const uint8_t *data, size_t size, DibRecord *rec, bool a
     if (!payload) return false;
     ProgressRows progress(rec->Height);
     progress.Row(0);
-    return DecodeLosslessWebp(payload, length, rec->Width, rec->Height, alpha, rec->Bits, rec->Stride, progress);
+    return DecodeLosslessWebp(payload, length, rec->Width, rec->Height, alpha, rec->Bits, rec->Stride, &progress);
+}
+
+// Whether the lossless data hold every row of the picture, decoded without keeping a row.
+bool LosslessDataHoldsPicture(const uint8_t *data, size_t size, int w, int h, bool alpha)
+{
+    size_t length = 0;
+    const uint8_t *payload = LosslessPayload(data, size, length);
+    return payload && DecodeLosslessWebp(payload, length, w, h, alpha, nullptr, 0, nullptr);
 }
 
 } // namespace
@@ -111,10 +120,12 @@ bool DecodeWebp(const uint8_t *data, size_t size, DibRecord *rec)
     if (!SizeAllowed(w, h) || uint64_t(w) * uint64_t(h) > kBasePixels + kPixelsPerByte * ImageDataBytes(data, size))
         return false;
     const bool alpha = features.has_alpha != 0;
-    // A lossy picture is only allocated once a first pass has decoded all of its data (a lossless
-    // one is decoded once, through our own decoder).
+    // A large picture is only allocated once a first pass has decoded all of its data.
     const uint64_t pictureBytes = uint64_t(w) * uint64_t(h) * (alpha ? 4 : 3);
-    if (features.format == 1 && pictureBytes > kFirstPassFrom && !DecodesScaledDown(data, size, w, h)) return false;
+    if (pictureBytes > kFirstPassFrom) {
+        if (features.format == 1 && !DecodesScaledDown(data, size, w, h)) return false;
+        if (features.format == 2 && !LosslessDataHoldsPicture(data, size, w, h, alpha)) return false;
+    }
     if (!AllocDib(rec, w, h, alpha ? 32 : 24)) return false;
 
     if (features.format == 2) {

@@ -84,7 +84,7 @@ void WriteRow(const uint32_t *argb, int width, bool withAlpha, uint8_t *out)
 } // namespace
 
 bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height, bool withAlpha, uint8_t *bits,
-                        ptrdiff_t stride, ProgressRows &progress)
+                        ptrdiff_t stride, ProgressRows *progress)
 {
     if (!data || size < 5 || data[0] != kSignature || width < 1 || height < 1) return false;
     LosslessBits in(data + 1, size - 1);
@@ -115,8 +115,8 @@ bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height,
     auto rowDone = [&](int y) {
         window.CopyRow(y, codedWidth, row.data());
         for (int i = transformCount - 1; i >= 0; --i) InvertRow(transforms[i], row.data(), y);
-        WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
-        progress.Row(y);
+        if (bits) WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
+        if (progress) progress->Row(y);
         return true;
     };
     return DecodePixels(in, codes, codedWidth, height, window.pixels.data(), window.mask, rowDone);

@@ -12,8 +12,8 @@ class ProgressRows;
 // Decodes the VP8L bitstream data (the chunk's payload) of a width x height picture into rows
 // of stride bytes from bits, row 0 first: BGRA with straight alpha when withAlpha, else BGR.
 // False on data that is no complete valid stream of that size (the rows may then be partly
-// written).
+// written). Without bits (and progress) it only checks that the data hold every row.
 bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height, bool withAlpha, uint8_t *bits,
-                        ptrdiff_t stride, ProgressRows &progress);
+                        ptrdiff_t stride, ProgressRows *progress);
 
 } // namespace pictora

@@ -154,11 +154,14 @@ QByteArray FlatLossyWebp(int width, int height)
     return file;
 }
 
-QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes)
+namespace {
+
+// The lossless bitstream, least significant bit first: size and alpha, no transform, no colour
+// cache, no meta codes, then five prefix codes of one symbol each (green 0x80, red 0x20, blue
+// 0xE0, alpha 0xFF, distance 0); one-symbol codes cost no bits per pixel. With two greens
+// (0x80, 0x81) each pixel costs a bit.
+QByteArray LosslessWebpOfSimpleCodes(int width, int height, bool alpha, int chunkBytes, bool twoGreens)
 {
-    // The lossless bitstream, least significant bit first: size and alpha, no transform, no
-    // colour cache, no meta codes, then five prefix codes of one symbol each (green 0x80, red
-    // 0x20, blue 0xE0, alpha 0xFF, distance 0); one-symbol codes cost no bits per pixel.
     QByteArray stream("\x2F", 1);
     uint64_t acc = 0;
     int bits = 0;
@@ -176,14 +179,28 @@ QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes)
     put(0, 1); // no meta prefix codes
     for (const uint32_t symbol : {0x80u, 0x20u, 0xE0u, 0xFFu}) {
         put(1, 1); // simple code
-        put(0, 1); // one symbol
+        const bool two = twoGreens && symbol == 0x80u;
+        put(two ? 1 : 0, 1); // one symbol or two
         put(1, 1); // of eight bits
         put(symbol, 8);
+        if (two) put(symbol + 1, 8);
     }
     put(1, 1), put(0, 1), put(0, 1), put(0, 1); // distance: one symbol, 0
     put(0, 8);
     stream.append(QByteArray(32 - stream.size(), '\0'));
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
+}
+
+} // namespace
+
+QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes)
+{
+    return LosslessWebpOfSimpleCodes(width, height, alpha, chunkBytes, false);
+}
+
+QByteArray LosslessWebpOfTooLittleData(int width, int height, int chunkBytes)
+{
+    return LosslessWebpOfSimpleCodes(width, height, false, chunkBytes, true);
 }
 
 QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkBytes)

@@ -28,6 +28,8 @@ QByteArray FlatLossyWebp(int width, int height);
 // A lossless WebP whose few-byte stream paints one flat colour over width x height; its image
 // chunk is padded to `chunkBytes` (libwebp reads the stream only).
 QByteArray FlatLosslessWebp(int width, int height, bool alpha, int chunkBytes);
+// The same with a bit a pixel, whose chunk of that many bytes holds 8 pixels a byte at most.
+QByteArray LosslessWebpOfTooLittleData(int width, int height, int chunkBytes);
 
 // The same with block data for every transform and meta codes, all in blocks of 4 x 4 pixels: the
 // sub-images a lossless decoder keeps are then as large as they get.

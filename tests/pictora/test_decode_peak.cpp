@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return TiffCompressionAvailable(50000) ? RgbTiffOfJunk(12000, 12000, 50000, 200000) : QByteArray(); },
                  false, 0, 0},
         PeakCase{"LossyWebpClaimingMore", [] { return LossyWebpClaiming(256, 16383, 16383); }, false, 0, 0},
+        PeakCase{"LosslessWebpOfTooLittleData", [] { return LosslessWebpOfTooLittleData(16383, 16383, 65536); }, false, 0, 0},
         PeakCase{"FlatZstdTiff",
                  [] { return TiffCompressionAvailable(50000) ? FlatRgbTiff(12000, 12000, 50000) : QByteArray(); }, true,
                  24, 1.25},
