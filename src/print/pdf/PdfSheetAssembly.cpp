@@ -84,6 +84,13 @@ QByteArray PdfSheetAssembly::Restroked(size_t source, int contents, QByteArray d
     return HasMarks(source, contents) ? strokes_[source].strokes->Restroked(drawing) : drawing;
 }
 
+void PdfSheetAssembly::ForgetSource(size_t k)
+{
+    if (k >= states_.size()) return;
+    states_[k].formLength = std::vector<qint64>();
+    sources_[k] = nullptr;
+}
+
 int PdfSheetAssembly::NewObject()
 {
     offsets_.push_back(-1);
