@@ -238,6 +238,17 @@ QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkB
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
 }
 
+QByteArray FlatPictureSaved(int width, int height, int bpp, int formatCode)
+{
+    DibRecord rec{};
+    if (newdib(&rec, width, height, bpp, nullptr, 0) != 1) return {};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat"));
+    const bool saved = SaveDib(&rec, path.toUtf8().constData(), formatCode, nullptr) == 1;
+    deldib(&rec);
+    return saved ? libcodecs::ReadAll(path) : QByteArray();
+}
+
 QByteArray FlatGifWithUncoveredRow(int width, int height)
 {
     DibRecord rec{};

@@ -35,6 +35,10 @@ QByteArray LosslessWebpOfTooLittleData(int width, int height, int chunkBytes);
 // sub-images a lossless decoder keeps are then as large as they get.
 QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkBytes);
 
+// A flat picture (all zero) of the given depth as the library saves it in the format of
+// SaveDib's formatCode (11: RLE8 BMP, 12: RLE Targa, 10: PCX, 9: PBM IFF, 6: ILBM IFF).
+QByteArray FlatPictureSaved(int width, int height, int bpp, int formatCode);
+
 // A 1-bit palette PNG (black, and white made transparent by tRNS) of the given size, all black.
 QByteArray TransparentOneBitPng(int width, int height);
 

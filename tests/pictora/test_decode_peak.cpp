@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         PeakCase{"FlatLosslessWebpWithAlpha", [] { return FlatLosslessWebp(16383, 16383, true, 65536); }, true, 32, 1.25},
         PeakCase{"LosslessWebpOfBlockData", [] { return LosslessWebpOfBlockData(16383, 16383, false, 65536); }, true, 24,
                  1.25},
+        // The library's own run-length codecs, decoded straight into the picture.
+        PeakCase{"FlatRle8Bmp", [] { return FlatPictureSaved(8000, 8000, 8, 11); }, true, 8, 1.25},
+        PeakCase{"FlatRleTarga", [] { return FlatPictureSaved(5000, 5000, 24, 12); }, true, 24, 1.25},
+        PeakCase{"FlatPcx", [] { return FlatPictureSaved(4000, 4000, 8, 10); }, true, 8, 1.25},
+        PeakCase{"FlatChunkyIff", [] { return FlatPictureSaved(7000, 7000, 8, 9); }, true, 8, 1.25},
         PeakCase{"TransparentOneBitPng", [] { return TransparentOneBitPng(16384, 16384); }, true, 1, 1.25},
         // Painted straight into the 8-bit result with one bit a pixel for what was painted.
         PeakCase{"FlatGifWithUncoveredRow", [] { return FlatGifWithUncoveredRow(8000, 8000); }, true, 8, 1.25}),
