@@ -77,13 +77,14 @@ uint64_t ImageDataBytes(const uint8_t *data, size_t size)
     return total;
 }
 
-// The payload of the VP8L chunk; null when the image is no lossless bitstream.
+// The payload of the VP8L chunk; null when the image is no lossless bitstream. An ALPH chunk
+// before it is passed over: a lossless picture should have none, its alpha is in the bitstream.
 const uint8_t *LosslessPayload(const uint8_t *data, size_t size, size_t &length)
 {
     const uint8_t *found = nullptr;
     ForEachChunk(data, size, [&](const uint8_t *chunk, const uint8_t *payload, size_t chunkLength) {
         if (IsChunk(chunk, "VP8L")) found = payload, length = chunkLength;
-        return !IsChunk(chunk, "VP8L") && !IsChunk(chunk, "VP8 ") && !IsChunk(chunk, "ALPH");
+        return !IsChunk(chunk, "VP8L") && !IsChunk(chunk, "VP8 ");
     });
     return found;
 }

@@ -112,14 +112,17 @@ QByteArray EncodeLossless(const std::vector<uint32_t> &argb, int width, int heig
     return out;
 }
 
-QByteArray InExtendedContainer(const QByteArray &plainFile)
+QByteArray InExtendedContainer(const QByteArray &plainFile, bool alphaChunk)
 {
     const auto *d = reinterpret_cast<const uint8_t *>(plainFile.constData());
     WebPBitstreamFeatures features;
     if (plainFile.size() < 20 || WebPGetFeatures(d, size_t(plainFile.size()), &features) != VP8_STATUS_OK) return {};
     const QByteArray vp8x = QByteArray(1, char(features.has_alpha ? 0x10 : 0)) + QByteArray(3, '\0') +
                             LittleEndian(uint32_t(features.width - 1), 3) + LittleEndian(uint32_t(features.height - 1), 3);
-    return Riff(Chunk("VP8X", vp8x) + Chunk("ICCP", QByteArray(5, 'x')) + plainFile.mid(12));
+    const QByteArray alpha =
+        alphaChunk ? Chunk("ALPH", QByteArray(1, '\0') + QByteArray(qsizetype(features.width) * features.height, '\xff'))
+                   : QByteArray();
+    return Riff(Chunk("VP8X", vp8x) + Chunk("ICCP", QByteArray(5, 'x')) + alpha + plainFile.mid(12));
 }
 
 Reference DecodeWithLibwebp(const QByteArray &file)

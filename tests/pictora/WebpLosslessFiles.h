@@ -33,8 +33,10 @@ struct EncodeOptions {
 // A lossless WebP file (RIFF + VP8L) made by libwebp; empty when it fails.
 QByteArray EncodeLossless(const std::vector<uint32_t> &argb, int width, int height, const EncodeOptions &options);
 
-// The same VP8L stream in the extended container (VP8X, with its alpha flag, then VP8L).
-QByteArray InExtendedContainer(const QByteArray &plainFile);
+// The same VP8L stream in the extended container (VP8X, with its alpha flag, then VP8L); with
+// alphaChunk an ALPH chunk of raw opaque alpha right before the VP8L chunk, which a lossless
+// picture should not have and readers pass over.
+QByteArray InExtendedContainer(const QByteArray &plainFile, bool alphaChunk = false);
 
 // libwebp's reading of a file: its size, whether it has alpha, and BGRA bytes; ok false when it
 // refuses the file.

@@ -21,7 +21,8 @@ struct LosslessCase {
     std::string name;
     PictureSpec picture;
     EncodeOptions options;
-    bool extended = false; // VP8X container
+    bool extended = false;  // VP8X container
+    bool alphaChunk = false; // ... with an ALPH chunk before the VP8L chunk
 };
 
 void PrintTo(const LosslessCase &c, std::ostream *os) { *os << c.name; }
@@ -30,7 +31,7 @@ QByteArray MakeFile(const LosslessCase &c)
 {
     const QByteArray plain =
         EncodeLossless(MakePixels(c.picture), c.picture.width, c.picture.height, c.options);
-    return c.extended ? InExtendedContainer(plain) : plain;
+    return c.extended ? InExtendedContainer(plain, c.alphaChunk) : plain;
 }
 
 std::vector<LosslessCase> LosslessCases()
@@ -52,6 +53,8 @@ std::vector<LosslessCase> LosslessCases()
         {"FlatWithAlpha", {Kind::Flat, 64, 64, true}, {2, 75}},
         {"PhotoInExtendedContainer", {Kind::Photo, 120, 80, true}, {4, 75}, true},
         {"PaletteInExtendedContainer", {Kind::Palette, 121, 33, false, 16}, {4, 75}, true},
+        // A lossless picture should have no ALPH chunk, but one that has is read all the same.
+        {"AlphaChunkBeforeTheBitstream", {Kind::Photo, 45, 27, true}, {4, 75}, true, true},
         // More pixels than the window holds: back-references across its wrap.
         {"PhotoBeyondTheWindow", {Kind::Photo, 1700, 1300, false}, {0, 20}},
         // Rows repeating 650 rows (1040000 pixels) later: back-references close to the farthest.
