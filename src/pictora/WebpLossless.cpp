@@ -113,9 +113,10 @@ bool DecodeLosslessWebp(const uint8_t *data, size_t size, int width, int height,
     std::vector<uint32_t> row(static_cast<size_t>(width));
 
     auto rowDone = [&](int y) {
+        if (!bits) return true; // checking only: undoing the transforms cannot fail
         window.CopyRow(y, codedWidth, row.data());
         for (int i = transformCount - 1; i >= 0; --i) InvertRow(transforms[i], row.data(), y);
-        if (bits) WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
+        WriteRow(row.data(), width, withAlpha, bits + ptrdiff_t(y) * stride);
         if (progress) progress->Row(y);
         return true;
     };
