@@ -4,7 +4,6 @@
 #include "editor/EditorTab.h"
 #include "editor/core/CardHistory.h"
 #include "picture/Pictures.h"
-#include "render/core/GlyphCache.h"
 
 #include "BenchCards.h"
 
@@ -177,7 +176,6 @@ BENCHMARK(BM_Rulers)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fa
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    KeepLargeGlyphs(); // as the program draws text
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

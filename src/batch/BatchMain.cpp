@@ -3,7 +3,6 @@
 #include "BatchCommands.h"
 
 #include "base/ProgramPaths.h"
-#include "render/core/GlyphCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +102,6 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    KeepLargeGlyphs(); // pictures render their text as the program's view does
     // Qt wants a private runtime folder and complains on stderr when none is set; a batch
     // tool keeps stderr for its own messages.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

@@ -4,7 +4,6 @@
 #include "app/StartupCard.h"
 #include "app/TSDIAppForm.h"
 #include "app/Translations.h"
-#include "render/core/GlyphCache.h"
 
 #include <QApplication>
 
@@ -15,7 +14,6 @@ int main(int argc, char **argv)
     // Beyond a file size limit (ulimit -f) a write fails as on a full disk and the save is
     // reported, instead of the system ending the program in the middle of it.
     std::signal(SIGXFSZ, SIG_IGN);
-    KeepLargeGlyphs();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
     QApplication::setOrganizationName(QString::fromUtf8(kSettingsOrganisation));

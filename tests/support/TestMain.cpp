@@ -1,7 +1,6 @@
 // Entry point of every test program: an offscreen QApplication with the program's German
 // translations, then GoogleTest.
 #include "app/Translations.h"
-#include "render/core/GlyphCache.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -28,8 +27,6 @@ int main(int argc, char **argv)
     qunsetenv("QT_FONT_DPI");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_MAX_CACHED_GLYPH_SIZE");
-    KeepLargeGlyphs(); // as the programs draw text
     // Settings written by tests go to a test location, never to the user's own, and each test
     // program has its own: test programs run side by side.
     QStandardPaths::setTestModeEnabled(true);
