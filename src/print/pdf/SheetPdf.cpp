@@ -374,7 +374,8 @@ bool WriteRunPdf(const CardDocument &doc, const CardRun &run, const QPageLayout 
         const size_t count = partPages[size_t(part)].size();
         file.Open(count);
         if (!drawPart(part, file, true)) return false;
-        file.checked = file.Read(count) && file.strokes.Check({&file.objects});
+        // Without outlines there is nothing to check: the part is read when its sheets are due.
+        file.checked = file.strokes.Outlines() == 0 || (file.Read(count) && file.strokes.Check({&file.objects}));
         if (!file.checked) {
             file.DrawAnew(count);
             if (!drawPart(part, file, false)) return false;
