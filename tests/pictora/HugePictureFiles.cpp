@@ -1,6 +1,7 @@
 // Makers of the small files that stand for huge pictures (see HugePictureFiles.h).
 #include "HugePictureFiles.h"
 #include "LibraryCodecsTestUtil.h"
+#include "WebpLosslessFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -156,38 +157,21 @@ QByteArray FlatLossyWebp(int width, int height)
 
 namespace {
 
-// The lossless bitstream, least significant bit first: size and alpha, no transform, no colour
-// cache, no meta codes, then five prefix codes of one symbol each (green 0x80, red 0x20, blue
-// 0xE0, alpha 0xFF, distance 0); one-symbol codes cost no bits per pixel. With two greens
-// (0x80, 0x81) each pixel costs a bit.
+// The lossless bitstream: size and alpha, no transform, no colour cache, no meta codes, then
+// five prefix codes of one symbol each (green 0x80, red 0x20, blue 0xE0, alpha 0xFF, distance
+// 0); one-symbol codes cost no bits per pixel. With two greens (0x80, 0x81) each pixel costs a
+// bit.
 QByteArray LosslessWebpOfSimpleCodes(int width, int height, bool alpha, int chunkBytes, bool twoGreens)
 {
-    QByteArray stream("\x2F", 1);
-    uint64_t acc = 0;
-    int bits = 0;
-    auto put = [&](uint32_t value, int n) {
-        acc |= uint64_t(value) << bits;
-        bits += n;
-        while (bits >= 8) stream.append(char(acc & 0xFF)), acc >>= 8, bits -= 8;
-    };
-    put(uint32_t(width - 1), 14);
-    put(uint32_t(height - 1), 14);
-    put(alpha ? 1 : 0, 1);
-    put(0, 3); // version
-    put(0, 1); // no transform
-    put(0, 1); // no colour cache
-    put(0, 1); // no meta prefix codes
-    for (const uint32_t symbol : {0x80u, 0x20u, 0xE0u, 0xFFu}) {
-        put(1, 1); // simple code
-        const bool two = twoGreens && symbol == 0x80u;
-        put(two ? 1 : 0, 1); // one symbol or two
-        put(1, 1); // of eight bits
-        put(symbol, 8);
-        if (two) put(symbol + 1, 8);
-    }
-    put(1, 1), put(0, 1), put(0, 1), put(0, 1); // distance: one symbol, 0
-    put(0, 8);
-    stream.append(QByteArray(32 - stream.size(), '\0'));
+    webpfiles::StreamWriter w;
+    w.Header(width, height, alpha);
+    w.Put(0, 1); // no transform
+    w.Put(0, 1); // no colour cache
+    w.Put(0, 1); // no meta prefix codes
+    if (twoGreens) w.SimpleCode(0x80, 0x81);
+    else w.SimpleCode(0x80);
+    w.SimpleCode(0x20), w.SimpleCode(0xE0), w.SimpleCode(0xFF), w.SimpleCode(0);
+    const QByteArray stream = w.Bytes();
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
 }
 
@@ -208,33 +192,21 @@ QByteArray LosslessWebpOfBlockData(int width, int height, bool alpha, int chunkB
     // As above, with every kind of block data at its finest (blocks of 4 x 4 pixels): predictor
     // modes (11, select), cross-colour elements, subtract green, and an entropy image naming
     // group 0; each a sub-image of one-symbol codes, so no bits a pixel anywhere.
-    QByteArray stream("\x2F", 1);
-    uint64_t acc = 0;
-    int bits = 0;
-    auto put = [&](uint32_t value, int n) {
-        acc |= uint64_t(value) << bits;
-        bits += n;
-        while (bits >= 8) stream.append(char(acc & 0xFF)), acc >>= 8, bits -= 8;
+    webpfiles::StreamWriter w;
+    auto group = [&](int green, int red, int blue, int alphaSymbol) {
+        w.SimpleCode(green), w.SimpleCode(red), w.SimpleCode(blue), w.SimpleCode(alphaSymbol), w.SimpleCode(0);
     };
-    auto oneSymbol = [&](uint32_t symbol) { put(1, 1), put(0, 1), put(1, 1), put(symbol, 8); };
-    auto group = [&](uint32_t green, uint32_t red, uint32_t blue, uint32_t alphaSymbol) {
-        oneSymbol(green), oneSymbol(red), oneSymbol(blue), oneSymbol(alphaSymbol), oneSymbol(0);
-    };
-    put(uint32_t(width - 1), 14);
-    put(uint32_t(height - 1), 14);
-    put(alpha ? 1 : 0, 1);
-    put(0, 3);                                      // version
-    put(1, 1), put(0, 2), put(0, 3), put(0, 1);     // predictor, blocks of 4, no colour cache
+    w.Header(width, height, alpha);
+    w.Put(1, 1), w.Put(0, 2), w.Put(0, 3), w.Put(0, 1); // predictor, blocks of 4, no colour cache
     group(11, 0, 0, 0);
-    put(1, 1), put(1, 2), put(0, 3), put(0, 1);     // cross colour
+    w.Put(1, 1), w.Put(1, 2), w.Put(0, 3), w.Put(0, 1); // cross colour
     group(0x10, 0x20, 0x30, 0xFF);
-    put(1, 1), put(2, 2);                           // subtract green
-    put(0, 1);                                      // no more transforms
-    put(0, 1);                                      // no colour cache
-    put(1, 1), put(0, 3), put(0, 1), group(0, 0, 0, 0); // entropy image: all group 0
+    w.Put(1, 1), w.Put(2, 2);                           // subtract green
+    w.Put(0, 1);                                        // no more transforms
+    w.Put(0, 1);                                        // no colour cache
+    w.Put(1, 1), w.Put(0, 3), w.Put(0, 1), group(0, 0, 0, 0); // entropy image: all group 0
     group(0x80, 0x20, 0xE0, 0xFF);
-    put(0, 7);
-    stream.append(QByteArray(64 - stream.size(), '\0'));
+    const QByteArray stream = w.Bytes();
     return RiffWebp("VP8L", stream + QByteArray(chunkBytes - stream.size(), '\0'));
 }
 

@@ -1,5 +1,6 @@
 // Marked writings of outlined texts found in Qt's page drawings and turned into stroked text.
 #include "print/pdf/PdfOutlineStrokes.h"
+#include "print/pdf/StoredDeflate.h"
 
 #include <algorithm>
 #include <charconv>
@@ -209,5 +210,6 @@ QByteArray PdfPageDrawing(const QtPdfObjects &file, int contents)
     const qint64 length = PdfInteger(file.Object(lengthObject));
     const QByteArrayView data = length > 0 ? PdfStreamData(object, length) : QByteArrayView();
     if (data.isEmpty() || PdfDictionaryValue(object, "/Filter").trimmed() != QByteArrayView("/FlateDecode")) return {};
-    return PdfInflated(data, std::min<qint64>(data.size() * 8, 1 << 24));
+    // Stored data are as long as the drawing, compressed ones a few times shorter.
+    return PdfInflated(data, DeflateBeginsStored(data) ? data.size() : std::min<qint64>(data.size() * 8, 1 << 24));
 }

@@ -84,13 +84,6 @@ QByteArray PdfSheetAssembly::Restroked(size_t source, int contents, QByteArray d
     return HasMarks(source, contents) ? strokes_[source].strokes->Restroked(drawing) : drawing;
 }
 
-void PdfSheetAssembly::ForgetSource(size_t k)
-{
-    if (k >= states_.size()) return;
-    states_[k].formLength = std::vector<qint64>();
-    sources_[k] = nullptr;
-}
-
 int PdfSheetAssembly::NewObject()
 {
     offsets_.push_back(-1);
@@ -192,8 +185,7 @@ bool PdfSheetAssembly::WriteSource(size_t k)
         formOf[size_t(p.contents)] = &p;
     }
     // Forms get their length written into their dictionary; the objects that held it go.
-    std::vector<qint64> &formLength = state.formLength;
-    formLength.assign(size_t(source.Size()), -1);
+    std::vector<qint64> formLength(size_t(source.Size()), -1); // by object number: a page's stream length
     for (const QtPdfObjects::Page &p : source.Pages()) {
         const QByteArrayView contents = source.Object(p.contents);
         const int lengthObject = PdfReference(PdfDictionaryValue(contents, "/Length"));
@@ -288,15 +280,7 @@ bool PdfSheetAssembly::WriteSource(size_t k)
 
 QByteArray PdfSheetAssembly::InlineContent(const SourcePage &form) const
 {
-    const QtPdfObjects &source = *sources_[size_t(form.source)];
-    const qint64 length = states_[size_t(form.source)].formLength[size_t(form.page->contents)];
-    const QByteArrayView data = PdfStreamData(source.Object(form.page->contents), length);
-    if (data.isEmpty() || PdfDictionaryValue(source.Object(form.page->contents), "/Filter").trimmed()
-                              != QByteArrayView("/FlateDecode"))
-        return {};
-    // Stored data are as long as the drawing, compressed ones a few times shorter.
-    const qint64 expected = DeflateBeginsStored(data) ? data.size() : std::min<qint64>(data.size() * 8, 1 << 24);
-    QByteArray drawing = PdfInflated(data, expected);
+    QByteArray drawing = PdfPageDrawing(*sources_[size_t(form.source)], form.page->contents);
     drawing = Restroked(size_t(form.source), form.page->contents, std::move(drawing));
     if (drawing.isEmpty()) return {};
     // A form draws only inside its box.

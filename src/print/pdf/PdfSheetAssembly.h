@@ -51,8 +51,6 @@ public:
     // one may go once the sheets that show its pages are added.
     // `strokes` (checked over this source alone, or null) restrokes its marked outlines.
     bool AddSource(const QtPdfObjects &source, const PdfOutlineStrokes *strokes = nullptr);
-    // What is kept of source k for its sheets goes; no sheet may show its pages any more.
-    void ForgetSource(size_t k);
     // One sheet of the given size in points.
     bool AddSheet(QSizeF pagePoints, const std::vector<Placement> &cards);
     // The page tree, the catalogue and the cross-reference table; false when anything could not
@@ -70,7 +68,6 @@ private:
     struct SourceState {
         int sharedResources = 0; // the object, 0: none (each form keeps its page's)
         std::vector<std::pair<QByteArray, QByteArray>> resources; // kind ("/Font") and value, renumbered
-        std::vector<qint64> formLength; // by object number: a page's stream length, -1: unknown
     };
     void Register(const QtPdfObjects *source);
     int NewObject();

@@ -258,10 +258,7 @@ bool AssembleSheets(const CardDocument &doc, const CardRun &run, const FormPlan 
     for (size_t i = 0; i < runPages.size(); ++i) {
         const RunPage &page = runPages[i];
         for (int done = 1; done < added; ++done)
-            if (lastUse[size_t(done)] < i) {
-                drawing.Release(done);
-                assembly.ForgetSource(size_t(done));
-            }
+            if (lastUse[size_t(done)] < i) drawing.Release(done);
         for (; added <= partOfPage[i]; ++added) {
             FormFile *file = drawing.Wait(added);
             if (!file || !readPart(added, *file) || !assembly.AddSource(file->objects, &file->strokes)) return false;
